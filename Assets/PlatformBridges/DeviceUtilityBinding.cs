@@ -69,14 +69,14 @@ public static class DeviceUtilityBinding
 
     public static void ShowAlertWithTitleMessageAndButton(string title, string message, string buttonTitle)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_deviceUtilityShowAlertWithTitleMessageAndButton", title))
             _deviceUtilityShowAlertWithTitleMessageAndButton(title, message, buttonTitle);
     }
 
     public static void ShowAlertWithTitleMessageAndButtons(string title, string message, string firstButtonTitle,
                                                            string secondButtonTitle)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_deviceUtilityShowAlertWithTitleMessageAndButtons", title))
             _deviceUtilityShowAlertWithTitleMessageAndButtons(title, message, firstButtonTitle, secondButtonTitle);
     }
 

@@ -16,37 +16,37 @@ public static class FennowickBinding
 
     public static void ShowButton(int corner)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_showButton", corner))
             _showButton(corner);
     }
 
     public static void HideButton()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_hideButton"))
             _hideButton();
     }
 
     public static void InitCrossSell()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_initCrossSell"))
             _initCrossSell();
     }
 
     public static void OpenCrossPromo()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_openCrossPromo"))
             _openCrossPromo();
     }
 
     public static void ShowFBLikeButton(int corner)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_showFBLikeButton", corner))
             _showFBLikeButton(corner);
     }
 
     public static void HideFBLikeButton()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_hideFBLikeButton"))
             _hideFBLikeButton();
     }
 
@@ -60,7 +60,7 @@ public static class FennowickBinding
 
     public static void FBLogOut()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_FBLogOut"))
             _FBLogOut();
     }
 }

@@ -124,19 +124,19 @@ public static class GameCenterBinding
 
     public static void ShowLeaderboardWithTimeScope(int timeScope)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_gameCenterShowLeaderboardWithTimeScope", timeScope))
             _gameCenterShowLeaderboardWithTimeScope(timeScope);
     }
 
     public static void ShowLeaderboardWithTimeScopeAndLeaderboardId(int timeScope, string leaderboardId)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_gameCenterShowLeaderboardWithTimeScopeAndLeaderboardId", leaderboardId))
             _gameCenterShowLeaderboardWithTimeScopeAndLeaderboardId(timeScope, leaderboardId);
     }
 
     public static void ShowAchievements()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_gameCenterShowAchievements"))
             _gameCenterShowAchievements();
     }
 

@@ -1,6 +1,7 @@
 // The one test every binding operation makes before reaching its native entry point: natives exist
 // only in the phone player; anywhere else the operation answers its default. Tests set the platform
 // the bindings see to check those defaults without touching the engine's own answer.
+using System;
 using CorvaEngine;
 
 public static class NativeBinding
@@ -32,5 +33,46 @@ public static class NativeBinding
     public static void ClearPlatformForTests()
     {
         s_PlatformOverridden = false;
+    }
+
+    // While a test holds a journal here, every native a binding reaches is handed to it as it is
+    // reached, as its entry point's name and its argument ("_showButton 1").
+    public static Action<string> journal;
+
+    // OnPhone, and the call written to the journal when it is reached.
+    public static bool Reach(string entry)
+    {
+        if (!OnPhone)
+            return false;
+        if (journal != null)
+            journal(entry);
+        return true;
+    }
+
+    public static bool Reach(string entry, int argument)
+    {
+        if (!OnPhone)
+            return false;
+        if (journal != null)
+            journal(entry + " " + argument);
+        return true;
+    }
+
+    public static bool Reach(string entry, bool argument)
+    {
+        if (!OnPhone)
+            return false;
+        if (journal != null)
+            journal(entry + " " + (argument ? "true" : "false"));
+        return true;
+    }
+
+    public static bool Reach(string entry, string argument)
+    {
+        if (!OnPhone)
+            return false;
+        if (journal != null)
+            journal(entry + " " + argument);
+        return true;
     }
 }

@@ -73,19 +73,19 @@ public static class RatingPromptBinding
 
     public static void SetAppId(string appId)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_ratingPromptSetAppId", appId))
             _ratingPromptSetAppId(appId);
     }
 
     public static void AppLaunched(bool canPrompt)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_ratingPromptAppLaunched", canPrompt))
             _ratingPromptAppLaunched(canPrompt);
     }
 
     public static void AppEnteredForeground(bool canPrompt)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_ratingPromptAppEnteredForeground", canPrompt))
             _ratingPromptAppEnteredForeground(canPrompt);
     }
 

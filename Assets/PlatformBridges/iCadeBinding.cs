@@ -18,7 +18,7 @@ public static class iCadeBinding
 
     public static void SetActive(bool active)
     {
-        if (!NativeBinding.OnPhone)
+        if (!NativeBinding.Reach("_iCadeSetActive", active))
             return;
         _iCadeSetActive(active);
     }

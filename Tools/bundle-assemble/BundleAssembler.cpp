@@ -1,4 +1,5 @@
 #include "Tools/bundle-assemble/BundleAssembler.h"
+#include "Tools/bundle-assemble/LayoutFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -343,6 +344,24 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     return WriteFixtureFile(file);
 }
 
+// "Layout.json" in the bundle: the first scene's buttons through its camera on the record's screen.
+// A scene without a camera has none to lay out and gets no file.
+bool WriteLayout(const std::string& sceneText, const ConfigurationRecord& record, const fs::path& bundle, std::string& error)
+{
+    const nlohmann::json scene = nlohmann::json::parse(sceneText.empty() ? std::string("{}") : sceneText, nullptr, false);
+    nlohmann::json layout;
+    std::string why;
+    if (!BuildLayout(scene, record.device.screenWidth, record.device.screenHeight, layout, why))
+        return true;
+    const std::string text = layout.dump(2) + "\n";
+    if (!WriteFileBytes((bundle / "Layout.json").string(), std::vector<UInt8>(text.begin(), text.end())))
+    {
+        error = "Could not write " + (bundle / "Layout.json").string();
+        return false;
+    }
+    return true;
+}
+
 bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFolder,
                     const std::vector<std::string>& extraAssemblies, std::string& error)
 {
@@ -399,15 +418,19 @@ bool AssembleBundle(const std::string& sourceFolder, const std::string& bundleFo
     FirstScene first;
     first.sharedAssets = WriteFixtureFile(FixtureFile());
     const std::string mainDataFile = sceneFiles.empty() ? std::string() : MainDataSource(sceneFiles.front());
+    std::string firstText;
     if (!mainDataFile.empty())
     {
-        std::string joined;
-        if (!JoinMainData(sceneFiles.front(), mainDataFile, joined, error) ||
-            !BuildSceneFromText(sourceFolder, sceneFiles.front().string(), joined, bundleFolder, first, error))
+        if (!JoinMainData(sceneFiles.front(), mainDataFile, firstText, error) ||
+            !BuildSceneFromText(sourceFolder, sceneFiles.front().string(), firstText, bundleFolder, first, error))
             return false;
     }
     else if (!sceneFiles.empty() &&
-             !BuildFirstScene(sourceFolder, sceneFiles.front().string(), bundleFolder, first, error))
+             (!BuildFirstScene(sourceFolder, sceneFiles.front().string(), bundleFolder, first, error) ||
+              !ReadText(sceneFiles.front(), firstText)))
+        return false;
+    // Where the first scene's buttons lie on the screen, for the tests that tap them.
+    if (!sceneFiles.empty() && !WriteLayout(firstText, parsed, bundle, error))
         return false;
     const struct
     {

@@ -1,6 +1,7 @@
 #include "Tools/bundle-assemble/SampleScene.h"
 #include "Tools/bundle-assemble/ScriptFields.h"
 #include "Tools/bundle-assemble/DiscPicture.h"
+#include "Tools/bundle-assemble/BitmapFontPicture.h"
 #include "Tools/bundle-assemble/TextPicture.h"
 #include "Tools/bundle-assemble/ToolScriptHost.h"
 
@@ -319,6 +320,12 @@ private:
                     return false;
                 continue;
             }
+            if (entry.is_object() && entry.contains("bitmapFont"))
+            {
+                if (!FontTexture(entry, where))
+                    return false;
+                continue;
+            }
             std::string name;
             float size = 0, cell = 0, colors[8];
             if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
@@ -493,6 +500,55 @@ private:
         if (!DrawDiscPicture(request, pixels, why))
             return m_Description.Fail(where + ".disc", why);
         return PictureTexture(where, name, request.size, request.size, pixels);
+    }
+
+    // {"name", "bitmapFont": {"characters", "pixelSize", "size"}, "inks": [[r, g, b, a], ...]}: a sprite
+    // text font of the built-in font file's glyphs, its atlas the texture and its definition kept for
+    // a resource ({"path", "fontOf": "<name>"}); one ink for all characters or one each. The
+    // definition is written beside the atlas's PNG, as "<name>.fnt".
+    bool FontTexture(const json& entry, const std::string& where)
+    {
+        std::string name;
+        BitmapFontRequest request;
+        const json& font = entry["bitmapFont"];
+        if (!m_Description.Text(entry, "name", where, name))
+            return false;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
+        if (!font.is_object())
+            return m_Description.Fail(where + ".bitmapFont", "must be {\"characters\", \"pixelSize\", \"size\"}");
+        if (!m_Description.Text(font, "characters", where + ".bitmapFont", request.characters) ||
+            !WholeNumber(font, "pixelSize", where + ".bitmapFont", 1, 256, request.pixelSize) ||
+            !WholeNumber(font, "size", where + ".bitmapFont", 8, 2048, request.atlasSize))
+            return false;
+        if (!entry.contains("inks") || !entry["inks"].is_array() || entry["inks"].empty())
+            return m_Description.Fail(where + ".inks", "must be a list of colours");
+        for (size_t i = 0; i < entry["inks"].size(); ++i)
+        {
+            float ink[4];
+            if (!m_Description.Floats(entry["inks"][i], where + ".inks[" + std::to_string(i) + "]", 4, ink))
+                return false;
+            request.inks.push_back({ColorByte(ink[0]), ColorByte(ink[1]), ColorByte(ink[2]), ColorByte(ink[3])});
+        }
+        request.fontFile = CORVA_BUILTIN_FONT_FILE;
+        request.face = name;
+        request.pageFile = name + ".png";
+        std::vector<UInt8> pixels;
+        std::string definition, why;
+        if (!DrawBitmapFont(request, pixels, definition, why))
+            return m_Description.Fail(where + ".bitmapFont", why);
+        // The definition counts rows from the atlas's top, which is the texture's last row (v 1).
+        const size_t row = size_t(request.atlasSize) * 4;
+        for (size_t top = 0, bottom = size_t(request.atlasSize) - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels.begin() + std::ptrdiff_t(top * row), pixels.begin() + std::ptrdiff_t((top + 1) * row),
+                             pixels.begin() + std::ptrdiff_t(bottom * row));
+        if (!PictureTexture(where, name, request.atlasSize, request.atlasSize, pixels))
+            return false;
+        const fs::path file = m_Bundle / "Textures" / (name + ".fnt");
+        if (!WriteFileBytes(file.string(), std::vector<UInt8>(definition.begin(), definition.end())))
+            return m_Description.Fail(where, "could not be written to " + file.string());
+        m_FontDefinitions[name] = definition;
+        return true;
     }
 
     // The picture goes to a PNG file first; the texture is what the engine's decoder reads from it.
@@ -2152,8 +2208,21 @@ private:
                 m_Resources.push_back({path, found->second});
                 continue;
             }
+            if (entry.contains("fontOf"))
+            {
+                auto found = entry["fontOf"].is_string() ? m_FontDefinitions.find(entry["fontOf"].get<std::string>())
+                                                         : m_FontDefinitions.end();
+                if (found == m_FontDefinitions.end() || entry.contains("textAsset") || entry.contains("clip"))
+                    return m_Description.Fail(where + ".fontOf", "must name a bitmap font texture of the description (and stand "
+                                                                 "alone), got " + entry["fontOf"].dump());
+                auto* text = Asset<TextAsset>(kMemBaseObject);
+                text->SetName(fs::path(path).filename().string().c_str());
+                text->AssignScript(found->second);
+                m_Resources.push_back({path, text});
+                continue;
+            }
             if (entry.contains("textAsset") == entry.contains("clip"))
-                return m_Description.Fail(where, "needs either a \"textAsset\", a \"clip\" or a \"prefab\"");
+                return m_Description.Fail(where, "needs either a \"textAsset\", a \"clip\", a \"prefab\" or a \"fontOf\"");
             if (entry.contains("clip"))
             {
                 auto found = entry["clip"].is_string() ? m_Clips.find(entry["clip"].get<std::string>()) : m_Clips.end();
@@ -2340,6 +2409,8 @@ private:
     std::vector<PendingObject> m_Assets;
     std::vector<PendingObject> m_SceneObjects;
     std::map<std::string, Texture2D*> m_Textures;
+    // The definitions of the bitmap font textures, for the resources that name them.
+    std::map<std::string, std::string> m_FontDefinitions;
     std::map<std::string, Shader*> m_Shaders;
     std::map<std::string, Corva::Material*> m_Materials;
     std::map<std::string, Mesh*> m_Meshes;

@@ -7,7 +7,10 @@
 //                 {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}]
 //                a checkerboard of size x size pixels in cells of cell pixels, or a line of text in the
 //                built-in font centred on the paper, written as "Textures/<name>.png" in the bundle and
-//                read back from there into a Texture2D
+//                read back from there into a Texture2D; or {"name", "bitmapFont": {"characters" (printable
+//                ASCII), "pixelSize", "size" (the square atlas)}, "inks": [[r, g, b, a] once or a character]}:
+//                a sprite text font of the built-in font's glyphs, its definition written beside the
+//                atlas as "Textures/<name>.fnt" and loaded by a resource {"path", "fontOf": "<name>"}
 //   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
 //                  "textures": {"_Prop": "<texture name>"}}]
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly; the

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "Tools/bundle-assemble/FreeTypeFace.h"
 
 namespace
 {
-struct FreeTypeFace
-{
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FreeTypeFace()
-    {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
 
 // The UTF-8 text as code points; a broken sequence stands for U+FFFD.
 std::vector<FT_ULong> CodePoints(const std::string& text)
@@ -70,8 +57,7 @@ bool DrawTextPicture(const TextPictureRequest& request, std::vector<UInt8>& rgba
         return false;
     }
     FreeTypeFace font;
-    if (FT_Init_FreeType(&font.library) != 0 || FT_New_Face(font.library, request.fontFile.c_str(), 0, &font.face) != 0 ||
-        FT_Set_Pixel_Sizes(font.face, 0, FT_UInt(request.pixelSize)) != 0)
+    if (!font.Open(request.fontFile, request.pixelSize))
     {
         error = "the font " + request.fontFile + " cannot be opened at " + std::to_string(request.pixelSize) + " pixels";
         return false;

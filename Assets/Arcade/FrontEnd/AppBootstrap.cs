@@ -101,6 +101,7 @@ public class AppBootstrap : MonoBehaviour
         {
             HideCrossPromoButtons();
             NotificationSettings.Save();
+            AppFlags.SavePromotionStats();
             iCadeBinding.SetActive(false);
             return;
         }
@@ -129,7 +130,10 @@ public class AppBootstrap : MonoBehaviour
 
     void OnApplicationQuit()
     {
+        if (s_Instance != this)
+            return;
         NotificationSettings.Save();
+        AppFlags.SavePromotionStats();
         iCadeBinding.SetActive(false);
     }
 
@@ -139,12 +143,15 @@ public class AppBootstrap : MonoBehaviour
             return;
         if (level == 0)
         {
-            ShowPromo(2);
+            // The feed's restart stops every routine of the cache, the promotion's picture fetch
+            // among them: restarted first, so that promotion 2 can still become ready.
             if (feedCache != null)
                 feedCache.Reload();
+            ShowPromo(2);
             Application.targetFrameRate = 60;
             return;
         }
+        AppFlags.SavePromotionStats();
         HideCrossPromoButtons();
     }
 
@@ -166,7 +173,8 @@ public class AppBootstrap : MonoBehaviour
         FennowickBinding.HideFBLikeButton();
     }
 
-    // Returning from a service screen never shows a promotion.
+    // Returning from a service screen never shows a promotion. The promotion the flags pick for the
+    // trigger has its pictures fetched by the feed cache, which hands them to OnPromoReady.
     public void ShowPromo(int trigger)
     {
         if (!AppFlags.IsPromotionEnabled())
@@ -176,6 +184,46 @@ public class AppBootstrap : MonoBehaviour
             AppFlags.SetFlag(false);
             return;
         }
+        NewsFeedDef entry = AppFlags.PickPromotion(trigger);
+        if (entry == null || feedCache == null)
+            return;
+        Debug.Log(PreparingPromotionLog + entry.key + " (trigger " + trigger + ")");
+        feedCache.LoadPromotionPictures(entry, (NewsFeedPhase)trigger, OnPromoReady);
+    }
+
+    public const string PreparingPromotionLog = "Bootstrap: preparing promotion ";
+    public const string NoPromotionPictureLog = "Bootstrap: promotion without a picture, not shown: ";
+    public const string PromoPopupName = "PromotionPopup";
+
+    // A promotion whose pictures could not be had (offline, a bad address) shows nothing: a pop-up
+    // without a picture would be an empty screen the player has to close.
+    public void OnPromoReady(Texture2D portrait, Texture2D landscape, NewsFeedDef entry, NewsFeedPhase occasion)
+    {
+        if (portrait == null && landscape == null)
+        {
+            Debug.Log(NoPromotionPictureLog + (entry == null ? "" : entry.key));
+            return;
+        }
+        if (promoPopupPrefab == null)
+        {
+            Debug.LogError("Bootstrap: no promotion pop-up template for " + (entry == null ? "" : entry.key));
+            DestroyPictures(portrait, landscape);
+            return;
+        }
+        GameObject popup = (GameObject)Instantiate(promoPopupPrefab);
+        popup.name = PromoPopupName;
+        PromotionView view = popup.GetComponent<PromotionView>();
+        if (view == null)
+            view = popup.AddComponent<PromotionView>();
+        view.Show(portrait, landscape, entry, occasion);
+    }
+
+    static void DestroyPictures(Texture2D portrait, Texture2D landscape)
+    {
+        if (portrait != null)
+            Destroy(portrait);
+        if (landscape != null && landscape != portrait)
+            Destroy(landscape);
     }
 
     // The larger textures are named "HiRes/" + the texture's name + "@2x" in the resources; the bundle

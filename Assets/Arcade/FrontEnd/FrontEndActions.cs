@@ -1,17 +1,25 @@
 // The actions the front end's buttons name: each button carries, in the scene data, the name of one
 // of these parameterless methods, which the kit invokes on tap. Most report one analytics event and
 // forward to the object that does the work, looked up at the moment of the tap; an absent target
-// makes the action do nothing.
+// makes the action do nothing. The room's camera controller is the cabinet-focus controller, and
+// the scene controller the room's state machine; FrontEndActions.Cabinet.cs says which of their
+// operations each cabinet action reaches.
 using CorvaEngine;
 
 public partial class FrontEndActions : MonoBehaviour
 {
     // The analytics key the cabinet actions report the focused cabinet under.
     public const string CabinetKey = "cabinet";
+    // The other keys: the view mode, the state gone back to, the chosen option and player.
+    public const string ViewKey = "view";
+    public const string StateKey = "state";
+    public const string OptionKey = "option";
+    public const string PlayerKey = "player";
     public const string LeaderboardSuffix = "_board";
     public const string OverallLeaderboard = "arcade.tickets";
     // The front-end scene, scene 0 of the bundle.
     public const string FrontEndSceneName = "Arcade";
+    public const string LogOnlyLine = "Front end: action tapped";
 
     MenuScreen m_MenuScreen;
     public int optionValue;
@@ -47,9 +55,43 @@ public partial class FrontEndActions : MonoBehaviour
         return focus == null || focus.selectedObject == null ? "" : focus.selectedObject.name;
     }
 
+    static ArcadeSceneController Scene()
+    {
+        return ArcadeSceneController.Instance;
+    }
+
+    // The scene controller's view mode, 1 (the tour) or 2 (walking); the first without a controller.
+    static bool InSecondViewMode()
+    {
+        ArcadeSceneController scene = Scene();
+        return scene != null && scene.viewMode == ViewMode.FreeWalk;
+    }
+
+    static void ValueEvent(int id)
+    {
+        EventTracker.LogEventWithValue((AnalyticsEventId)id);
+    }
+
     static void ParamEvent(int id)
     {
         EventTracker.LogEventWithParams((AnalyticsEventId)id, CabinetKey, FocusedCabinetName());
+    }
+
+    static void ParamEvent(int id, string key, string value)
+    {
+        EventTracker.LogEventWithParams((AnalyticsEventId)id, key, value);
+    }
+
+    // The named events: the tracker's context text (the current game's key) followed by the
+    // action's own suffix.
+    public static string BuildContextEventName(string suffix)
+    {
+        return EventTracker.GamePrefix + suffix;
+    }
+
+    static void NamedEvent(string suffix)
+    {
+        EventTracker.LogEvent(BuildContextEventName(suffix));
     }
 
     static EmuGameBase Session()
@@ -63,12 +105,25 @@ public partial class FrontEndActions : MonoBehaviour
             m_MenuScreen.OpenMenu(OrientationManager.Instance.Orientation, n);
     }
 
+    public void ChangeSceneState(int s)
+    {
+        ArcadeSceneController scene = Scene();
+        if (scene != null)
+            scene.ChangeState((ArcadeSceneController.StateEnum)s);
+    }
+
     // Game-center actions.
 
     public void ShowAchievements()
     {
         if (ScoreManager.Instance != null)
             ScoreManager.Instance.ShowAchievements();
+    }
+
+    // The second button of the same effect.
+    public void ShowAchievementsB()
+    {
+        ShowAchievements();
     }
 
     public void ShowLeaderboards()
@@ -95,70 +150,66 @@ public partial class FrontEndActions : MonoBehaviour
             ScoreManager.Instance.ShowLeaderboard(1, OverallLeaderboard);
     }
 
-    // Cabinet (focus controller) actions.
-
-    public void PlayFocusedCabinet()
+    public void ShowFocusedCabinetLeaderboard()
     {
-        ParamEvent(46);
-        GameUtils.UseDefaultCabinetVariant = true;
         CameraTouchController focus = FocusController();
         if (focus != null)
-            focus.LaunchSelectedCabinet();
+            focus.ShowSelectedLeaderboard();
     }
 
-    public void LaunchFocusedCabinet()
+    public void MenuShowLeaderboards()
     {
-        ParamEvent(45);
-        CameraTouchController focus = FocusController();
-        if (focus != null)
-            focus.LaunchSelectedCabinet();
+        ValueEvent(6);
+        ShowLeaderboards();
     }
 
-    // In-game actions.
-
-    public void NextGameOption()
+    public void MenuShowAchievements()
     {
-        EmuGameBase session = Session();
-        if (session == null)
-            return;
-        int count = session.squareScreenCabinets == null ? 0 : session.squareScreenCabinets.Length;
-        if (count > 0)
-            session.SelectCabinetVariant((session.cabinetVariant + 1) % count);
+        ValueEvent(9);
+        ShowAchievements();
     }
 
-    public void SelectGameOption()
+    public void ReportedShowAchievements()
     {
-        EmuGameBase session = Session();
-        if (session != null)
-            session.SelectCabinetVariant(optionValue);
+        NamedEvent("_ShowAchievements");
+        ShowAchievements();
     }
 
-    public void ResumeSessionA()
+    public void ReportedShowGameLeaderboard()
     {
-        EmuGameBase session = Session();
-        if (session != null)
-            session.Resume();
+        NamedEvent("_ShowGameLeaderboard");
+        ShowGameLeaderboard();
     }
 
-    public void ResumeSessionB()
+    public void CabinetShowOverallLeaderboard()
     {
-        ResumeSessionA();
+        if (IsCabinetFocused())
+            ParamEvent(42);
+        else
+            ValueEvent(InSecondViewMode() ? 34 : 27);
+        ShowOverallLeaderboard();
     }
 
-    // The loading overlay, the menu closed when there is one, then the front end loads.
-    public void LeaveGame()
+    public void ReportedShowOverallLeaderboard()
     {
-        // The overlay goes with the game scene.
-        if (MenuPrefabRegistry.Instance != null)
-            MenuPrefabRegistry.Instance.CreatePopup();
-        if (m_MenuScreen != null)
-            m_MenuScreen.CloseMenu();
-        Debug.Log("Front end: leaving the game for " + FrontEndSceneName);
-        Application.LoadLevelAsync(FrontEndSceneName);
+        NamedEvent("_ShowOverallLeaderboard");
+        ShowOverallLeaderboard();
+    }
+
+    public void CabinetShowAchievements()
+    {
+        ParamEvent(51);
+        ShowAchievements();
+    }
+
+    public void CabinetShowLeaderboard()
+    {
+        ParamEvent(50);
+        ShowFocusedCabinetLeaderboard();
     }
 
     public void LogOnly()
     {
-        Debug.Log("Front end: action tapped");
+        Debug.Log(LogOnlyLine);
     }
 }

@@ -117,8 +117,13 @@ public class FrontEndBridge : IArcadeFrontEnd
         NotificationSettings.ClearNotifications();
     }
 
+    // A display that is also a movie screen plays the feed's movies.
     public bool SetMovieLinks(GameObject displayObject, string[] links)
     {
-        return false;
+        MovieStreamer streamer = displayObject == null ? null : displayObject.GetComponent<MovieStreamer>();
+        if (streamer == null)
+            return false;
+        streamer.SetMovies(links);
+        return true;
     }
 }

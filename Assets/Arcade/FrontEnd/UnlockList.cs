@@ -7,7 +7,10 @@ public class UnlockList : MonoBehaviour
 {
     public const float FullTurn = 6.2831855f;
 
+    public ScrollListControl list;
+    public GameObject itemPrefab;
     public GameObject bannerPrefab;
+    public GameObject spacerPrefab;
     public UnlockListItemSpec[] entries = new UnlockListItemSpec[0];
     public float modelSize = 100.0f;
     public float swayAmplitude = 35.0f;
@@ -28,13 +31,46 @@ public class UnlockList : MonoBehaviour
         BuildList();
     }
 
-    // The entries in price order (the scroll list's items are built with the showcase).
+    // The entries in price order, each a showcase item of the scroll list between two spacers.
     public void BuildList()
     {
         if (s_ByPrice == null)
             s_ByPrice = (a, b) => a.price.CompareTo(b.price);
-        if (entries != null)
-            Array.Sort(entries, s_ByPrice);
+        if (entries == null)
+            return;
+        Array.Sort(entries, s_ByPrice);
+        if (list == null)
+            return;
+        AddToList(CreateSpacer());
+        if (itemPrefab != null)
+            foreach (UnlockListItemSpec entry in entries)
+            {
+                GameObject item = (GameObject)Instantiate(itemPrefab);
+                CabinetShowcase showcase = item.GetComponent<CabinetShowcase>();
+                if (showcase != null)
+                    showcase.Setup(entry, this);
+                AddToList(item);
+                IUserDataHolder holder = item.GetComponent(typeof(IUserDataHolder)) as IUserDataHolder;
+                if (holder != null)
+                    holder.UserData = entry;
+            }
+        AddToList(CreateSpacer());
+    }
+
+    void AddToList(GameObject item)
+    {
+        if (item != null)
+            list.AddItem(item);
+    }
+
+    // An empty item at an end of the list; it takes no taps.
+    public GameObject CreateSpacer()
+    {
+        if (spacerPrefab == null)
+            return null;
+        GameObject spacer = (GameObject)Instantiate(spacerPrefab);
+        CabinetShowcase.RemoveCollider(spacer);
+        return spacer;
     }
 
     void Update()
@@ -60,6 +96,9 @@ public class UnlockList : MonoBehaviour
         }
         GameObject banner = (GameObject)Instantiate(bannerPrefab);
         banner.name = "UnlockBanner";
+        CabinetShowcase showcase = banner.GetComponent<CabinetShowcase>();
+        if (showcase != null)
+            showcase.Setup(spec, this);
         return banner;
     }
 }

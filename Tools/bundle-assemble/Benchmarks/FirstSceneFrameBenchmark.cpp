@@ -17,8 +17,13 @@
 // down every 30 frames, so that the list coasts through the measured frames; its script update is
 // the UI manager's and the controls' work (the input pump runs before the player loop, in the
 // main thread's whole frame).
-//   FirstSceneFrameBenchmark [FRAMES [--without-speaker | --controls-demo]]   (default 300; the
-//   first 30 are left out as warm-up; the second argument runs only that part)
+// The arcade room (build/ArcadeBundle, scene 0) runs the same way in a child process of its own on
+// its 16:9 screen, 1136 x 640 pixels, idle: its figures are set against the first scene's of the
+// main run (the room's engine CPU per frame at most 4 times the first scene's), and the managed
+// bytes the runtime counts on the main thread over the measured frames are what the room's scripts
+// (and the engine's calls into them) allocate while idle (goal: none).
+//   FirstSceneFrameBenchmark [FRAMES [--without-speaker | --controls-demo | --arcade-room]]
+//   (default 300; the first 30 are left out as warm-up; the second argument runs only that part)
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -31,6 +36,10 @@
 #include <string>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
 #include <nlohmann/json.hpp>
 
 #include "Classes/Corva/MainDisplay.h"
@@ -133,6 +142,13 @@ struct Run
     std::vector<FrameFigures> figures;
     bool withSpeaker = true;
     bool controlsDemo = false;
+    bool arcadeRoom = false;
+    // The main thread's managed allocations (the runtime's own count) and the collections at the
+    // first measured frame and at the last; the count's own boxed answer, measured by two reads in
+    // a row, is taken off.
+    int64_t allocatedStart = 0, allocatedEnd = 0, readCost = 0;
+    int collectionsStart = 0, collectionsEnd = 0;
+    fs::path folder;
     TimedAudio* audio = nullptr;
     // The mixer thread's CPU time and the wall clock at the first measured frame.
     bool mixerMeasured = false;
@@ -141,6 +157,21 @@ struct Run
 };
 
 Run g_Run;
+
+// The bytes the runtime counts as allocated by this thread, or -1 when it cannot say.
+int64_t ManagedAllocatedBytes()
+{
+    static MonoMethod* method = nullptr;
+    if (method == nullptr)
+    {
+        MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+        method = gc == nullptr ? nullptr : mono_class_get_method_from_name(gc, "GetAllocatedBytesForCurrentThread", 0);
+        if (method == nullptr)
+            return -1;
+    }
+    MonoObject* boxed = mono_runtime_invoke(method, nullptr, nullptr, nullptr);
+    return boxed == nullptr ? -1 : *static_cast<int64_t*>(mono_object_unbox(boxed));
+}
 
 double Median(std::vector<double> values)
 {
@@ -211,8 +242,9 @@ void Report()
         wall.push_back(f.wall);
     }
     const double ms = 1000.0;
-    std::printf("%s, 1024 x 768 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
-                g_Run.controlsDemo ? "controls demo, its list coasting" : "first scene", cpu.size(), kWarmUpFrames);
+    std::printf("%s, %s headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
+                g_Run.controlsDemo ? "controls demo, its list coasting" : g_Run.arcadeRoom ? "arcade room, idle" : "first scene",
+                g_Run.arcadeRoom ? "1136 x 640" : "1024 x 768", cpu.size(), kWarmUpFrames);
     std::printf("  script update        %8.3f\n", Median(script) * ms);
     std::printf("  culling              %8.3f\n", Median(cull) * ms);
     std::printf("  rendering            %8.3f\n", Median(render) * ms);
@@ -222,7 +254,33 @@ void Report()
     std::printf("baseline: bare 1024 x 768 blit + glFinish, CPU %.3f ms, wall %.3f ms\n", g_Run.baselineCpu * ms,
                 g_Run.baselineWall * ms);
     std::printf("engine CPU per frame beyond the baseline: %.3f ms%s\n", (Median(cpu) - g_Run.baselineCpu) * ms,
-                g_Run.controlsDemo ? "" : " (goal < 2 ms)");
+                g_Run.controlsDemo || g_Run.arcadeRoom ? "" : " (goal < 2 ms)");
+    if (g_Run.arcadeRoom)
+    {
+        const size_t measured = cpu.size();
+        std::printf("room managed allocation on the main thread: %lld bytes over %zu idle frames, %d collections "
+                    "(goal: 0 bytes a frame)\n",
+                    (long long)(g_Run.allocatedEnd - g_Run.allocatedStart - g_Run.readCost), measured,
+                    g_Run.collectionsEnd - g_Run.collectionsStart);
+        // For the main run's comparison.
+        std::ofstream(g_Run.folder / "engine-cpu.txt") << Median(cpu) - g_Run.baselineCpu;
+        std::fflush(stdout);
+        return;
+    }
+    if (!g_Run.controlsDemo && g_Run.withSpeaker)
+    {
+        const char* scratch = std::getenv("TMPDIR");
+        double room = -1;
+        std::ifstream in(fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-first-scene-benchmark-room" / "engine-cpu.txt");
+        if (in >> room)
+        {
+            const double sample = Median(cpu) - g_Run.baselineCpu;
+            std::printf("arcade room against the first scene: engine CPU %.3f ms against %.3f ms, %.2f times (goal <= 4)\n",
+                        room * ms, sample * ms, sample > 0 ? room / sample : 0.0);
+        }
+        else
+            std::printf("arcade room against the first scene: the room's run left no figure\n");
+    }
     if (g_Run.controlsDemo)
     {
         std::printf("controls demo script update: %.3f ms per frame (goal < 0.5 ms)\n", Median(script) * ms);
@@ -279,13 +337,21 @@ void OnPresent(const CorvaFrameStats& stats)
                                              now - g_Run.lastCpu - cull, wall - g_Run.lastWall, audio});
     if (g_Run.presented == kWarmUpFrames)
     {
+        const int64_t first = ManagedAllocatedBytes();
+        g_Run.allocatedStart = ManagedAllocatedBytes();
+        g_Run.readCost = g_Run.allocatedStart - first;
+        g_Run.collectionsStart = mono_gc_collection_count(0);
         g_Run.mixerMeasured = GetAudioMixerThreadCpuSeconds(g_Run.mixerStartCpu);
         g_Run.mixerStartWall = WallSeconds();
     }
     g_Run.lastCpu = ThreadCpuSeconds();
     g_Run.lastWall = wall;
     if (++g_Run.presented == g_Run.frames)
+    {
+        g_Run.allocatedEnd = ManagedAllocatedBytes();
+        g_Run.collectionsEnd = mono_gc_collection_count(0);
         Report();
+    }
 }
 
 bool WriteText(const fs::path& path, const std::string& text)
@@ -333,11 +399,12 @@ int main(int argc, char** argv)
         g_Run.frames = std::max(kWarmUpFrames + 1, std::atoi(argv[1]));
     g_Run.withSpeaker = !(argc > 2 && std::string(argv[2]) == "--without-speaker");
     g_Run.controlsDemo = argc > 2 && std::string(argv[2]) == "--controls-demo";
+    g_Run.arcadeRoom = argc > 2 && std::string(argv[2]) == "--arcade-room";
     // The baseline and the controls demo first, each in a process of its own (the engine starts
     // once per process).
-    if (g_Run.withSpeaker && !g_Run.controlsDemo)
+    if (g_Run.withSpeaker && !g_Run.controlsDemo && !g_Run.arcadeRoom)
     {
-        for (const char* part : {"--without-speaker", "--controls-demo"})
+        for (const char* part : {"--without-speaker", "--controls-demo", "--arcade-room"})
         {
             const std::string child = "'" + std::string(argv[0]) + "' " + std::to_string(g_Run.frames) + " " + part;
             std::fflush(stdout);
@@ -348,10 +415,12 @@ int main(int argc, char** argv)
     const char* scratch = std::getenv("TMPDIR");
     const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") /
                             (g_Run.controlsDemo  ? "corva-first-scene-benchmark-demo"
+                             : g_Run.arcadeRoom  ? "corva-first-scene-benchmark-room"
                              : g_Run.withSpeaker ? "corva-first-scene-benchmark"
                                                  : "corva-first-scene-benchmark-quiet");
     fs::remove_all(folder);
     fs::create_directories(folder);
+    g_Run.folder = folder;
     std::vector<ScriptedInputEvent> demoInput;
     if (g_Run.controlsDemo)
     {
@@ -368,11 +437,24 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    else if (g_Run.arcadeRoom)
+    {
+        // The built bundle, linked entry by entry, with its 16:9 screen: 568 x 320 points at scale 2.
+        fs::create_directories(folder / "Bundle");
+        for (const fs::directory_entry& entry : fs::directory_iterator(CORVA_ARCADE_BUNDLE))
+            if (entry.path().filename() != "Configuration.json")
+                fs::create_symlink(entry.path(), folder / "Bundle" / entry.path().filename());
+        std::ifstream in(fs::path(CORVA_ARCADE_BUNDLE) / "Configuration.json");
+        nlohmann::json configuration = nlohmann::json::parse(in);
+        configuration["device"]["screenWidth"] = 568;
+        configuration["device"]["screenHeight"] = 320;
+        WriteText(folder / "Bundle/Configuration.json", configuration.dump(2));
+    }
     else
         fs::copy(CORVA_SAMPLE_SOURCE, folder / "Source", fs::copy_options::recursive);
     // The speaker's tone loops so that it plays through every measured frame; the baseline has no
     // speaker (and so no script playing anything).
-    if (!g_Run.controlsDemo)
+    if (!g_Run.controlsDemo && !g_Run.arcadeRoom)
     {
         std::ifstream in(folder / "Source/Scenes/Main.scene");
         nlohmann::json scene = nlohmann::json::parse(in);
@@ -393,7 +475,7 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (folder / "capture.raw").c_str(), 1);
     }
-    if (!g_Run.controlsDemo)
+    if (!g_Run.controlsDemo && !g_Run.arcadeRoom)
     {
         WriteText(folder / "Source/Configuration.json",
                   "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 1024, \"screenHeight\": 768, "

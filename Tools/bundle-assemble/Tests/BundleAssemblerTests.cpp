@@ -425,7 +425,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
                                                   {"path": "roms/a", "textAsset": "C.wav"}]})",
          "resources[1].path must be a path no other resource has, got 'roms/a'"},
         {"resource of no kind", R"({"resources": [{"path": "A"}]})",
-         "resources[0] needs either a \"textAsset\", a \"clip\" or a \"prefab\""},
+         "resources[0] needs either a \"textAsset\", a \"clip\", a \"prefab\" or a \"fontOf\""},
         {"resource text outside the source", R"({"resources": [{"path": "A", "textAsset": "../C.wav"}]})",
          "resources[0].textAsset must name a file inside the source folder, got '../C.wav'"},
         {"resource text missing", R"({"resources": [{"path": "A", "textAsset": "Missing.bin"}]})",

@@ -3,14 +3,18 @@
 // cabinet, then the play button; the Ostrak scene runs the session test program from the resources,
 // whose demo reports its two scores; Escape opens the pause menu and a tap on its leave button loads
 // the room again, where the ticket label shows the new total. A second run shows that total once the
-// game service has signed the player in. Where each part shows is worked out from the scene descriptions: the room's camera
+// game service has signed the player in. The room's buttons are tapped where the bundle's
+// "Layout.json" puts them; the rest is worked out from the scene descriptions: the room's camera
 // looks straight down with an orthographic view of 2 x orthographicSize units over the 480 pixel
 // rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
-// digits are the cells of the room's digit font, each digit's cell a colour of its own.
+// digits are the built-in font's glyphs, each digit in an ink of its own. The first
+// run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +37,10 @@ constexpr int kHeight = 480;
 constexpr double kPointsPerPixel = 0.5;
 // The game camera's orthographic view is 1024 units high.
 constexpr double kGameViewUnits = 1024.0;
-// The label's font: glyphs 28 pixels high at size 32 on a 36 pixel line, advance 22.
+// The label's font: the built-in font's digits at 32 pixels, none wider than this or higher than
+// its line.
 constexpr int kGlyphAdvance = 22;
+constexpr int kGlyphRows = 40;
 
 json Description(const char* file)
 {
@@ -77,13 +83,14 @@ protected:
         const json& camera = Named(room["objects"], "Main Camera");
         const double size = camera["camera"]["orthographicSize"].get<double>();
         s_RoomPixelsPerUnit = kHeight / (2.0 * size);
-        auto roomPoint = [&](const json& object) {
-            const json& p = object["position"];
-            return Point{int(std::lround((kWidth / 2.0 + p[0].get<double>() * s_RoomPixelsPerUnit) * kPointsPerPixel)),
-                         int(std::lround((kHeight / 2.0 - p[2].get<double>() * s_RoomPixelsPerUnit) * kPointsPerPixel))};
+        // The room's buttons where the bundle's "Layout.json" puts them.
+        const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
+        auto roomPoint = [&](const char* name) {
+            const json& button = layout["buttons"][name];
+            return Point{int(std::lround(button["centerX"].get<double>())), int(std::lround(button["centerY"].get<double>()))};
         };
-        const Point cabinet = roomPoint(Named(room["objects"], "OstrakCabinet"));
-        const Point play = roomPoint(Named(room["objects"], "PlayButton"));
+        const Point cabinet = roomPoint("OstrakCabinet");
+        const Point play = roomPoint("PlayButton");
         // The pause menu sits at the origin, the game's camera at its cabinet scene's position.
         const json& screen = Named(ostrak["objects"], "OstrakScreen");
         double cameraZ = 0;
@@ -101,15 +108,21 @@ protected:
         WriteText(s_Folder / "input.txt", script);
         const fs::path data = s_Folder / "data";
         fs::create_directories(data);
-        for (int run = 0; run < 2; ++run)
+        const fs::path windowData = s_Folder / "window-data";
+        fs::create_directories(windowData);
+        for (int run = 0; run < 3; ++run)
         {
-            const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --frame-time 0.0166667 --frames " +
-                                     std::to_string(run == 0 ? kFrames : kSecondRunFrames) +
-                                     (run == 0 ? " --input " + Quoted(s_Folder / "input.txt") : std::string()) +
-                                     " --png " + Quoted(out) + " --log " + Quoted(out.string() + ".log"));
+            const bool windowed = run == 2;
+            const fs::path out = s_Folder / (windowed ? std::string("window") : "run" + std::to_string(run + 1));
+            const std::string app =
+                "env XDG_DATA_HOME=" + Quoted(windowed ? windowData : data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                Quoted(out.string() + ".raw") + (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" +
+                Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") +
+                " --frame-time 0.0166667 --frames " + std::to_string(run == 1 ? kSecondRunFrames : kFrames) +
+                (run != 1 ? " --input " + Quoted(s_Folder / "input.txt") : std::string()) + " --png " + Quoted(out) +
+                " --log " + Quoted(out.string() + ".log");
+            s_Runs[run] = RunCommand(windowed ? "timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app
+                                              : app);
         }
     }
 
@@ -120,43 +133,47 @@ protected:
 
     static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
 
-    // The label's text read from its glyphs: each glyph's middle has its digit's cell colour.
+    // The label's text read from its glyphs: each digit's glyph is drawn in an ink of its own, so
+    // the columns right of the label's origin, over the glyphs' rows, that hold a pixel of a digit's
+    // ink are that digit's; a column without any (the glyphs' side bearings, where the edges only
+    // blend with the floor) parts two glyphs.
     static std::string LabelOf(const Picture& frame)
     {
         const json room = Description("Arcade.scene");
         const json& label = Named(room["objects"], "TicketTotal");
-        const json& font = Named(room["textures"], "TicketFont")["grid"];
+        const json& inks = Named(room["textures"], "TicketFont")["inks"];
         const int left = int(std::lround(kWidth / 2.0 + label["position"][0].get<double>() * s_RoomPixelsPerUnit));
         const int top = int(std::lround(kHeight / 2.0 - label["position"][2].get<double>() * s_RoomPixelsPerUnit));
         std::string text;
-        for (int i = 0; i < 12; ++i)
+        int previous = -1;
+        for (int x = std::max(0, left - 4); x < std::min(frame.width, left + 12 * kGlyphAdvance); ++x)
         {
-            const int x = left + kGlyphAdvance * i + kGlyphAdvance / 2, y = top - 16;
-            if (x >= frame.width || y < 0)
-                break;
-            const unsigned char* pixel = frame.At(x, y);
             int digit = -1;
-            for (int d = 0; d < 10; ++d)
+            for (int y = std::max(0, top - kGlyphRows); y < std::min(frame.height, top + 8) && digit < 0; ++y)
             {
-                const json& c = font[d];
-                if (std::abs(pixel[0] - c[0].get<int>()) <= 8 && std::abs(pixel[1] - c[1].get<int>()) <= 8 &&
-                    std::abs(pixel[2] - c[2].get<int>()) <= 8)
-                    digit = d;
+                const unsigned char* pixel = frame.At(x, y);
+                for (int d = 0; d < 10 && digit < 0; ++d)
+                {
+                    const json& c = inks[d];
+                    if (std::abs(pixel[0] - c[0].get<int>()) <= 8 && std::abs(pixel[1] - c[1].get<int>()) <= 8 &&
+                        std::abs(pixel[2] - c[2].get<int>()) <= 8)
+                        digit = d;
+                }
             }
-            if (digit < 0)
-                break;
-            text += char('0' + digit);
+            if (digit >= 0 && digit != previous)
+                text += char('0' + digit);
+            previous = digit;
         }
         return text;
     }
 
     static fs::path s_Folder;
-    static CommandRun s_Runs[2];
+    static CommandRun s_Runs[3];
     static double s_RoomPixelsPerUnit;
 };
 
 fs::path FrontEndRun::s_Folder;
-CommandRun FrontEndRun::s_Runs[2];
+CommandRun FrontEndRun::s_Runs[3];
 double FrontEndRun::s_RoomPixelsPerUnit = 1.0;
 
 // The demo's games report 80 x 37 and 40 x 37 at Ostrak's rate of 0.04 tickets a point, each award
@@ -214,5 +231,44 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(log.find("Cabinet launch"), std::string::npos);
+}
+// The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
+// the window shows the headless run's pictures, byte for byte, in the same order. A scene loaded in
+// the background becomes ready after the loader's own time, some frames sooner or later under a
+// busy machine, and what follows it moves with it: each window frame is the headless frame at the
+// offset of the load before it (never going back, at most 30 frames apart); before the first
+// load the frames are the same frames.
+TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
+{
+    ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
+    constexpr int kMostShift = 30;
+    std::vector<std::string> headless(kFrames + 1), window(kFrames + 1);
+    for (int f = 1; f <= kFrames; ++f)
+    {
+        headless[f] = ReadText(FramePath(s_Folder / "run1", f));
+        window[f] = ReadText(FramePath(s_Folder / "window", f));
+        ASSERT_FALSE(window[f].empty()) << "frame " << f << " of the window";
+    }
+    int at = 1, shifted = 0, unmatched = 0;
+    for (int f = 1; f <= kFrames; ++f)
+    {
+        int found = -1;
+        for (int g = std::max(at, f - kMostShift); g <= std::min(kFrames, f + kMostShift) && found < 0; ++g)
+            if (headless[g] == window[f])
+                found = g;
+        if (found < 0)
+        {
+            if (++unmatched <= 5)
+                ADD_FAILURE() << "frame " << f << " of the window is none of the headless run's from frame " << at;
+            continue;
+        }
+        at = found;
+        shifted += found != f;
+    }
+    EXPECT_EQ(unmatched, 0);
+    for (int f = 1; f <= 10; ++f)
+        EXPECT_EQ(window[f], headless[f]) << "frame " << f << ", before any load";
+    std::printf("window frames at another frame of the headless run: %d of %d\n", shifted, kFrames);
+    EXPECT_NE(ReadText(s_Folder / "window.log").find("Front end: leaving the game for Arcade"), std::string::npos);
 }
 } // namespace

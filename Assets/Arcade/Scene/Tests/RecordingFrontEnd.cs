@@ -31,7 +31,9 @@ namespace ArcadeTests
         public void ClearTourUsedFlag() { calls.Add("ClearTourUsedFlag"); }
         public int StoredBestScore(string key) { calls.Add("StoredBestScore " + key); return bestScore; }
         public bool FillListPanel(GameObject panel) { calls.Add("FillListPanel"); return true; }
-        public bool HasCabinet(GameObject stopObject) { return false; }
+        // Whether every object counts as a cabinet (none by default).
+        public bool hasCabinet;
+        public bool HasCabinet(GameObject stopObject) { return hasCabinet; }
         public bool CabinetDataAvailable(GameObject stopObject) { return false; }
         public string CabinetGameKey(GameObject stopObject) { return string.Empty; }
         public void LaunchCabinet(GameObject stopObject) { calls.Add("LaunchCabinet " + stopObject.name); }
