@@ -9,6 +9,7 @@
 // rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
 // digits are the built-in font's glyphs, each digit in an ink of its own. The first
 // run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,10 @@ namespace
 {
 constexpr int kFrames = 520;
 constexpr int kSecondRunFrames = 8;
+// The first run's script pauses the game at this frame and taps the pause menu's leave button at
+// the second.
+constexpr int kPauseFrame = 420;
+constexpr int kLeaveFrame = 440;
 constexpr int kWidth = 512;
 constexpr int kHeight = 480;
 constexpr double kPointsPerPixel = 0.5;
@@ -103,8 +108,9 @@ protected:
                             int(std::lround((kHeight / 2.0 - (leave["position"][2].get<double>() - cameraZ) *
                                                                    gamePixelsPerUnit) *
                                             kPointsPerPixel))};
-        const std::string script = Click(cabinet, 10) + Click(play, 20) + "420 key-down Escape\n421 key-up Escape\n" +
-                                   Click(leaveAt, 440);
+        const std::string script = Click(cabinet, 10) + Click(play, 20) + std::to_string(kPauseFrame) +
+                                   " key-down Escape\n" + std::to_string(kPauseFrame + 1) + " key-up Escape\n" +
+                                   Click(leaveAt, kLeaveFrame);
         WriteText(s_Folder / "input.txt", script);
         const fs::path data = s_Folder / "data";
         fs::create_directories(data);
@@ -235,9 +241,12 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
 // The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
 // the window shows the headless run's pictures, byte for byte, in the same order. A scene loaded in
 // the background becomes ready after the loader's own time, some frames sooner or later under a
-// busy machine, and what follows it moves with it: each window frame is the headless frame at the
-// offset of the load before it (never going back, at most 30 frames apart); before the first
-// load the frames are the same frames.
+// busy machine, and what follows it moves with it: each window frame is a headless frame at most
+// 30 frames apart (a later load can finish sooner than an earlier one did, so the offset may go
+// back); before the first load the frames are the same frames. While the game is paused the
+// machine's picture holds the frame it stopped at, which is as many frames from its start as its
+// scene's load left it before the pause: such a frame is the headless one apart from the game's
+// counter, one 16 x 16 cell of the picture.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
@@ -249,20 +258,36 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
         window[f] = ReadText(FramePath(s_Folder / "window", f));
         ASSERT_FALSE(window[f].empty()) << "frame " << f << " of the window";
     }
-    int at = 1, shifted = 0, unmatched = 0;
+    int shifted = 0, unmatched = 0;
     for (int f = 1; f <= kFrames; ++f)
     {
         int found = -1;
-        for (int g = std::max(at, f - kMostShift); g <= std::min(kFrames, f + kMostShift) && found < 0; ++g)
-            if (headless[g] == window[f])
-                found = g;
+        for (int d = 0; d <= kMostShift && found < 0; ++d)
+            for (const int g : {f - d, f + d})
+                if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
+                    found = g;
+        if (found < 0 && f > kPauseFrame && f < kLeaveFrame + 8)
+        {
+            const Picture a = ReadPng(FramePath(s_Folder / "window", f));
+            const Picture b = ReadPng(FramePath(s_Folder / "run1", f));
+            int left = a.width, top = a.height, right = -1, bottom = -1;
+            for (int y = 0; y < std::min(a.height, b.height); ++y)
+                for (int x = 0; x < std::min(a.width, b.width); ++x)
+                    if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
+                    {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            if (a.width == b.width && a.height == b.height && right >= 0 && right - left < 16 && bottom - top < 16)
+                found = f;
+        }
         if (found < 0)
         {
             if (++unmatched <= 5)
-                ADD_FAILURE() << "frame " << f << " of the window is none of the headless run's from frame " << at;
+                ADD_FAILURE() << "frame " << f << " of the window is none of the headless run's within "
+                              << kMostShift << " frames";
             continue;
         }
-        at = found;
         shifted += found != f;
     }
     EXPECT_EQ(unmatched, 0);

@@ -7,8 +7,7 @@
 // machine advances and its drawn counter is arcade-run's; and the terminal, which shows the run's
 // warnings, errors and exceptions, shows only the session's notes that it reads the resources.
 //
-// Each session test program draws its frame counter, so two machine frames never look alike; the
-// Kovix scene runs the machine's own test ROM set, a still picture, and only its picture is compared.
+// Each session test program draws its frame counter, so two machine frames never look alike.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +35,13 @@ struct GameScene
     const char* machine;     // arcade-run's word
     const char* roms;        // the images the bundle holds for the scene
     int machineFramesPerFrame;
-    bool still;              // the picture never changes: no counter to follow
     ScreenQuad quad;
-    // Picture rows the session writes itself (a seeded high-score table), left out; [skipFrom, skipTo).
-    int skipFrom, skipTo;
+    // Parts of the machine picture the session writes itself (a seeded high-score table, a control it
+    // sweeps while doing so), left out: rows [rowFrom, rowTo) and columns [columnFrom, columnTo).
+    struct Skipped
+    {
+        int rowFrom = 0, rowTo = 0, columnFrom = 0, columnTo = 1 << 20;
+    } skipped[2];
 };
 
 std::string PrintName(const ::testing::TestParamInfo<GameScene>& info)
@@ -48,19 +50,21 @@ std::string PrintName(const ::testing::TestParamInfo<GameScene>& info)
 }
 
 const GameScene kScenes[] = {
-    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 480.0, false}, 0, 0},
-    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 480.0, true}, 0, 0},
-    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, true, {76, 0, 360, 480, 383.0, 512.0, true}, 0, 0},
-    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, false, {88, 120, 336, 240, 335.5, 239.5, true}, 0, 0},
-    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, false, {88, 120, 336, 240, 335.5, 239.5, true}, 0, 0},
-    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, false, {0, 0, 512, 480, 299.5, 239.5, true}, 0, 0},
-    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, false, {0, 0, 512, 480, 307.5, 239.5, true}, 0, 0},
-    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, false, {0, 0, 512, 480, 319.5, 207.5, true}, 0, 0},
+    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 480.0, false}, {}},
+    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 480.0, true}, {}},
+    // The session puts its high-score table into the machine (rows 72-95), and doing so the machine
+    // sweeps the wheel, whose sum the demo draws in cells 4-5 of its fourth row.
+    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, {76, 0, 360, 480, 383.0, 512.0, true}, {{72, 96}, {24, 32, 32, 48}}},
+    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, {88, 120, 336, 240, 335.5, 239.5, true}, {}},
+    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, {88, 120, 336, 240, 335.5, 239.5, true}, {}},
+    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, {0, 0, 512, 480, 299.5, 239.5, true}, {}},
+    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, {0, 0, 512, 480, 307.5, 239.5, true}, {}},
+    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, {0, 0, 512, 480, 319.5, 207.5, true}, {}},
     // The session seeds the machine's high-score table (tile rows 10-19) with its own records.
-    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 479.5, false}, 160, 320},
-    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, false, {0, 0, 512, 480, 477.5, 479.5, false}, 0, 0},
-    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, false, {0, 0, 512, 480, 512.0, 399.5, true}, 0, 0},
-    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, false, {0, 0, 512, 480, 399.5, 255.5, true}, 0, 0},
+    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 479.5, false}, {{160, 320}}},
+    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, {0, 0, 512, 480, 477.5, 479.5, false}, {}},
+    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 399.5, true}, {}},
+    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, {0, 0, 512, 480, 399.5, 255.5, true}, {}},
 };
 
 // How many window pixels differ from the machine picture as the scene shows it (stopping past
@@ -75,14 +79,17 @@ int Differences(const GameScene& scene, const Picture& frame, const Picture& alo
     for (int y = 0; y < kRows; ++y)
     {
         const int row = quad.Inside(quad.left, y) ? quad.RowOf(y) : -1;
-        if (row >= scene.skipFrom && row < scene.skipTo)
-            continue;
         for (int x = 0; x < kWidth; ++x)
         {
             const unsigned char* want = black;
             if (row >= 0 && quad.Inside(x, y))
             {
                 const int column = quad.ColumnOf(x);
+                bool skip = false;
+                for (const GameScene::Skipped& part : scene.skipped)
+                    skip = skip || (row >= part.rowFrom && row < part.rowTo && column >= part.columnFrom && column < part.columnTo);
+                if (skip)
+                    continue;
                 if (column < alone.width && row < alone.height)
                     want = alone.At(column, row);
             }
@@ -107,7 +114,8 @@ TEST_P(GameScenesRun, TheSceneShowsItsMachineAdvancingAsArcadeRunDrawsItWithNoEr
         RunCommand(ApplicationFolders(CORVA_ARCADE_BUNDLE, folder) + "SDL_AUDIODRIVER=dummy " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene " +
                    scene.scene + " --frames " + std::to_string(kFrames) + " --png " + Quoted(folder / "frames") +
                    " --log " + Quoted(folder / "app.log"));
-    const int machineFrames = scene.machineFramesPerFrame * kFrames + 40;
+    // A session may step its machine ahead of its first frames (Kovix puts its table in first).
+    const int machineFrames = scene.machineFramesPerFrame * (kFrames + 100);
     const CommandRun machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " " + scene.machine + " " + Quoted(scene.roms) +
                                           " --frames " + std::to_string(machineFrames) + " --png " +
                                           Quoted(folder / "machine"));
@@ -137,7 +145,7 @@ TEST_P(GameScenesRun, TheSceneShowsItsMachineAdvancingAsArcadeRunDrawsItWithNoEr
     {
         const Picture frame = ReadPng(FramePath(folder / "frames", f));
         int found = 0, fewest = kWidth * kRows, fewestAt = 0;
-        for (int k = scene.still ? machineFrames : last + 1; k <= machineFrames && !found; ++k)
+        for (int k = last + 1; k <= machineFrames && !found; ++k)
         {
             const int differences = Differences(scene, frame, pictures[size_t(k)], fewest);
             if (differences == 0)
