@@ -1008,6 +1008,9 @@ struct SceneControls
 {
     const char* scene;
     std::vector<std::string> controls;
+    // The sticks sit on the sides, beside the picture (the scenes whose sticks a 512 x 480 window
+    // leaves out, so that it shows the picture alone).
+    bool sticksBeside = true;
 };
 
 void PrintTo(const SceneControls& c, std::ostream* os)
@@ -1024,20 +1027,31 @@ const SceneControls kSceneControls[] = {
     {"Quendal", {"Bit2Button", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
     {"Trovel", {"Bit2Button", "Bit8Button", "Bit4Button", "TrovelButton", "Steering"}},
     {"Brixom", {"Bit2Button", "Steering", "FireStick"}},
+    {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}, false},
+    // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
+    // nothing there either, so these three are left to the session's own tests.
+    {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneControlsRun, ::testing::ValuesIn(kSceneControls),
                          [](const ::testing::TestParamInfo<SceneControls>& info) { return std::string(info.param.scene); });
 
-// The picture's columns of two frames alike.
-bool SamePicture(const Picture& a, const Picture& b)
+// The picture's columns of two frames alike, the sticks' rings (and knobs) aside where they lie over
+// the picture.
+bool SamePicture(const Picture& a, const Picture& b, const Layout& layout)
 {
     if (a.width != b.width || a.height != b.height)
         return false;
+    auto underAStick = [&](int x, int y) {
+        for (const auto& [name, knob] : layout.sticks)
+            if (std::fabs(x - knob.x) <= 2 * knob.half + 2 && std::fabs(a.height - 1 - y - knob.y) <= 2 * knob.half + 2)
+                return true;
+        return false;
+    };
     for (int y = 0; y < a.height; ++y)
         for (int x = int(kPictureLeft) + 2; x < a.width - int(kPictureLeft) - 2; ++x)
             for (int c = 0; c < 3; ++c)
-                if (a.At(x, y)[c] != b.At(x, y)[c])
+                if (a.At(x, y)[c] != b.At(x, y)[c] && !underAStick(x, y))
                     return false;
     return true;
 }
@@ -1080,11 +1094,12 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
     }
     for (const auto& [name, knob] : layout.sticks)
     {
-        EXPECT_FALSE(Near(PixelAt(before, knob.x, knob.y), layout.knobInk, 30)) << name << " waits for the coin";
+        if (game.sticksBeside)
+            EXPECT_FALSE(Near(PixelAt(before, knob.x, knob.y), layout.knobInk, 30)) << name << " waits for the coin";
         EXPECT_TRUE(Near(PixelAt(after, knob.x, knob.y), layout.knobInk, 2)) << name << "'s knob after the coin";
         const bool onASide = knob.x < kWidth / 2.0 ? knob.x + 2 * knob.half <= kPictureLeft
                                                    : knob.x - 2 * knob.half >= kWidth - kPictureLeft;
-        EXPECT_TRUE(onASide) << name << " and its ring lie on a side, beside the picture";
+        EXPECT_TRUE(onASide || !game.sticksBeside) << name << " and its ring lie on a side, beside the picture";
     }
 
     for (const std::string& name : game.controls)
@@ -1106,10 +1121,10 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / name / "app.log");
         const std::vector<Picture> shot = framesOf(folder / name);
         for (int f = 1; f < kPress; ++f)
-            ASSERT_TRUE(SamePicture(shot[f], alone[f])) << name << ": frame " << f << " before the press is the coin run's";
+            ASSERT_TRUE(SamePicture(shot[f], alone[f], layout)) << name << ": frame " << f << " before the press is the coin run's";
         bool changed = false;
         for (int f = kPress; f <= kPress + 3 && !changed; ++f)
-            changed = !SamePicture(shot[f], alone[f]);
+            changed = !SamePicture(shot[f], alone[f], layout);
         EXPECT_TRUE(changed) << name << " by mouse at frame " << kPress << " reaches the machine's picture";
     }
 }

@@ -323,7 +323,7 @@ namespace SessionTests
         }
 
         // A cabinet controller that never polls: its two snapshots are the test's.
-        static iCadeController Controller(iCadeState state)
+        internal static iCadeController Controller(iCadeState state)
         {
             GameObject holder = new GameObject("TrovelCabinetController");
             holder.SetActive(false);
