@@ -558,8 +558,9 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 // machine stands still under the kind-0 menu, the touch controls hidden; the menu's close button by
 // mouse at 50 (let go at 52, the click) resumes, and the held Right is not seen for the ten frames
 // after it. The device turns to portrait at 90: the portrait cabinet with the session at the portrait
-// placement; the menu button there at 100 pauses again, the turn back at 110 rebuilds the open menu
-// in landscape, and Escape at 120 resumes for good.
+// placement; the menu button there at 100 pauses again and the portrait menu's close button by mouse
+// at 106 (let go at 108) resumes; the menu button at 114 pauses once more, the turn back at 120
+// rebuilds the open menu in landscape, and Escape at 130 resumes for good.
 TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
 {
     const Layout& wide = s_Layout;
@@ -580,8 +581,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     const std::string script = MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
                                MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
                                "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
-                               "110 orientation 3\n120 key-down Escape\n121 key-up Escape\n";
-    const int frames = 140;
+                               MouseClick(portraitMenu.close, 106, 108) + MouseClick(tall.buttons.at("MenuButton"), 114, 116) +
+                               "120 orientation 3\n130 key-down Escape\n131 key-up Escape\n";
+    const int frames = 150;
     const fs::path folder = s_Folder / "pause-turn";
     const CommandRun run = Run(folder, script, frames);
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
@@ -620,7 +622,7 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
             const int step = (counter[f] - counter[f - 1]) & 0xFF;
             EXPECT_TRUE(step == 1 || step == 2) << "the turn's frame " << f << " moves by " << step;
         }
-    ASSERT_EQ(still.size(), 2u) << "two pauses";
+    ASSERT_EQ(still.size(), 3u) << "three pauses";
 
     // The first pause: from the menu button's press to the close button's click.
     const auto [pausedFrom, pausedTo] = still[0];
@@ -662,9 +664,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
 
     // The turn: portrait frames from the turn until the turn back, the picture at the portrait
     // placement (its counter and inputs read there), the portrait layout's faces and stick.
-    for (int f = 92; f <= 109; ++f)
+    for (int f = 92; f <= 119; ++f)
         EXPECT_TRUE(tallFrame[f]) << "portrait after the turn, frame " << f;
-    for (int f = 112; f <= frames; ++f)
+    for (int f = 122; f <= frames; ++f)
         EXPECT_FALSE(tallFrame[f]) << "landscape after the turn back, frame " << f;
     const Picture& upright = shot[98];
     for (const auto& [name, spot] : tall.buttons)
@@ -695,16 +697,26 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
             }
     }
 
-    // The second pause: from the portrait menu button to Escape, the menu drawn in portrait, then
+    // The second pause: from the portrait menu button to the portrait menu's close button by mouse,
+    // the menu drawn in portrait; the third from the menu button again to Escape, the open menu
     // rebuilt in landscape by the turn back.
     const auto [againFrom, againTo] = still[1];
     EXPECT_GE(againFrom, 100);
     EXPECT_LE(againFrom, 102);
-    EXPECT_GE(againTo, 120) << "until Escape";
-    EXPECT_LE(againTo, 121) << "until Escape";
-    EXPECT_TRUE(Near(PixelAt(shot[106], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
+    EXPECT_GE(againTo, 108) << "until the portrait close button's click";
+    EXPECT_LE(againTo, 109) << "until the portrait close button's click";
+    EXPECT_TRUE(Near(PixelAt(shot[104], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
                      portraitMenu.close.paper, 2))
         << "the menu in portrait";
+    EXPECT_FALSE(Near(PixelAt(shot[againTo + 2], portraitMenu.close.x - portraitMenu.close.halfWidth + 6,
+                              portraitMenu.close.y),
+                      portraitMenu.close.paper, 2))
+        << "the portrait menu went with its close button";
+    const auto [thirdFrom, thirdTo] = still[2];
+    EXPECT_GE(thirdFrom, 114);
+    EXPECT_LE(thirdFrom, 116);
+    EXPECT_GE(thirdTo, 130) << "until Escape";
+    EXPECT_LE(thirdTo, 131) << "until Escape";
     // Its own panel, taller than the landscape one (below the counter's row, which stays readable):
     // drawn to its ends.
     ASSERT_GT(2 * portraitMenu.panel.halfHeight * kPortraitView.unitsPerPixel,
@@ -713,16 +725,16 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     // (20 pixels in: the filtered texture's edge rows blend with the wrapped opposite edge.)
     for (const double y : {portraitMenu.panel.y + portraitMenu.panel.halfHeight - 20,
                            portraitMenu.panel.y - portraitMenu.panel.halfHeight + 20})
-        EXPECT_TRUE(PanelColour(portraitMenu, PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y)))
+        EXPECT_TRUE(PanelColour(portraitMenu, PixelAt(shot[104], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y)))
             << "the portrait panel at " << y << ": "
-            << Text(PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y));
-    EXPECT_GT(PixelsOf(shot[106], portraitMenu.list, portraitMenu.optionPaper), 2 * 2000) << "its option list";
-    EXPECT_GT(PixelsOf(shot[106], portraitMenu.items[0], portraitMenu.selectedPaper), 2000) << "its stored choice";
-    EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
+            << Text(PixelAt(shot[104], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y));
+    EXPECT_GT(PixelsOf(shot[104], portraitMenu.list, portraitMenu.optionPaper), 2 * 2000) << "its option list";
+    EXPECT_GT(PixelsOf(shot[104], portraitMenu.items[0], portraitMenu.selectedPaper), 2000) << "its stored choice";
+    EXPECT_TRUE(Near(PixelAt(shot[126], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the menu rebuilt in landscape";
-    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "with its option list";
-    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "its stored choice";
+    EXPECT_GT(PixelsOf(shot[126], landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "with its option list";
+    EXPECT_GT(PixelsOf(shot[126], landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "its stored choice";
 }
 
 // Picking a player in the pause menu: the rotate toggle first, by mouse at 6 and 14 (its press turns
