@@ -222,18 +222,18 @@ public class Skyrax : EmuGameBase
     }
 
     // The cabinet's directions: up before down; left before right, each forward or a turn by the facing.
+    // The forward it holds goes with its release; a drawn forward button's press outlasts a poll with
+    // neither held.
     public void PollCabinet(bool up, bool down, bool left, bool right, bool facingRight)
     {
         if (up)
             controlBits |= kUp;
         else if (down)
             controlBits |= kDown;
-        if (left)
-            controlBits |= facingRight ? kTurn : kForward;
-        else if (right)
-            controlBits |= facingRight ? kForward : kTurn;
-        else
-            controlBits &= ~kForward;
+        bool forward = left ? !facingRight : right && facingRight;
+        if ((left || right) && !forward)
+            controlBits |= kTurn;
+        HoldFromCabinet(kForward, forward);
     }
 
     void SetBit(int bit, bool on)

@@ -1012,10 +1012,11 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
 // Each game scene's drawn controls on the 16:9 screen, from its description: before the first coin
 // only the shared buttons show; the coin button by mouse brings the game's own buttons and sticks.
 // Then, in a run of its own for each of the game's controls, that control by mouse at frame 21: a
-// button held three frames, a stick's knob taken and pulled right by its half size. The run with the
+// button held three frames, a stick's knob taken and pulled up and right by its half size (or the
+// device tilted, for the tilt buttons). The run with the
 // coin alone is the reference: a control's run shows its picture (the session's quad between the
-// sides) until the press and another within three frames of it, what the machine drew of its
-// inputs: the press reached the machine.
+// sides) until the press and another within six frames of it (three after a click's release), what
+// the machine drew of its inputs: the press reached the machine.
 struct SceneControls
 {
     const char* scene;
@@ -1039,6 +1040,10 @@ const SceneControls kSceneControls[] = {
     {"Quendal", {"Bit2Button", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
     {"Trovel", {"Bit2Button", "Bit8Button", "Bit4Button", "TrovelButton", "Steering"}},
     {"Brixom", {"Bit2Button", "Steering", "FireStick"}},
+    // "tilt": the device tilted right (1 g along x) from frame 21: one of the two tilt buttons presses
+    // its control, the one the ship's facing asks for, once the running average passes 0.5.
+    {"Skyrax", {"FirstActionButton", "SecondActionButton", "ThirdActionButton", "ForwardButton", "TurnButton", "Steering",
+                "tilt"}},
     {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}, false},
     // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
     // nothing there either, so these three are left to the session's own tests.
@@ -1079,7 +1084,7 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         return " " + std::to_string(int(std::lround(x / kDisplayScale))) + " " +
                std::to_string(int(std::lround((kHeight - yFromBottom) / kDisplayScale))) + "\n";
     };
-    constexpr int kPress = 21, kFrames = kPress + 5;
+    constexpr int kPress = 21, kFrames = kPress + 8;
     const fs::path folder = s_Folder / game.scene;
     auto framesOf = [&](const fs::path& runFolder) {
         std::vector<Picture> shot(kFrames + 1);
@@ -1117,12 +1122,18 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
     for (const std::string& name : game.controls)
     {
         std::string script = coin;
-        if (layout.sticks.count(name))
+        // A button that acts on its click does so at the release, three frames after the press; a
+        // tilt's running average of five frames passes its threshold on the fourth sample.
+        const int within = name == "tilt" ? 7 : 6;
+        if (name == "tilt")
+            script += std::to_string(kPress) + " acceleration 1 0 0\n";
+        else if (layout.sticks.count(name))
         {
             const Knob& knob = layout.sticks.at(name);
             script += std::to_string(kPress - 1) + " mouse-move" + at(knob.x, knob.y) + std::to_string(kPress) +
                       " mouse-down" + at(knob.x, knob.y) + std::to_string(kPress + 1) + " mouse-move" +
-                      at(knob.x + knob.half, knob.y) + std::to_string(kPress + 3) + " mouse-up" + at(knob.x + knob.half, knob.y);
+                      at(knob.x + knob.half, knob.y + knob.half) + std::to_string(kPress + 3) + " mouse-up" +
+                      at(knob.x + knob.half, knob.y + knob.half);
         }
         else
         {
@@ -1135,9 +1146,10 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         for (int f = 1; f < kPress; ++f)
             ASSERT_TRUE(SamePicture(shot[f], alone[f], layout)) << name << ": frame " << f << " before the press is the coin run's";
         bool changed = false;
-        for (int f = kPress; f <= kPress + 3 && !changed; ++f)
+        for (int f = kPress; f <= kPress + within && !changed; ++f)
             changed = !SamePicture(shot[f], alone[f], layout);
-        EXPECT_TRUE(changed) << name << " by mouse at frame " << kPress << " reaches the machine's picture";
+        EXPECT_TRUE(changed) << name << (name == "tilt" ? "" : " by mouse") << " at frame " << kPress
+                             << " reaches the machine's picture";
     }
 }
 } // namespace
