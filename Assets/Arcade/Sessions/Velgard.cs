@@ -91,7 +91,8 @@ public class Velgard : EmuGameBase
     public bool hintShown;
     public bool lampButton0Held;
     public bool lampButton3Held;
-    // The cabinet's B held the pedal at its last poll.
+    // The cabinet held the wheel over (Left, Right) or its B the pedal at its last poll.
+    public bool cabinetSteering;
     public bool cabinetPedalHeld;
     public bool lampButton4Held;
     public bool gameRunning;
@@ -223,10 +224,17 @@ public class Velgard : EmuGameBase
         iCadeController c = cabinetController;
         if (c == null)
             return;
-        if (c.GetButton(iCadeButton.Left))
-            wheel = -1f;
-        else if (c.GetButton(iCadeButton.Right))
-            wheel = 1f;
+        if (c.GetButton(iCadeButton.Left) || c.GetButton(iCadeButton.Right))
+        {
+            wheel = c.GetButton(iCadeButton.Left) ? -1f : 1f;
+            cabinetSteering = true;
+        }
+        else if (cabinetSteering)
+        {
+            // Centred once at the release (a scene without the stick would keep the cabinet's lock).
+            wheel = 0f;
+            cabinetSteering = false;
+        }
         if (c.GetButton(iCadeButton.ButtonA))
             controlBits |= GearBit;
         if (c.GetButton(iCadeButton.ButtonB))

@@ -314,6 +314,11 @@ namespace SessionTests
                                         (bool)cabinet[c, 4]);
                     Assert.Equal((int)cabinet[c, 6], session.controlBits, "cabinet case " + c);
                 }
+                session.controlBits = 0;
+                session.PollCabinet(false, false, false, false, true, true);
+                Assert.Equal(0x2, session.controlBits, "D holds forward");
+                session.PollCabinet(false, false, false, false, true, false);
+                Assert.Equal(0, session.controlBits, "and lets it go at its release");
             }
             finally
             {

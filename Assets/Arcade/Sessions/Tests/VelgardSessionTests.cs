@@ -346,9 +346,12 @@ namespace SessionTests
                 Assert.Equal(Velgard.Lamp1Bit, session.controlBits & Velgard.Lamp1Bit, "E held");
 
                 session.cabinetController = idle;
-                session.wheel = 0f;
+                session.wheel = 0.5f;
                 session.PollCabinetController();
-                Assert.True(session.wheel == 0f, "the stick at rest after Left's release: " + session.wheel);
+                Assert.True(session.wheel == 0f, "the wheel centred at Left's release: " + session.wheel);
+                session.wheel = 0.25f;
+                session.PollCabinetController();
+                Assert.True(Mathf.Abs(session.wheel - 0.25f) < 1e-6f, "and the stick's again after it: " + session.wheel);
                 Assert.Equal(0, session.pedal, "B let go");
                 Assert.Equal(0, session.controlBits & Velgard.Lamp1Bit, "E let go");
             }
