@@ -310,11 +310,10 @@ namespace SessionTests
             GameObject holder = new GameObject("KovixCabinetPoll");
             Kovix session = holder.AddComponent<Kovix>();
             session.servicesEnabled = false;
-            List<iCadeController> made = new List<iCadeController>();
+            ControllerSnapshots cabinets = new ControllerSnapshots();
             try
             {
-                iCadeController idle = TrovelSessionTests.Controller(new iCadeState());
-                made.Add(idle);
+                iCadeController idle = cabinets.Of(new iCadeState());
                 session.cabinetController = idle;
                 session.wheel = 2;
                 session.pedal = 0.3f;
@@ -329,8 +328,7 @@ namespace SessionTests
                 held.ButtonB = true;
                 held.ButtonD = true;
                 held.ButtonF = true;
-                iCadeController holding = TrovelSessionTests.Controller(held);
-                made.Add(holding);
+                iCadeController holding = cabinets.Of(held);
                 session.cabinetController = holding;
                 session.wheel = 0;
                 session.pedal = 0f;
@@ -349,8 +347,7 @@ namespace SessionTests
             finally
             {
                 session.cabinetController = null;
-                foreach (iCadeController c in made)
-                    CorvaEngine.Object.DestroyImmediate(c.gameObject);
+                cabinets.Dispose();
                 CorvaEngine.Object.DestroyImmediate(holder);
             }
         }

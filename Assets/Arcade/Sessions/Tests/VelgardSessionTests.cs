@@ -316,11 +316,10 @@ namespace SessionTests
             GameObject holder = new GameObject("VelgardCabinetPoll");
             Velgard session = holder.AddComponent<Velgard>();
             session.servicesEnabled = false;
-            List<iCadeController> made = new List<iCadeController>();
+            ControllerSnapshots cabinets = new ControllerSnapshots();
             try
             {
-                iCadeController idle = TrovelSessionTests.Controller(new iCadeState());
-                made.Add(idle);
+                iCadeController idle = cabinets.Of(new iCadeState());
                 session.cabinetController = idle;
                 session.wheel = 0.4f;
                 session.pedal = 1;
@@ -334,8 +333,7 @@ namespace SessionTests
                 held.JoystickLeft = true;
                 held.ButtonB = true;
                 held.ButtonE = true;
-                iCadeController holding = TrovelSessionTests.Controller(held);
-                made.Add(holding);
+                iCadeController holding = cabinets.Of(held);
                 session.cabinetController = holding;
                 session.wheel = 0.4f;
                 session.pedal = 0;
@@ -358,8 +356,7 @@ namespace SessionTests
             finally
             {
                 session.cabinetController = null;
-                foreach (iCadeController c in made)
-                    CorvaEngine.Object.DestroyImmediate(c.gameObject);
+                cabinets.Dispose();
                 CorvaEngine.Object.DestroyImmediate(holder);
             }
         }
