@@ -24,6 +24,8 @@ public partial class EmuGameBase
     {
         get { return gameKey + "_Option"; }
     }
+    // The shared held bits the cabinet's buttons set at their last poll (HoldFromCabinet).
+    public int cabinetHeldBits;
     public UIPushButton menuButton;
     public UIPushButton coinButton;
     public UICyclingToggle rotateButton;
@@ -89,6 +91,23 @@ public partial class EmuGameBase
         if (rotateButton != null)
             rotateButton.invokeOn = kNoPointerEvent;
         cabinetController = cabinet.GetComponent<iCadeController>();
+    }
+
+    // A held input that a drawn button and the cabinet's buttons share: set while the cabinet holds it,
+    // cleared when the cabinet lets it go. Clearing it at every poll that finds none of the cabinet's
+    // buttons held would take a drawn button's press back before the machine frame ever saw it.
+    public void HoldFromCabinet(int bit, bool held)
+    {
+        if (held)
+        {
+            controlBits |= bit;
+            cabinetHeldBits |= bit;
+        }
+        else if ((cabinetHeldBits & bit) != 0)
+        {
+            controlBits &= ~bit;
+            cabinetHeldBits &= ~bit;
+        }
     }
 
     // The object of that name at any depth below the cabinet, or null.

@@ -78,6 +78,9 @@ public class Kovix : EmuGameBase
     public int wheel;
     public float pedal;
     public bool throttleIsButton;
+    // The cabinet held the wheel over (Left, Right) or the pedal down (A, B) at its last poll.
+    public bool cabinetSteering;
+    public bool cabinetPedalHeld;
     public float accelerationSmoothing = 1.0f / 60.0f;
     public Vector3 filteredAcceleration = new Vector3(0f, 0f, 0f);
     public int currentTune;
@@ -167,15 +170,32 @@ public class Kovix : EmuGameBase
         iCadeController c = cabinetController;
         if (c == null)
             return;
-        if (c.GetButton(iCadeButton.Left))
-            wheel = -kCabinetWheel;
-        else if (c.GetButton(iCadeButton.Right))
-            wheel = kCabinetWheel;
-        else
+        // The cabinet decides the wheel, the pedal and the two bits while it holds them and lets them
+        // go at its release; a poll with none of them held leaves the drawn controls' values (setting
+        // them to nothing at every such poll would leave the drawn wheel, pedal and buttons dead).
+        bool left = c.GetButton(iCadeButton.Left), right = c.GetButton(iCadeButton.Right);
+        if (left || right)
+        {
+            wheel = left ? -kCabinetWheel : kCabinetWheel;
+            cabinetSteering = true;
+        }
+        else if (cabinetSteering)
+        {
             wheel = 0;
-        pedal = c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB) ? kPedalDown : 0f;
-        SetBit(0x8, c.GetButton(iCadeButton.ButtonC) || c.GetButton(iCadeButton.ButtonD));
-        SetBit(0x2, c.GetButton(iCadeButton.ButtonE) || c.GetButton(iCadeButton.ButtonF));
+            cabinetSteering = false;
+        }
+        if (c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB))
+        {
+            pedal = kPedalDown;
+            cabinetPedalHeld = true;
+        }
+        else if (cabinetPedalHeld)
+        {
+            pedal = 0f;
+            cabinetPedalHeld = false;
+        }
+        HoldFromCabinet(0x8, c.GetButton(iCadeButton.ButtonC) || c.GetButton(iCadeButton.ButtonD));
+        HoldFromCabinet(0x2, c.GetButton(iCadeButton.ButtonE) || c.GetButton(iCadeButton.ButtonF));
         if (c.GetButtonDown(iCadeButton.ButtonH))
             OnCabinetMenuInput();
         if (c.GetButtonDown(iCadeButton.ButtonG))

@@ -147,17 +147,15 @@ public class Plenzo : EmuGameBase
             OnCabinetCoinInput();
     }
 
-    // Left and right may both be set; the action follows whether any of the six buttons is held.
+    // Left and right may both be set; the action follows whether any of the six buttons is held, and
+    // a press of the drawn action button outlasts a poll with none of them held.
     public void PollCabinet(bool left, bool right, bool anyButton)
     {
         if (left)
             controlBits |= kLeft;
         if (right)
             controlBits |= kRight;
-        if (anyButton)
-            controlBits |= kAction;
-        else
-            controlBits &= ~kAction;
+        HoldFromCabinet(kAction, anyButton);
     }
 
     public void OnActionButton(ref POINTER_INFO pointer)

@@ -180,10 +180,8 @@ public class Quendal : EmuGameBase
             controlBits |= LeftBit;
         if (right)
             controlBits |= RightBit;
-        if (anyButton)
-            controlBits |= FireBit;
-        else
-            controlBits &= ~FireBit;
+        // A press of the drawn fire button outlasts a poll with none of the six held.
+        HoldFromCabinet(FireBit, anyButton);
     }
 
     public void OnFireButton(ref POINTER_INFO pointer)

@@ -160,10 +160,8 @@ public class Saldrin : EmuGameBase
         bool action = c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB) ||
                       c.GetButton(iCadeButton.ButtonC) || c.GetButton(iCadeButton.ButtonD) ||
                       c.GetButton(iCadeButton.ButtonE) || c.GetButton(iCadeButton.ButtonF);
-        if (action)
-            controlBits |= ActionBit;
-        else
-            controlBits &= ~ActionBit;
+        // A press of the drawn action button outlasts a poll with none of the six held.
+        HoldFromCabinet(ActionBit, action);
         if (c.GetButtonDown(iCadeButton.ButtonH))
             OnCabinetMenuInput();
         if (c.GetButtonDown(iCadeButton.ButtonG))

@@ -204,15 +204,13 @@ public class Skyrax : EmuGameBase
         if (c == null)
             return;
         PollCabinet(c.GetButton(iCadeButton.Up), c.GetButton(iCadeButton.Down), c.GetButton(iCadeButton.Left),
-                    c.GetButton(iCadeButton.Right), IsFacingRight());
+                    c.GetButton(iCadeButton.Right), IsFacingRight(), c.GetButton(iCadeButton.ButtonD));
         if (c.GetButton(iCadeButton.ButtonA))
             controlBits |= kSecondAction;
         if (c.GetButton(iCadeButton.ButtonB))
             controlBits |= kFirstAction;
         if (c.GetButton(iCadeButton.ButtonC))
             controlBits |= kTurn;
-        if (c.GetButton(iCadeButton.ButtonD))
-            controlBits |= kForward;
         if (c.GetButton(iCadeButton.ButtonE))
             controlBits |= kThirdAction;
         if (c.GetButtonDown(iCadeButton.ButtonH))
@@ -224,16 +222,21 @@ public class Skyrax : EmuGameBase
     // The cabinet's directions: up before down; left before right, each forward or a turn by the facing.
     public void PollCabinet(bool up, bool down, bool left, bool right, bool facingRight)
     {
+        PollCabinet(up, down, left, right, facingRight, false);
+    }
+
+    // The same with the cabinet's forward button (D). The forward the cabinet holds goes with its
+    // release; a drawn forward button's press outlasts a poll with none of them held.
+    public void PollCabinet(bool up, bool down, bool left, bool right, bool facingRight, bool forwardButton)
+    {
         if (up)
             controlBits |= kUp;
         else if (down)
             controlBits |= kDown;
-        if (left)
-            controlBits |= facingRight ? kTurn : kForward;
-        else if (right)
-            controlBits |= facingRight ? kForward : kTurn;
-        else
-            controlBits &= ~kForward;
+        bool forward = (left ? !facingRight : right && facingRight) || forwardButton;
+        if ((left || right) && !forward)
+            controlBits |= kTurn;
+        HoldFromCabinet(kForward, forward);
     }
 
     void SetBit(int bit, bool on)

@@ -168,22 +168,16 @@ public class Trovel : EmuGameBase
             controlBits |= Right;
         if (c.GetButton(iCadeButton.ButtonA))
             controlBits |= FourthBit;
-        SetBit(FirstBit, c.GetButton(iCadeButton.ButtonB));
+        // B and D decide the two held bits while the cabinet uses them; a drawn button's press or
+        // toggle outlasts a poll that finds them untouched.
+        HoldFromCabinet(FirstBit, c.GetButton(iCadeButton.ButtonB));
         if (c.GetButton(iCadeButton.ButtonC))
             controlBits |= SecondBit;
-        SetBit(ThirdBit, c.GetButton(iCadeButton.ButtonD));
+        HoldFromCabinet(ThirdBit, c.GetButton(iCadeButton.ButtonD));
         if (c.GetButtonDown(iCadeButton.ButtonH))
             OnCabinetMenuInput();
         if (c.GetButtonDown(iCadeButton.ButtonG))
             OnCabinetCoinInput();
-    }
-
-    void SetBit(int bit, bool on)
-    {
-        if (on)
-            controlBits |= bit;
-        else
-            controlBits &= ~bit;
     }
 
     public void OnFirstButton(ref POINTER_INFO pointer)

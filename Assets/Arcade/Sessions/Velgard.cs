@@ -91,6 +91,9 @@ public class Velgard : EmuGameBase
     public bool hintShown;
     public bool lampButton0Held;
     public bool lampButton3Held;
+    // The cabinet held the wheel over (Left, Right) or its B the pedal at its last poll.
+    public bool cabinetSteering;
+    public bool cabinetPedalHeld;
     public bool lampButton4Held;
     public bool gameRunning;
 
@@ -213,24 +216,40 @@ public class Velgard : EmuGameBase
             controlBits &= ~bit;
     }
 
-    // A present controller sets the wheel every frame, over the stick.
+    // A present controller's Left or Right sets the wheel over the stick while held; without them the
+    // stick steers. (A wheel of 0 at every poll without them, like a pedal and lamp 1 taken from the
+    // cabinet at every poll, would leave the drawn stick, pedal and lamp button doing nothing.)
     public void PollCabinetController()
     {
         iCadeController c = cabinetController;
         if (c == null)
             return;
-        if (c.GetButton(iCadeButton.Left))
-            wheel = -1f;
-        else if (c.GetButton(iCadeButton.Right))
-            wheel = 1f;
-        else
+        if (c.GetButton(iCadeButton.Left) || c.GetButton(iCadeButton.Right))
+        {
+            wheel = c.GetButton(iCadeButton.Left) ? -1f : 1f;
+            cabinetSteering = true;
+        }
+        else if (cabinetSteering)
+        {
+            // Centred once at the release (a scene without the stick would keep the cabinet's lock).
             wheel = 0f;
+            cabinetSteering = false;
+        }
         if (c.GetButton(iCadeButton.ButtonA))
             controlBits |= GearBit;
-        pedal = c.GetButton(iCadeButton.ButtonB) ? 1 : 0;
+        if (c.GetButton(iCadeButton.ButtonB))
+        {
+            pedal = 1;
+            cabinetPedalHeld = true;
+        }
+        else if (cabinetPedalHeld)
+        {
+            pedal = 0;
+            cabinetPedalHeld = false;
+        }
         SetBit(Lamp3Bit, c.GetButton(iCadeButton.ButtonC) || lampButton3Held);
         SetBit(Lamp4Bit, c.GetButton(iCadeButton.ButtonD) || lampButton4Held);
-        SetBit(Lamp1Bit, c.GetButton(iCadeButton.ButtonE));
+        HoldFromCabinet(Lamp1Bit, c.GetButton(iCadeButton.ButtonE));
         SetBit(Lamp0Bit, c.GetButton(iCadeButton.ButtonF) || lampButton0Held);
         if (c.GetButtonDown(iCadeButton.ButtonH))
             Invoke("OnCabinetMenuInput", 0f);

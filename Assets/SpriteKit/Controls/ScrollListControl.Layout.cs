@@ -80,8 +80,20 @@ public partial class ScrollListControl
             return;
         }
         box.size = new Vector3(viewableAreaActual.x, viewableAreaActual.y, 0.001f);
-        box.center = new Vector3(0f, 0f, 0.01f);
+        box.center = WindowBoxCentre();
         box.isTrigger = true;
+    }
+
+    // The touch box lies just behind the items as the list's camera sees them, on the far side of the
+    // list's plane, so that a press on an item finds the item before the box (a list turned to face
+    // its camera with its +z would otherwise hold its box in front of every item).
+    Vector3 WindowBoxCentre()
+    {
+        Camera eye = renderCamera != null ? renderCamera : Camera.main;
+        float behind = kWindowBoxDepth;
+        if (eye != null && Vector3.Dot(transform.forward, eye.transform.forward) < 0f)
+            behind = -kWindowBoxDepth;
+        return new Vector3(0f, 0f, behind);
     }
 
     public void ComputeWorldUnitsPerPixel()

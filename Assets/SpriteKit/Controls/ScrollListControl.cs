@@ -109,6 +109,8 @@ public partial class ScrollListControl : MonoBehaviour, IDragDropObject, IUIObje
 
     // The mover's transform, asked for once.
     [NonSerialized] Transform m_MoverTransform;
+    // How far behind the items the window's touch box lies.
+    const float kWindowBoxDepth = 0.01f;
     // A collider of another kind than a box was reported once.
     [NonSerialized] bool m_ColliderKindLogged;
 
@@ -638,7 +640,7 @@ public partial class ScrollListControl : MonoBehaviour, IDragDropObject, IUIObje
         if (box == null)
             return null;
         box.size = new Vector3(viewableAreaActual.x, viewableAreaActual.y, 0.001f);
-        box.center = new Vector3(0f, 0f, 0.01f);
+        box.center = WindowBoxCentre();
         box.isTrigger = true;
         return box;
     }

@@ -15,9 +15,10 @@
 // Trovel and Brixom the same with their own entry points). (That a
 // machine step allocates no managed memory is checked by the session tests,
 // AMachineStepAllocatesNothing.)
-//   SessionFrameBenchmark [FRAMES [GAME [BUNDLE]]]   (GAME one of the games table's names; default 300 frames of Ostrak, the first
-//   30 left out as warm-up; BUNDLE another assembly of the arcade bundle, such as one whose scene
-//   has no cabinet, to set the cabinet's cost against)
+//   SessionFrameBenchmark [FRAMES [SCENE [BUNDLE]]]   (SCENE one of the games table's scenes; default 300 frames of Ostrak,
+//   the first 30 left out as warm-up; BUNDLE another assembly of the arcade bundle). The Ostrak scene
+//   is set against the bundle's OstrakBare scene, the same session without the cabinet, run first
+//   in a child process: the cabinet's cost.
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -60,6 +61,9 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr int kWarmUpFrames = 30;
+// The bundle's Ostrak scene without the cabinet.
+constexpr const char* kBareSceneName = "OstrakBare";
+constexpr const char* kCpuLine = "  main thread CPU ";
 constexpr int kBaselineFrames = 300;
 
 double ThreadCpuSeconds()
@@ -83,6 +87,8 @@ struct Run
     std::vector<FrameFigures> figures;
     double baselineMachine = 0;
     double baselineFrame = 0;
+    // The frame of the scene without the cabinet, measured by a child process first (Ostrak only).
+    double bareFrame = 0;
 };
 
 Run g_Run;
@@ -309,7 +315,8 @@ void MeasureMorbrelBaseline(std::vector<double>& machine, std::vector<double>& f
     glDeleteTextures(1, &texture);
 }
 
-// A measured scene: its name, the ROM folder its session reads, and the machine alone.
+// A measured scene: its game's name (the ROM folder its session reads), the files of that folder,
+// the machine alone, and the scene's own name where it is not the game's.
 struct BenchmarkGame
 {
     const char* name;
@@ -317,6 +324,9 @@ struct BenchmarkGame
     std::vector<const char*> romFiles;
     void (*baseline)(std::vector<double>& machine, std::vector<double>& frame);
     const char* machineLabel;
+    const char* scene = nullptr;
+
+    const char* SceneName() const { return scene ? scene : name; }
 };
 
 const BenchmarkGame kGames[] = {
@@ -339,6 +349,10 @@ const BenchmarkGame kGames[] = {
      "machine frame       "},
     {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureBrixomBaseline,
      "machine frame       "},
+    // The Ostrak session without its cabinet (no cabinet scene, touch controls or controller poll):
+    // what the Ostrak row sets the cabinet's cost against.
+    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"}, MeasureOstrakBaseline,
+     "machine frame       ", kBareSceneName},
 };
 
 void MeasureBaseline()
@@ -374,6 +388,10 @@ void Report()
                 Median(cpu) / std::max(1e-9, g_Run.baselineFrame));
     std::printf("the frame beyond the machine alone (scene draw, present, the session's managed work): %.3f ms\n",
                 (Median(cpu) - g_Run.baselineFrame) * ms);
+    if (g_Run.bareFrame > 0)
+        std::printf("the cabinet (its scene, touch controls, controller poll): %.3f ms a frame against %.3f ms in the %s "
+                    "scene without it: %+.1f%% (goal at most 10%%)\n",
+                    Median(cpu) * ms, g_Run.bareFrame, kBareSceneName, (Median(cpu) * ms / g_Run.bareFrame - 1.0) * 100.0);
     std::fflush(stdout);
 }
 
@@ -406,6 +424,28 @@ void OnPresent(const CorvaFrameStats& stats)
         Report();
     }
 }
+// The main thread's frame (ms, median) of the scene without the cabinet, from this benchmark run on
+// it in a child process; 0 when that run gives none.
+double BareSceneFrame(const char* self, int frames, const std::string& bundle)
+{
+    const std::string command = "'" + std::string(self) + "' " + std::to_string(frames) + " " + kBareSceneName + " '" +
+                                bundle + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        return 0;
+    double frame = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, child) != nullptr)
+    {
+        const std::string text = line;
+        if (text.rfind(kCpuLine, 0) == 0)
+            frame = std::atof(text.c_str() + std::string(kCpuLine).size());
+    }
+    const int status = pclose(child);
+    if (status != 0)
+        std::fprintf(stderr, "SessionFrameBenchmark: the run of the %s scene ended with status %d\n", kBareSceneName, status);
+    return status == 0 ? frame : 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -420,8 +460,8 @@ int main(int argc, char** argv)
         g_Run.game = nullptr;
         for (const BenchmarkGame& game : kGames)
         {
-            names += std::string(names.empty() ? "" : ", ") + game.name;
-            if (name == game.name)
+            names += std::string(names.empty() ? "" : ", ") + game.SceneName();
+            if (name == game.SceneName())
                 g_Run.game = &game;
         }
         if (g_Run.game == nullptr)
@@ -431,6 +471,10 @@ int main(int argc, char** argv)
         }
     }
     const std::string bundle = argc > 3 ? argv[3] : CORVA_ARCADE_BUNDLE;
+    // The Ostrak scene's cabinet is set against the same session without it, in a process of its
+    // own first (an application runs once a process), on the same bundle and core.
+    if (g_Run.game == &kGames[0])
+        g_Run.bareFrame = BareSceneFrame(argv[0], g_Run.frames, bundle);
     const char* scratch = std::getenv("TMPDIR");
     const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / "corva-session-frame-benchmark";
     fs::remove_all(folder);
@@ -479,8 +523,8 @@ int main(int argc, char** argv)
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
-    // Every game by its scene's name: the bundle's first scene is the arcade room.
-    SetEngineStartScene(g_Run.game->name);
+    // By name, Ostrak's too: the bundle's first scene is the arcade room.
+    SetEngineStartScene(g_Run.game->SceneName());
     CorvaAppController controller;
     RunApplication(argc, argv, controller, nullptr);
     return 0;

@@ -149,10 +149,18 @@ struct Spot
     int PointY() const { return int(std::lround((1.0 - y / view.height) * (kHeight / kDisplayScale))); }
 };
 
+// An on-screen stick's knob: its centre and half size in frame pixels (y from the bottom).
+struct Knob
+{
+    double x = 0, y = 0, half = 0;
+};
+
 struct Layout
 {
     std::map<std::string, Spot> buttons;
-    // The stick's knob: its centre and half size in pixels, its ink; the ring's ink.
+    // Every stick of the layout by its child's name.
+    std::map<std::string, Knob> sticks;
+    // The first stick's knob: its centre and half size in pixels, its ink; the ring's ink.
     double knobX = 0, knobY = 0, knobHalf = 0;
     Rgb knobInk{}, ringInk{};
     // The two colours of the cabinet's sides.
@@ -174,18 +182,20 @@ const json* Named(const json& list, const std::string& name)
     return nullptr;
 }
 
-json SceneDescription()
+// A game scene's description in the bundle tool's source (Ostrak's by default).
+json SceneDescription(const std::string& sceneName = "Ostrak")
 {
-    return json::parse(ReadText(CORVA_OSTRAK_SCENE_SOURCE));
+    return json::parse(ReadText(fs::path(CORVA_ARCADE_SCENES_SOURCE) / (sceneName + ".scene")));
 }
 
 // The landscape view's centre: the cabinet scene's camera position of the session object.
 double LandscapeCentreZ(const json& scene)
 {
-    const json* session = Named(scene["objects"], "OstrakScreen");
-    for (const json& s : (*session)["scripts"])
-        if (s["script"] == "CabinetScene")
-            return s["fields"]["cameraPosition"][2].get<double>();
+    for (const json& object : scene["objects"])
+        if (object.contains("scripts"))
+            for (const json& s : object["scripts"])
+                if (s["script"] == "CabinetScene")
+                    return s["fields"]["cameraPosition"][2].get<double>();
     return 0.0;
 }
 
@@ -201,26 +211,40 @@ Spot SpotAt(const View& view, double x, double z, double width, double height)
     return spot;
 }
 
-Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const View* given = nullptr)
+// The layout of a scene's cabinet variant (the session's first landscape variant) as drawn in a view.
+Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const View* given = nullptr,
+                             const std::string& sceneName = "Ostrak")
 {
     Layout layout;
-    const json scene = SceneDescription();
+    const json scene = SceneDescription(sceneName);
     const View view = given ? *given : View{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
     std::map<std::string, std::string> materialTexture;
     for (const json& m : scene["materials"])
         if (m.contains("textures"))
             materialTexture[m["name"]] = m["textures"]["_MainTex"];
-    const json* cabinet = Named(scene["prefabs"], "ClassicCabinet");
+    std::string variantName;
+    for (const json& object : scene["objects"])
+        if (object.contains("fields") && object["fields"].contains("wideScreenCabinets"))
+            variantName = object["fields"]["wideScreenCabinets"][0];
+    const json* cabinet = Named(scene["prefabs"], variantName);
     const json* wide = Named((*cabinet)["children"], layoutName);
     for (const json& child : (*wide)["children"])
     {
         const std::string name = child["name"];
-        if (name == "Stick")
+        if (child.value("script", "") == "Joystick")
         {
             const json& inset = child["guiTexture"]["pixelInset"];
-            layout.knobHalf = inset[2].get<double>() * kDisplayScale / 2.0;
-            layout.knobX = inset[0].get<double>() * kDisplayScale + layout.knobHalf;
-            layout.knobY = inset[1].get<double>() * kDisplayScale + layout.knobHalf;
+            Knob knob;
+            knob.half = inset[2].get<double>() * kDisplayScale / 2.0;
+            knob.x = inset[0].get<double>() * kDisplayScale + knob.half;
+            knob.y = inset[1].get<double>() * kDisplayScale + knob.half;
+            if (layout.sticks.empty())
+            {
+                layout.knobHalf = knob.half;
+                layout.knobX = knob.x;
+                layout.knobY = knob.y;
+            }
+            layout.sticks[name] = knob;
             layout.knobInk = ColourOf((*Named(scene["textures"], "StickKnob"))["ink"]);
             layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
             continue;
@@ -358,6 +382,9 @@ class CabinetControlsRun : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // Once for the suites built on this one too.
+        if (!s_Bundle.empty())
+            return;
         s_Layout = LayoutFromDescription();
         s_Folder = Scratch("cabinet-controls-e2e");
         s_Bundle = s_Folder / "bundle";
@@ -373,7 +400,7 @@ protected:
     // Runs the script headless for `frames` frames; the frames land in folder/frames, the sound in
     // folder/capture.raw when `capture` is set (SDL's disk driver).
     static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false,
-                          bool windowed = false)
+                          bool windowed = false, const std::string& scene = "Ostrak")
     {
         fs::create_directories(folder / "data");
         std::ofstream(folder / "input.txt") << script;
@@ -381,7 +408,7 @@ protected:
                                           : std::string("SDL_AUDIODRIVER=dummy");
         const std::string app = "env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio +
                                 (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(s_Bundle) + " " +
-                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene Ostrak --frame-time 0.0333333 --frames " +
+                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene " + scene + " --frame-time 0.0333333 --frames " +
                                 std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                 Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
         return RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app
@@ -531,8 +558,9 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 // machine stands still under the kind-0 menu, the touch controls hidden; the menu's close button by
 // mouse at 50 (let go at 52, the click) resumes, and the held Right is not seen for the ten frames
 // after it. The device turns to portrait at 90: the portrait cabinet with the session at the portrait
-// placement; the menu button there at 100 pauses again, the turn back at 110 rebuilds the open menu
-// in landscape, and Escape at 120 resumes for good.
+// placement; the menu button there at 100 pauses again and the portrait menu's close button by mouse
+// at 106 (let go at 108) resumes; the menu button at 114 pauses once more, the turn back at 120
+// rebuilds the open menu in landscape, and Escape at 130 resumes for good.
 TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
 {
     const Layout& wide = s_Layout;
@@ -553,8 +581,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     const std::string script = MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
                                MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
                                "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
-                               "110 orientation 3\n120 key-down Escape\n121 key-up Escape\n";
-    const int frames = 140;
+                               MouseClick(portraitMenu.close, 106, 108) + MouseClick(tall.buttons.at("MenuButton"), 114, 116) +
+                               "120 orientation 3\n130 key-down Escape\n131 key-up Escape\n";
+    const int frames = 150;
     const fs::path folder = s_Folder / "pause-turn";
     const CommandRun run = Run(folder, script, frames);
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
@@ -593,7 +622,7 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
             const int step = (counter[f] - counter[f - 1]) & 0xFF;
             EXPECT_TRUE(step == 1 || step == 2) << "the turn's frame " << f << " moves by " << step;
         }
-    ASSERT_EQ(still.size(), 2u) << "two pauses";
+    ASSERT_EQ(still.size(), 3u) << "three pauses";
 
     // The first pause: from the menu button's press to the close button's click.
     const auto [pausedFrom, pausedTo] = still[0];
@@ -635,9 +664,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
 
     // The turn: portrait frames from the turn until the turn back, the picture at the portrait
     // placement (its counter and inputs read there), the portrait layout's faces and stick.
-    for (int f = 92; f <= 109; ++f)
+    for (int f = 92; f <= 119; ++f)
         EXPECT_TRUE(tallFrame[f]) << "portrait after the turn, frame " << f;
-    for (int f = 112; f <= frames; ++f)
+    for (int f = 122; f <= frames; ++f)
         EXPECT_FALSE(tallFrame[f]) << "landscape after the turn back, frame " << f;
     const Picture& upright = shot[98];
     for (const auto& [name, spot] : tall.buttons)
@@ -668,16 +697,26 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
             }
     }
 
-    // The second pause: from the portrait menu button to Escape, the menu drawn in portrait, then
+    // The second pause: from the portrait menu button to the portrait menu's close button by mouse,
+    // the menu drawn in portrait; the third from the menu button again to Escape, the open menu
     // rebuilt in landscape by the turn back.
     const auto [againFrom, againTo] = still[1];
     EXPECT_GE(againFrom, 100);
     EXPECT_LE(againFrom, 102);
-    EXPECT_GE(againTo, 120) << "until Escape";
-    EXPECT_LE(againTo, 121) << "until Escape";
-    EXPECT_TRUE(Near(PixelAt(shot[106], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
+    EXPECT_GE(againTo, 108) << "until the portrait close button's click";
+    EXPECT_LE(againTo, 109) << "until the portrait close button's click";
+    EXPECT_TRUE(Near(PixelAt(shot[104], portraitMenu.close.x - portraitMenu.close.halfWidth + 6, portraitMenu.close.y),
                      portraitMenu.close.paper, 2))
         << "the menu in portrait";
+    EXPECT_FALSE(Near(PixelAt(shot[againTo + 2], portraitMenu.close.x - portraitMenu.close.halfWidth + 6,
+                              portraitMenu.close.y),
+                      portraitMenu.close.paper, 2))
+        << "the portrait menu went with its close button";
+    const auto [thirdFrom, thirdTo] = still[2];
+    EXPECT_GE(thirdFrom, 114);
+    EXPECT_LE(thirdFrom, 116);
+    EXPECT_GE(thirdTo, 130) << "until Escape";
+    EXPECT_LE(thirdTo, 131) << "until Escape";
     // Its own panel, taller than the landscape one (below the counter's row, which stays readable):
     // drawn to its ends.
     ASSERT_GT(2 * portraitMenu.panel.halfHeight * kPortraitView.unitsPerPixel,
@@ -686,16 +725,16 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     // (20 pixels in: the filtered texture's edge rows blend with the wrapped opposite edge.)
     for (const double y : {portraitMenu.panel.y + portraitMenu.panel.halfHeight - 20,
                            portraitMenu.panel.y - portraitMenu.panel.halfHeight + 20})
-        EXPECT_TRUE(PanelColour(portraitMenu, PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y)))
+        EXPECT_TRUE(PanelColour(portraitMenu, PixelAt(shot[104], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y)))
             << "the portrait panel at " << y << ": "
-            << Text(PixelAt(shot[106], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y));
-    EXPECT_GT(PixelsOf(shot[106], portraitMenu.list, portraitMenu.optionPaper), 2 * 2000) << "its option list";
-    EXPECT_GT(PixelsOf(shot[106], portraitMenu.items[0], portraitMenu.selectedPaper), 2000) << "its stored choice";
-    EXPECT_TRUE(Near(PixelAt(shot[116], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
+            << Text(PixelAt(shot[104], portraitMenu.panel.x - portraitMenu.panel.halfWidth + 4, y));
+    EXPECT_GT(PixelsOf(shot[104], portraitMenu.list, portraitMenu.optionPaper), 2 * 2000) << "its option list";
+    EXPECT_GT(PixelsOf(shot[104], portraitMenu.items[0], portraitMenu.selectedPaper), 2000) << "its stored choice";
+    EXPECT_TRUE(Near(PixelAt(shot[126], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6, landscapeMenu.close.y),
                      landscapeMenu.close.paper, 2))
         << "the menu rebuilt in landscape";
-    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "with its option list";
-    EXPECT_GT(PixelsOf(shot[116], landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "its stored choice";
+    EXPECT_GT(PixelsOf(shot[126], landscapeMenu.list, landscapeMenu.optionPaper), 2 * 2000) << "with its option list";
+    EXPECT_GT(PixelsOf(shot[126], landscapeMenu.items[0], landscapeMenu.selectedPaper), 2000) << "its stored choice";
 }
 
 // Picking a player in the pause menu: the rotate toggle first, by mouse at 6 and 14 (its press turns
@@ -969,5 +1008,148 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
     for (const Rgb& c : s_Layout.sideColours)
         stripe = stripe || Near(picture, c, 2);
     EXPECT_FALSE(stripe) << "the picture begins where the side ends";
+}
+// Each game scene's drawn controls on the 16:9 screen, from its description: before the first coin
+// only the shared buttons show; the coin button by mouse brings the game's own buttons and sticks.
+// Then, in a run of its own for each of the game's controls, that control by mouse at frame 21: a
+// button held three frames, a stick's knob taken and pulled up and right by its half size (or the
+// device tilted, for the tilt buttons). The run with the
+// coin alone is the reference: a control's run shows its picture (the session's quad between the
+// sides) until the press and another within six frames of it (three after a click's release), what
+// the machine drew of its inputs: the press reached the machine.
+struct SceneControls
+{
+    const char* scene;
+    std::vector<std::string> controls;
+    // The sticks sit on the sides, beside the picture (the scenes whose sticks a 512 x 480 window
+    // leaves out, so that it shows the picture alone).
+    bool sticksBeside = true;
+};
+
+void PrintTo(const SceneControls& c, std::ostream* os)
+{
+    *os << c.scene;
+}
+
+class SceneControlsRun : public CabinetControlsRun, public ::testing::WithParamInterface<SceneControls>
+{
+};
+
+const SceneControls kSceneControls[] = {
+    {"Plenzo", {"Bit2Button", "Steering"}},
+    {"Quendal", {"Bit2Button", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
+    {"Trovel", {"Bit2Button", "Bit8Button", "Bit4Button", "TrovelButton", "Steering"}},
+    {"Brixom", {"Bit2Button", "Steering", "FireStick"}},
+    // "tilt": the device tilted right (1 g along x) from frame 21: one of the two tilt buttons presses
+    // its control, the one the ship's facing asks for, once the running average passes 0.5.
+    {"Skyrax", {"FirstActionButton", "SecondActionButton", "ThirdActionButton", "ForwardButton", "TurnButton", "Steering",
+                "tilt"}},
+    {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}, false},
+    // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
+    // nothing there either, so these three are left to the session's own tests.
+    {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(GameScenes, SceneControlsRun, ::testing::ValuesIn(kSceneControls),
+                         [](const ::testing::TestParamInfo<SceneControls>& info) { return std::string(info.param.scene); });
+
+// The picture's columns of two frames alike, the sticks' rings (and knobs) aside where they lie over
+// the picture.
+bool SamePicture(const Picture& a, const Picture& b, const Layout& layout)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    auto underAStick = [&](int x, int y) {
+        for (const auto& [name, knob] : layout.sticks)
+            if (std::fabs(x - knob.x) <= 2 * knob.half + 2 && std::fabs(a.height - 1 - y - knob.y) <= 2 * knob.half + 2)
+                return true;
+        return false;
+    };
+    for (int y = 0; y < a.height; ++y)
+        for (int x = int(kPictureLeft) + 2; x < a.width - int(kPictureLeft) - 2; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (a.At(x, y)[c] != b.At(x, y)[c] && !underAStick(x, y))
+                    return false;
+    return true;
+}
+
+TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
+{
+    const SceneControls& game = GetParam();
+    const Layout layout = LayoutFromDescription("LandscapeWide", nullptr, game.scene);
+    ASSERT_TRUE(layout.buttons.count("CoinButton") && layout.buttons.count("MenuButton") && layout.buttons.count("RotateButton"))
+        << "the shared buttons";
+    const std::string coin = MouseClick(layout.buttons.at("CoinButton"), 11, 13);
+    auto at = [](double x, double yFromBottom) {
+        return " " + std::to_string(int(std::lround(x / kDisplayScale))) + " " +
+               std::to_string(int(std::lround((kHeight - yFromBottom) / kDisplayScale))) + "\n";
+    };
+    constexpr int kPress = 21, kFrames = kPress + 8;
+    const fs::path folder = s_Folder / game.scene;
+    auto framesOf = [&](const fs::path& runFolder) {
+        std::vector<Picture> shot(kFrames + 1);
+        for (int f = 1; f <= kFrames; ++f)
+            shot[f] = ReadPng(FramePath(runFolder / "frames", f));
+        return shot;
+    };
+    const CommandRun reference = Run(folder / "coin", coin, kFrames, false, false, game.scene);
+    ASSERT_EQ(reference.status, 0) << reference.out << ReadText(folder / "coin" / "app.log");
+    const std::vector<Picture> alone = framesOf(folder / "coin");
+    ASSERT_EQ(alone[kFrames].width, kWidth);
+    ASSERT_EQ(alone[kFrames].height, kHeight);
+
+    // The faces and knobs: the shared buttons from the start, the game's own with the coin.
+    const Picture& before = alone[8];
+    const Picture& after = alone[kPress - 2];
+    for (const auto& [name, spot] : layout.buttons)
+    {
+        const bool shared = name == "MenuButton" || name == "CoinButton" || name == "RotateButton";
+        const Rgb got = PixelAt(before, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_EQ(Near(got, spot.paper, 2), shared) << name << " before the coin: " << Text(got) << " for " << Text(spot.paper);
+        const Rgb shown = PixelAt(after, spot.x - spot.halfWidth + 6, spot.y);
+        EXPECT_TRUE(Near(shown, spot.paper, 2)) << name << " after the coin: " << Text(shown);
+    }
+    for (const auto& [name, knob] : layout.sticks)
+    {
+        if (game.sticksBeside)
+            EXPECT_FALSE(Near(PixelAt(before, knob.x, knob.y), layout.knobInk, 30)) << name << " waits for the coin";
+        EXPECT_TRUE(Near(PixelAt(after, knob.x, knob.y), layout.knobInk, 2)) << name << "'s knob after the coin";
+        const bool onASide = knob.x < kWidth / 2.0 ? knob.x + 2 * knob.half <= kPictureLeft
+                                                   : knob.x - 2 * knob.half >= kWidth - kPictureLeft;
+        EXPECT_TRUE(onASide || !game.sticksBeside) << name << " and its ring lie on a side, beside the picture";
+    }
+
+    for (const std::string& name : game.controls)
+    {
+        std::string script = coin;
+        // A button that acts on its click does so at the release, three frames after the press; a
+        // tilt's running average of five frames passes its threshold on the fourth sample.
+        const int within = name == "tilt" ? 7 : 6;
+        if (name == "tilt")
+            script += std::to_string(kPress) + " acceleration 1 0 0\n";
+        else if (layout.sticks.count(name))
+        {
+            const Knob& knob = layout.sticks.at(name);
+            script += std::to_string(kPress - 1) + " mouse-move" + at(knob.x, knob.y) + std::to_string(kPress) +
+                      " mouse-down" + at(knob.x, knob.y) + std::to_string(kPress + 1) + " mouse-move" +
+                      at(knob.x + knob.half, knob.y + knob.half) + std::to_string(kPress + 3) + " mouse-up" +
+                      at(knob.x + knob.half, knob.y + knob.half);
+        }
+        else
+        {
+            ASSERT_TRUE(layout.buttons.count(name)) << game.scene << " has no drawn " << name;
+            script += MouseClick(layout.buttons.at(name), kPress, kPress + 3);
+        }
+        const CommandRun run = Run(folder / name, script, kFrames, false, false, game.scene);
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / name / "app.log");
+        const std::vector<Picture> shot = framesOf(folder / name);
+        for (int f = 1; f < kPress; ++f)
+            ASSERT_TRUE(SamePicture(shot[f], alone[f], layout)) << name << ": frame " << f << " before the press is the coin run's";
+        bool changed = false;
+        for (int f = kPress; f <= kPress + within && !changed; ++f)
+            changed = !SamePicture(shot[f], alone[f], layout);
+        EXPECT_TRUE(changed) << name << (name == "tilt" ? "" : " by mouse") << " at frame " << kPress
+                             << " reaches the machine's picture";
+    }
 }
 } // namespace

@@ -110,4 +110,26 @@ namespace SessionTests
             GameUtils.useDefaultCabinetVariant = false;
         }
     }
+
+    // Cabinet controllers that never poll, each holding the snapshot it was made with (both of its
+    // states); every one made is destroyed at Dispose.
+    public sealed class ControllerSnapshots : System.IDisposable
+    {
+        readonly System.Collections.Generic.List<iCadeController> m_Made =
+            new System.Collections.Generic.List<iCadeController>();
+
+        public iCadeController Of(iCadeState state)
+        {
+            iCadeController controller = TrovelSessionTests.Controller(state);
+            m_Made.Add(controller);
+            return controller;
+        }
+
+        public void Dispose()
+        {
+            foreach (iCadeController controller in m_Made)
+                CorvaEngine.Object.DestroyImmediate(controller.gameObject);
+            m_Made.Clear();
+        }
+    }
 }

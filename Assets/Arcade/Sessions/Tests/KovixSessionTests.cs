@@ -302,6 +302,57 @@ namespace SessionTests
             Assert.True(Mathf.Abs((columns[1] - columns[0]) - 119f / 512f * w) < 1e-5f, "left part keeps its width");
         }
 
+        // The cabinet decides the wheel, the pedal and the bits 0x8 and 0x2 while it holds them and
+        // lets them go at its release; a cabinet whose buttons are untouched leaves the drawn controls'
+        // values to the machine frame.
+        [CorvaTest]
+        public static void AnUntouchedCabinetLeavesTheDrawnWheelPedalAndButtons()
+        {
+            GameObject holder = new GameObject("KovixCabinetPoll");
+            Kovix session = holder.AddComponent<Kovix>();
+            session.servicesEnabled = false;
+            ControllerSnapshots cabinets = new ControllerSnapshots();
+            try
+            {
+                iCadeController idle = cabinets.Of(new iCadeState());
+                session.cabinetController = idle;
+                session.wheel = 2;
+                session.pedal = 0.3f;
+                session.controlBits = 0x8 | 0x2;
+                session.ReadCabinetControls();
+                Assert.Equal(2, session.wheel, "the drawn wheel's value stays");
+                Assert.Equal(0.3f, session.pedal, "the drawn pedal stays");
+                Assert.Equal(0x8 | 0x2, session.controlBits, "the drawn buttons' bits stay");
+
+                iCadeState held = new iCadeState();
+                held.JoystickRight = true;
+                held.ButtonB = true;
+                held.ButtonD = true;
+                held.ButtonF = true;
+                iCadeController holding = cabinets.Of(held);
+                session.cabinetController = holding;
+                session.wheel = 0;
+                session.pedal = 0f;
+                session.controlBits = 0;
+                session.ReadCabinetControls();
+                Assert.Equal(4, session.wheel, "Right held");
+                Assert.Equal(0.3f, session.pedal, "B held");
+                Assert.Equal(0x8 | 0x2, session.controlBits, "D and F held");
+
+                session.cabinetController = idle;
+                session.ReadCabinetControls();
+                Assert.Equal(0, session.wheel, "Right let go");
+                Assert.Equal(0f, session.pedal, "B let go");
+                Assert.Equal(0, session.controlBits, "D and F let go");
+            }
+            finally
+            {
+                session.cabinetController = null;
+                cabinets.Dispose();
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
         static GameObject Child(GameObject parent, string name)
         {
             GameObject o = new GameObject(name);

@@ -315,6 +315,14 @@ namespace SessionTests
                 Assert.Equal(0x400, session.controlBits, "held by button C");
                 session.PollCabinet(false, false, false);
                 Assert.Equal(0, session.controlBits, "gone with button C");
+                // A touch press with none of the cabinet's buttons touched outlasts the poll, so that the
+                // machine frame after it sees the action; the release ends it.
+                session.OnActionButton(ref down);
+                session.PollCabinet(false, false, false);
+                Assert.Equal(0x400, session.controlBits, "the touch press through a poll");
+                session.OnActionButton(ref up);
+                session.PollCabinet(false, false, false);
+                Assert.Equal(0, session.controlBits, "and its release");
             }
             finally
             {

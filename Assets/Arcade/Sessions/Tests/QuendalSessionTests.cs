@@ -361,6 +361,15 @@ namespace SessionTests
                         session.OnFireButton(ref p);
                         Assert.Equal(e == PointerEvent.Down || set == 1 ? 0x04 : 0, session.controlBits, "fire " + e + (set == 1 ? " from set" : ""));
                     }
+                // The cabinet lets go of the fire its last case held; after that a touch press outlasts a
+                // poll with none of the six held, so that its machine frame sees it.
+                session.controlBits = 0x04;
+                session.PollCabinet(false, false, false, false, false);
+                Assert.Equal(0, session.controlBits, "the cabinet's fire let go");
+                POINTER_INFO press = Pointer(PointerEvent.Down);
+                session.OnFireButton(ref press);
+                session.PollCabinet(false, false, false, false, false);
+                Assert.Equal(0x04, session.controlBits, "the touch press through a poll");
             }
             finally
             {

@@ -301,7 +301,11 @@ namespace SessionTests
                 object[,] cabinet = {
                     { false, false, true, false, false, 0, 0x2 }, { false, false, false, true, false, 0, 0x40 },
                     { false, false, true, false, true, 0, 0x40 }, { false, false, false, true, true, 0, 0x2 },
-                    { false, false, true, true, true, 0, 0x40 }, { false, false, false, false, true, 0x2, 0 },
+                    { false, false, true, true, true, 0, 0x40 },
+                    // a forward the cabinet did not hold (a drawn button's) outlasts the poll; the one it
+                    // held goes with its release
+                    { false, false, false, false, true, 0x2, 0x2 },
+                    { false, false, false, true, true, 0, 0x2 }, { false, false, false, false, true, 0x2, 0 },
                     { true, true, false, false, true, 0, 0x10000 }, { false, true, false, false, true, 0, 0x80 } };
                 for (int c = 0; c < cabinet.GetLength(0); ++c)
                 {
@@ -310,6 +314,11 @@ namespace SessionTests
                                         (bool)cabinet[c, 4]);
                     Assert.Equal((int)cabinet[c, 6], session.controlBits, "cabinet case " + c);
                 }
+                session.controlBits = 0;
+                session.PollCabinet(false, false, false, false, true, true);
+                Assert.Equal(0x2, session.controlBits, "D holds forward");
+                session.PollCabinet(false, false, false, false, true, false);
+                Assert.Equal(0, session.controlBits, "and lets it go at its release");
             }
             finally
             {

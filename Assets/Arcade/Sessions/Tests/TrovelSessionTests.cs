@@ -323,7 +323,7 @@ namespace SessionTests
         }
 
         // A cabinet controller that never polls: its two snapshots are the test's.
-        static iCadeController Controller(iCadeState state)
+        internal static iCadeController Controller(iCadeState state)
         {
             GameObject holder = new GameObject("TrovelCabinetController");
             holder.SetActive(false);
@@ -346,8 +346,11 @@ namespace SessionTests
                 int[,] bits = {
                     { 0, 0, 0x1 }, { 1, 0, 0x2 }, { 2, 0, 0x4 }, { 3, 0, 0x8 }, { 4, 0, 0x80 }, { 5, 0, 0x20 },
                     { 6, 0, 0x40 }, { 7, 0, 0x10 },
-                    // nothing held: 0x10 and 0x20 cleared, the one-frame bits left to the mask
-                    { -1, 0x10 | 0x20 | 0x40, 0x40 }, { -1, 0x1, 0x1 } };
+                    // nothing held right after D: the 0x10 D held let go; 0x20 (B let go a case before, so
+                    // a drawn button's now) and the one-frame bits left
+                    { -1, 0x10 | 0x20 | 0x40, 0x20 | 0x40 }, { -1, 0x1, 0x1 },
+                    // B held, then nothing: B's 0x20 let go
+                    { 5, 0, 0x20 }, { -1, 0x20, 0 } };
                 for (int c = 0; c < bits.GetLength(0); ++c)
                 {
                     int held = bits[c, 0];
@@ -367,16 +370,34 @@ namespace SessionTests
                     Assert.Equal(bits[c, 2], session.controlBits, "cabinet case " + c);
                     CorvaEngine.Object.DestroyImmediate(controller.gameObject);
                 }
-                // With a cabinet, a tap of the third button lasts until the next update only.
+                // With a cabinet whose D is untouched, a tap of the third button and a press of the first
+                // outlast its polls (clearing them there would take them back before any machine frame).
                 iCadeController idle = Controller(new iCadeState());
                 session.cabinetController = idle;
                 session.controlBits = 0;
                 POINTER_INFO down = Pointer(PointerEvent.Down);
                 session.OnThirdButton(ref down);
-                Assert.Equal(0x10, session.controlBits, "the tap set 0x10");
+                session.OnFirstButton(ref down);
+                Assert.Equal(0x30, session.controlBits, "the tap set 0x10, the press 0x20");
                 session.PollCabinetController();
-                Assert.Equal(0, session.controlBits, "ButtonD not held decides 0x10");
+                Assert.Equal(0x30, session.controlBits, "D and B untouched leave them");
                 CorvaEngine.Object.DestroyImmediate(idle.gameObject);
+                // D held decides 0x10, and its release takes the tap's toggle with it.
+                iCadeState pressed = new iCadeState();
+                pressed.ButtonD = true;
+                iCadeController holding = Controller(pressed);
+                session.cabinetController = holding;
+                session.controlBits = 0;
+                session.PollCabinetController();
+                Assert.Equal(0x10, session.controlBits, "D held");
+                CorvaEngine.Object.DestroyImmediate(holding.gameObject);
+                iCadeController released = Controller(new iCadeState());
+                session.cabinetController = released;
+                session.OnThirdButton(ref down);
+                session.OnThirdButton(ref down);
+                session.PollCabinetController();
+                Assert.Equal(0, session.controlBits, "D let go decides 0x10");
+                CorvaEngine.Object.DestroyImmediate(released.gameObject);
             }
             finally
             {

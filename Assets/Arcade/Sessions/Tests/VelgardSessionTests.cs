@@ -343,6 +343,60 @@ namespace SessionTests
             }
         }
 
+        // The cabinet decides the wheel, the pedal and lamp 1 while it holds them and lets them go at
+        // its release; a cabinet whose buttons are untouched leaves the stick's wheel and the drawn
+        // pedal's and lamp 1's presses to the machine frame.
+        [CorvaTest]
+        public static void AnUntouchedCabinetLeavesTheStickThePedalAndLampOneToTheDrawnControls()
+        {
+            GameObject holder = new GameObject("VelgardCabinetPoll");
+            Velgard session = holder.AddComponent<Velgard>();
+            session.servicesEnabled = false;
+            ControllerSnapshots cabinets = new ControllerSnapshots();
+            try
+            {
+                iCadeController idle = cabinets.Of(new iCadeState());
+                session.cabinetController = idle;
+                session.wheel = 0.4f;
+                session.pedal = 1;
+                session.controlBits = Velgard.Lamp1Bit;
+                session.PollCabinetController();
+                Assert.True(Mathf.Abs(session.wheel - 0.4f) < 1e-6f, "the stick's wheel stays: " + session.wheel);
+                Assert.Equal(1, session.pedal, "the drawn pedal's press stays");
+                Assert.Equal(Velgard.Lamp1Bit, session.controlBits & Velgard.Lamp1Bit, "lamp 1's press stays");
+
+                iCadeState held = new iCadeState();
+                held.JoystickLeft = true;
+                held.ButtonB = true;
+                held.ButtonE = true;
+                iCadeController holding = cabinets.Of(held);
+                session.cabinetController = holding;
+                session.wheel = 0.4f;
+                session.pedal = 0;
+                session.controlBits = 0;
+                session.PollCabinetController();
+                Assert.True(session.wheel == -1f, "Left held steers over the stick: " + session.wheel);
+                Assert.Equal(1, session.pedal, "B held");
+                Assert.Equal(Velgard.Lamp1Bit, session.controlBits & Velgard.Lamp1Bit, "E held");
+
+                session.cabinetController = idle;
+                session.wheel = 0.5f;
+                session.PollCabinetController();
+                Assert.True(session.wheel == 0f, "the wheel centred at Left's release: " + session.wheel);
+                session.wheel = 0.25f;
+                session.PollCabinetController();
+                Assert.True(Mathf.Abs(session.wheel - 0.25f) < 1e-6f, "and the stick's again after it: " + session.wheel);
+                Assert.Equal(0, session.pedal, "B let go");
+                Assert.Equal(0, session.controlBits & Velgard.Lamp1Bit, "E let go");
+            }
+            finally
+            {
+                session.cabinetController = null;
+                cabinets.Dispose();
+                CorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
         [CorvaTest]
         public static void TheLampButtonsSetTheirBitsByTheEventTable()
         {
