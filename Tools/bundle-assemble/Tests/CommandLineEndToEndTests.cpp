@@ -260,7 +260,9 @@ TEST_F(CommandLineRun, VerboseGivesTheWholeLogOnTheTerminalAndTheSameFrames)
         const fs::path logged = s_Folder / "logged/frames" / name;
         ASSERT_EQ(fs::exists(folder / "frames" / name), fs::exists(logged)) << name;
         if (fs::exists(logged))
+        {
             EXPECT_EQ(ReadText(folder / "frames" / name), ReadText(logged)) << name << " differs between the runs";
+        }
     }
 }
 
