@@ -432,7 +432,14 @@ public static class JsonCodec
             builder.Append((bool)value ? "true" : "false");
             return true;
         }
-        if (IsPrimitiveNumber(value))
+        if (IsPrimitiveInteger(value))
+        {
+            // Every digit of an integer is written: a 64-bit identifier or score keeps its value in
+            // the text instead of being rounded to the digits of a double.
+            builder.Append(Convert.ToString(value, CultureInfo.InvariantCulture));
+            return true;
+        }
+        if (value is float || value is double)
         {
             SerializeNumber(Convert.ToDouble(value, CultureInfo.InvariantCulture), builder);
             return true;
@@ -440,10 +447,10 @@ public static class JsonCodec
         return false;
     }
 
-    static bool IsPrimitiveNumber(object value)
+    static bool IsPrimitiveInteger(object value)
     {
         return value is sbyte || value is byte || value is short || value is ushort || value is int
-            || value is uint || value is long || value is ulong || value is float || value is double;
+            || value is uint || value is long || value is ulong;
     }
 
     static bool SerializeObject(Hashtable table, StringBuilder builder, int depth)
@@ -539,8 +546,16 @@ public static class JsonCodec
         builder.Append('"');
     }
 
+    // The short 15-digit form where it reads back as the same double, else the 17 digits that every
+    // double needs at most: what is written reads back equal, and the texts of values that 15 digits
+    // already carry stay as they were.
     static void SerializeNumber(double number, StringBuilder builder)
     {
-        builder.Append(number.ToString("G15", CultureInfo.InvariantCulture));
+        string text = number.ToString("G15", CultureInfo.InvariantCulture);
+        double back;
+        if (!double.IsNaN(number) && !double.IsInfinity(number)
+            && (!double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out back) || back != number))
+            text = number.ToString("G17", CultureInfo.InvariantCulture);
+        builder.Append(text);
     }
 }

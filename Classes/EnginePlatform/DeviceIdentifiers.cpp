@@ -74,11 +74,13 @@ std::string GetVendorIdentifier()
     if (library.empty())
         return std::string();
     const std::string path = library + "/VendorIdentifier";
+    // The stored identifier is returned as a copy: returning the line itself moves it, and GCC 12
+    // reports a false -Warray-bounds on that move of a short string.
     {
         std::ifstream in(path);
         std::string text;
         if (in && std::getline(in, text) && IsUUIDText(text))
-            return text;
+            return std::string(text.data(), text.size());
     }
     const std::string made = MakeUUIDText();
     if (made.empty() || !CreateDirectoryRecursive(library))

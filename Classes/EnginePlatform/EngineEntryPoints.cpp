@@ -184,6 +184,18 @@ bool LoadStartScene()
     operation->Release();
     return true;
 }
+// The bundle's entry of the scene the run shows: the start scene when one is given (as named on the
+// command line when the bundle lacks it, which then stops the run), else the first.
+std::string SceneThatRuns()
+{
+    const BuildSettings* settings = GetBuildSettingsIfLoaded();
+    if (!g_StartScene.empty())
+    {
+        const int index = settings ? settings->FindLevelIndex(g_StartScene) : -1;
+        return index >= 0 ? settings->levels[index] : g_StartScene;
+    }
+    return settings && !settings->levels.empty() ? settings->levels.front() : std::string();
+}
 } // namespace
 
 void SetEngineStartScene(const char* name)
@@ -193,8 +205,7 @@ void SetEngineStartScene(const char* name)
 
 void EngineLoadFirstScene()
 {
-    const BuildSettings* settings = GetBuildSettingsIfLoaded();
-    ShellNotifyFirstSceneLoading(settings && !settings->levels.empty() ? settings->levels.front().c_str() : "");
+    ShellNotifyFirstSceneLoading(SceneThatRuns().c_str());
     PlayerLoadFirstScene();
     // A scene that loaded only in part would be drawn as something else than was made.
     const std::vector<std::string> problems = FindFirstSceneProblems();

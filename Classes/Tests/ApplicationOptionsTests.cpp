@@ -334,7 +334,9 @@ TEST(ApplicationOptionsTest, TheHelpComesFromTheTables)
     {
         EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice in the table";
         if (row.alias)
+        {
             EXPECT_TRUE(names.insert(row.alias).second) << row.alias << " twice in the table";
+        }
         ASSERT_NE(row.meaning, nullptr);
         EXPECT_NE(std::string(row.meaning), "") << row.name;
         EXPECT_NE(row.apply, nullptr) << row.name;

@@ -20,7 +20,7 @@ struct LocalGameServiceSettings
     std::string playerAlias;
     std::string playerID;
     // Missing: no achievements are described.
-    std::string achievementDescriptionsPath;
+    std::string achievementDescriptionsPath = {};
 };
 
 class LocalGameService final : public GameService

@@ -308,9 +308,9 @@ bool ReleaseMesh(const SDK& sdk, std::vector<Mesh*>& meshes, Mesh& mesh, const c
         return false;
     if (mesh.getReferenceCount() > 0)
     {
-        sdk.ReportError(OutputStream::kErrorInvalidOperation,
-                        (std::string(what) + ": shapes still use the mesh; release them first").c_str(), __FILE__,
-                        __LINE__);
+        std::string message = what;
+        message += ": shapes still use the mesh; release them first";
+        sdk.ReportError(OutputStream::kErrorInvalidOperation, message.c_str(), __FILE__, __LINE__);
         return false;
     }
     meshes.erase(it);

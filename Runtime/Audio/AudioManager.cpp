@@ -308,7 +308,7 @@ bool AudioManager::InitNormal()
     if (!CheckFMODResult(result, "FMOD failed to set speaker mode ... "))
         return false;
 
-    const unsigned flags = HasCommandLineArgument("fmodprofiler") ? AudioKit::INIT_ENABLE_PROFILE : 0;
+    const unsigned flags = HasCommandLineArgument("fmodprofiler") ? unsigned(AudioKit::INIT_ENABLE_PROFILE) : 0u;
 
     AudioSessionDriverData driverData;
     const PlayerSettings* settings = GetPlayerSettingsPtr();

@@ -114,6 +114,17 @@ void CompressRows(jpeg_compress_struct& info, const Image& image, uint8_t* buffe
     jpeg_finish_compress(&info);
     AppendBytes(output, buffer, destination->finalLength);
 }
+// The library's error exit lands back here: after it nothing of this frame is used but the
+// answer, so no local of the caller lives across the jump.
+bool CompressGuarded(jpeg_compress_struct& info, JpegErrorManager& error, const Image& image, uint8_t* buffer,
+                     dynamic_array<UInt8>& output, int quality)
+{
+    if (setjmp(error.jump) != 0)
+        return false;
+    jpeg_create_compress(&info);
+    CompressRows(info, image, buffer, output, quality);
+    return true;
+}
 } // namespace
 
 bool EncodeImageToPNG(const ImageReference& source, dynamic_array<UInt8>& output)
@@ -153,13 +164,7 @@ bool EncodeImageToJPG(const ImageReference& source, dynamic_array<UInt8>& output
     JpegErrorManager error;
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = JpegErrorExit;
-    volatile bool ok = false;
-    if (setjmp(error.jump) == 0)
-    {
-        jpeg_create_compress(&info);
-        CompressRows(info, image, buffer, output, quality);
-        ok = true;
-    }
+    const bool ok = CompressGuarded(info, error, image, buffer, output, quality);
     jpeg_destroy_compress(&info);
     FreeWithLabel(buffer, kMemTexture);
     return ok;

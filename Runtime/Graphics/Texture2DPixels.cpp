@@ -144,7 +144,11 @@ bool Texture2D::EncodeTo(dynamic_array<UInt8>& out, int kind, int quality)
     }
     const bool ok = kind == 0 ? EncodeImageToPNG(image, out) : EncodeImageToJPG(image, out, quality);
     if (!ok)
-        ErrorStringObject(std::string("Failed to encode to ") + (kind == 0 ? "PNG" : "JPG"), GetInstanceID());
+    {
+        std::string message = "Failed to encode to ";
+        message += kind == 0 ? "PNG" : "JPG";
+        ErrorStringObject(message, GetInstanceID());
+    }
     return ok;
 }
 

@@ -95,7 +95,7 @@ void CopyInto(dynamic_array<T>& to, const dynamic_array<T>& from, int at, int co
 void ParticleBuffer::AppendFrom(const ParticleBuffer& source, int at, bool withAxis, bool withExtraChannels)
 {
     const int n = source.GetCount();
-    if (n == 0)
+    if (n <= 0)
         return;
     CopyInto(position, source.position, at, n);
     CopyInto(velocity, source.velocity, at, n);

@@ -191,11 +191,8 @@ int ParticleSystem::SnapshotSubEmitters(ParticleSystem& system)
         for (int i = 0; i < n; ++i)
         {
             ParticleSystem& sub = *resolved[i];
-            SubEmitterSnapshot* snapshot = new (&snapshots[i]) SubEmitterSnapshot{sub.emission};
-            snapshot->startLifetime = sub.start.startLifetime.scalar;
-            snapshot->startDelay = sub.settings.startDelay;
-            snapshot->emitDuration = sub.settings.looping ? FLT_MAX : sub.settings.duration;
-            snapshot->system = &sub;
+            new (&snapshots[i]) SubEmitterSnapshot{sub.emission, sub.start.startLifetime.scalar, sub.settings.startDelay,
+                                                   sub.settings.looping ? FLT_MAX : sub.settings.duration, &sub};
             sub.runtime.emissionStopped = true;
             sub.runtime.isSubEmitter = true;
         }

@@ -110,7 +110,7 @@ bool CookMeshToStream(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scal
     desc.numTriangles = UInt32(indices.size() / 3);
     desc.triangles = indices.data();
     desc.triangleStrideBytes = 3 * sizeof(UInt16);
-    desc.flags = PhysicsKit::kMesh16BitIndices | ((scaleType & 4) ? PhysicsKit::kMeshFlipNormals : 0);
+    desc.flags = PhysicsKit::kMesh16BitIndices | ((scaleType & 4) ? uint32_t(PhysicsKit::kMeshFlipNormals) : 0u);
     return PhysicsKit::CookTriangleMesh(desc, stream);
 }
 

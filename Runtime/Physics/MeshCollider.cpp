@@ -117,7 +117,7 @@ void MeshCollider::CreateShapeWithMesh(void* kitMesh, Rigidbody* ignore)
         desc.type = PhysicsKit::kShapeTriangleMesh;
         desc.triangleMesh = static_cast<PhysicsKit::TriangleMesh*>(kitMesh);
     }
-    desc.meshFlags = m_SmoothSphereCollisions ? PhysicsKit::kMeshSmoothSphereCollisions : 0;
+    desc.meshFlags = m_SmoothSphereCollisions ? uint32_t(PhysicsKit::kMeshSmoothSphereCollisions) : 0u;
     FinalizeCreate(desc, true, ignore);
 }
 

@@ -16,7 +16,7 @@ struct QueuedAlert
     std::string message;
     std::vector<std::string> buttons;
     // A native service's own alert: the answer goes here (button 1-based) instead of to the manager.
-    std::function<void(int)> onAnswer;
+    std::function<void(int)> onAnswer = nullptr;
 };
 
 class AlertPresenter;

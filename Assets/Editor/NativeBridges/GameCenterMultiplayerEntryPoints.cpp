@@ -45,7 +45,9 @@ NATIVE_BRIDGE_ENTRY void _gameCenterMultiplayerShowMatchmakerWithFilters(int, in
 // No friends to ask without a network service; no screen is shown and nothing is sent.
 NATIVE_BRIDGE_ENTRY void _gameCenterMultiplayerShowFriendRequestController()
 {
-    WarningString(std::string("Game center multiplayer: no friend request screen: ") + kNoMultiplayer);
+    std::string message = "Game center multiplayer: no friend request screen: ";
+    message += kNoMultiplayer;
+    WarningString(message);
 }
 
 NATIVE_BRIDGE_ENTRY char* _gameCenterMultiplayerSendMessageToAllPeers(const char* gameObject, const char* methodName,

@@ -203,9 +203,11 @@ namespace PlatformBridgeTests
             { 0.00001, "1E-05" },
             { 0.0001, "0.0001" },
             { -2.5f, "-2.5" },
-            { 1.0 / 3.0, "0.333333333333333" },
-            { 1234567890123456789L, "1.23456789012346E+18" },
-            { ulong.MaxValue, "1.84467440737096E+19" },
+            { 1.0 / 3.0, "0.33333333333333331" },
+            { 0.1 + 0.2, "0.30000000000000004" },
+            { 1234567890123456789L, "1234567890123456789" },
+            { long.MinValue, "-9223372036854775808" },
+            { ulong.MaxValue, "18446744073709551615" },
             { (byte)7, "7" },
             { (sbyte)-7, "-7" },
             { (short)-300, "-300" },
@@ -253,6 +255,30 @@ namespace PlatformBridgeTests
                     wrong.Add("row " + i + ": expected " + (expected ?? "(null)") + ", got "
                               + (actual == null ? "(null)" : actual));
                 }
+            }
+            Assert.Equal("", string.Join("\n", wrong.ToArray()));
+        }
+
+        // What is written reads back as the same double: values that need all 17 digits, the ends
+        // of the range, a float widened, and integers up to 2^53 (beyond it the text keeps every digit,
+        // above in ValuesEncodeToCompactText, and the reader gives the nearest double).
+        [CorvaTest]
+        public static void WrittenNumbersReadBackEqual()
+        {
+            object[] values =
+            {
+                0.1 + 0.2, 1.0 / 3.0, Math.PI, Math.E, 2.0 / 3.0 * 1e-300, double.Epsilon, double.MaxValue,
+                -double.MaxValue, 1.0 - 1e-16, 123456.78901234567, 0.1f, float.MaxValue, 9007199254740991L,
+                -9007199254740991L, 9007199254740992UL, 4503599627370497L, 12345,
+            };
+            List<string> wrong = new List<string>();
+            foreach (object value in values)
+            {
+                double expected = Convert.ToDouble(value, CultureInfo.InvariantCulture);
+                string text = JsonCodec.Encode(new ArrayList { value });
+                ArrayList back = JsonCodec.Decode(text) as ArrayList;
+                if (back == null || back.Count != 1 || !(back[0] is double) || (double)back[0] != expected)
+                    wrong.Add(expected.ToString("R", CultureInfo.InvariantCulture) + " written as " + text);
             }
             Assert.Equal("", string.Join("\n", wrong.ToArray()));
         }

@@ -331,7 +331,9 @@ TEST_F(RenderingSurfaceGLTest, RebuildsOfAlternatingSizesLeaveNoNameOrDeviceReco
         // The device refills a handle of the same kind in place (a texture target replaces a renderbuffer).
         const bool isTexture = s.msaaFB == 0 && s.targetFB != 0;
         if (isTexture == wasTexture)
+        {
             ASSERT_EQ(s.corvaColorBuffer.object, colorHandle) << "the existing handle is reused, rebuild " << i;
+        }
         ASSERT_EQ(s.corvaDepthBuffer.object, depthHandle) << "rebuild " << i;
         colorHandle = s.corvaColorBuffer.object;
         wasTexture = isTexture;

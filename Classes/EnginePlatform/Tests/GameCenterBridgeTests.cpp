@@ -290,7 +290,9 @@ TEST_F(GameCenterBridgeTest, ProgressIsSentOnlyAboveTheCachedPercentage)
         GameCenter::ReportProgress(c.identifier, c.progress);
         ASSERT_EQ(m_Service.reported.size(), c.sent ? 1u : 0u);
         if (c.sent)
+        {
             EXPECT_EQ(m_Service.reported[0], std::make_pair(std::string(c.identifier), c.progress));
+        }
         EXPECT_EQ(TakeCalls(), "") << "the answer is queued";
         EXPECT_EQ(Frame(), Main("Progress(" + std::to_string(c.callback) + ")"));
     }

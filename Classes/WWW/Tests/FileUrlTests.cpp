@@ -161,7 +161,9 @@ TEST_F(FileUrlTest, AnythingElseIsRefusedWithATextAndNoTransfer)
         const std::string error = www->GetError();
         EXPECT_NE(error.find(c.text), std::string::npos) << error;
         if (*www->GetUrl())
+        {
             EXPECT_NE(error.find(c.url), std::string::npos) << error;
+        }
         EXPECT_EQ(www->GetSize(), 0u);
         EXPECT_EQ(EventNames(), std::vector<std::string>{"fail"});
         www->Release();

@@ -358,7 +358,9 @@ TEST(MusicExport, TheWaveExportIs16BitAtTheAskedRateAndChannelsWithTheSameTone)
             peak = std::max(peak, std::fabs(value));
         EXPECT_NEAR(peak, 0.5f, 0.02f);
         if (channels == 2)
+        {
             EXPECT_EQ(frames[200], frames[201]) << "both channels of a tone the same on both";
+        }
     }
     std::string written, error;
     EXPECT_FALSE(ExportSongAsWav(library.Songs()[0], documents, "deep", false, 24, 44100.0f, written, error));

@@ -212,7 +212,9 @@ void ControllerMoveAcrossTheRoom(benchmark::State& state)
 
 void RawCapsuleSweep(benchmark::State& state)
 {
-    Room& room = GetRoom();
+    // The room is made for its walls in the scene, which the sweep meets; the sweep itself uses none
+    // of its handles.
+    GetRoom();
     btCapsuleShape capsule(0.3f, 1.4f);
     btSoftRigidDynamicsWorld& world = GetDynamicsScene()->GetWorld();
     btVector3 position(kRoomX - 8, 1.08f, -8);

@@ -153,7 +153,9 @@ TEST(KitContacts, GroupTableDecidesWhoCollides)
         EXPECT_FALSE(BallRestsOnGround(c.j, c.i, clear)) << "the table is symmetric: " << c.j << "," << c.i;
         uint16_t other = uint16_t((c.j + 1) % 32);
         if (other != c.i)
+        {
             EXPECT_TRUE(BallRestsOnGround(c.i, other, clear)) << c.i << "," << other;
+        }
     }
 }
 

@@ -90,13 +90,21 @@ TEST(KitIntegration, FrozenAxesHold)
         world.Step(0.02f, 30);
         Vec3 p = ball->getGlobalPosition();
         if (c.held.x)
+        {
             EXPECT_FLOAT_EQ(p.x, 1);
+        }
         if (c.held.y)
+        {
             EXPECT_FLOAT_EQ(p.y, 5);
+        }
         if (c.held.z)
+        {
             EXPECT_FLOAT_EQ(p.z, -1);
+        }
         if (!c.held.y)
+        {
             EXPECT_LT(p.y, 5 - 0.5f) << "gravity still acts on free axes";
+        }
     }
     // Frozen rotation: a torque turns nothing.
     KitWorld world(Vec3{0, 0, 0});

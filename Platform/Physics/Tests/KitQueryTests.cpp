@@ -83,6 +83,9 @@ SurfacePoint PickSurfacePoint(const ShapeDesc& shape, std::mt19937& rng)
         return SurfacePoint{Add(Vec3{0, cap * hh, 0}, Scale(n, shape.radius)), n};
     }
     case kShapeHeightField:  // its own tests
+    case kShapeConvex:
+    case kShapeTriangleMesh:
+    case kShapeWheel:
         break;
     }
     return {};

@@ -122,7 +122,9 @@ TEST_F(AudioSourceCalls, AnAddedFilterJoinsTheSourcesWetGroupAndTheListenersEffe
     EXPECT_NE(effects, made.end()) << "the listener's FX_IgnoreVol";
     for (auto it : {wet, effects})
         if (it != made.end() && it != made.begin())
+        {
             EXPECT_EQ(*(it - 1), "DSP::remove(DSP#1)") << "taken out first";
+        }
 
     // With effects bypassed the source switches its filters' units off.
     source.SetBypassEffects(true);

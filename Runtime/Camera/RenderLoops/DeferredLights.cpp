@@ -501,7 +501,7 @@ RenderTexture* RenderPrepassLight(PrepassContext& context, const ActiveLight& ac
         const ShaderChannelBindings* channels = material->SetPassWithShader(material->GetShader(), passIndex, 0);
         if (channels == nullptr)
             continue;
-        uint32_t readMask = (lightClass == 0 ? 0x80u : 0xC0u) | (k == 1 ? kPrepassStencilBeyondShadows : 0u) | excluded;
+        uint32_t readMask = (lightClass == 0 ? 0x80u : 0xC0u) | (k == 1 ? uint32_t(kPrepassStencilBeyondShadows) : 0u) | excluded;
         uint32_t reference = lightClass != 0 && k == 0 ? 0xC0u : 0x80u;
         if (lightClass == 1 && !dualLightmaps)
             reference = 0xC0u;

@@ -388,7 +388,8 @@ void RenderPrepassFinalPass(PrepassContext& context, RenderTexture* cameraTarget
 
     const RenderObjectData* previous = nullptr;
     int previousSubShader = -1;
-    Vector4f previousST;
+    // Read only once previous is set, which sets it too.
+    Vector4f previousST(0, 0, 0, 0);
     int lastPass = -1;
     const ShaderChannelBindings* channels = nullptr;
     CustomPropertiesRestore restore;

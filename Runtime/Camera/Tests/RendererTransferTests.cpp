@@ -161,7 +161,9 @@ TEST_F(RendererFile, TypeTreeNamesTypesAndFlagsOfTheFileLayout)
         EXPECT_EQ(fields[i].meta, node.m_MetaFlag & ~(UInt32)kMetaAlignBytes);
         EXPECT_EQ(fields[i].aligned, (node.m_MetaFlag & kMetaAlignBytes) != 0);
         if (fields[i].byteSize >= 0)
+        {
             EXPECT_EQ(fields[i].byteSize, node.m_ByteSize);
+        }
     }
     const TypeTree& tiling = *tree.m_Children[5];
     ASSERT_EQ(4u, tiling.m_Children.size());

@@ -44,7 +44,14 @@ public:
 
     static const char* GetTypeString()
     {
-        static const std::string name = std::string("PPtr<") + T::GetClassStringStatic() + ">";
+        // Appended in place: the moved temporaries of a chain of + make GCC 12 see a copy past the
+        // short-string buffer (a false -Warray-bounds in every file that names a PPtr).
+        static const std::string name = [] {
+            std::string text = "PPtr<";
+            text += T::GetClassStringStatic();
+            text += '>';
+            return text;
+        }();
         return name.c_str();
     }
 

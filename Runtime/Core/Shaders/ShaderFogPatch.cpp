@@ -16,6 +16,15 @@ size_t SkipSpace(const std::string& text, size_t i)
     return i;
 }
 
+// The two texts in one string, appended in place: GCC 12 reports a false -Warray-bounds on the
+// moved temporary of std::string(a) + b.
+std::string Joined(const char* first, const char* second)
+{
+    std::string text = first;
+    text += second;
+    return text;
+}
+
 const char* VertexDeclarations(bool two, bool modern)
 {
     if (two)
@@ -42,15 +51,15 @@ const char* VertexFogComputation(int mode, bool two)
     static const char* const kPremultiply =
         " _corva_FogVar.a = 1.0;\n  _corva_FogColorPreMul = _corva_FogColor * (vec4(1.0)-_corva_FogVar);\n";
     static const std::string kLinearTwo =
-        std::string("  _corva_FogVar = vec4(clamp (_corva_FogParams.z * gl_Position.z + _corva_FogParams.w, 0.0, 1.0));") +
-        kPremultiply;
-    static const std::string kExpTwo = std::string("  float _patchFog = _corva_FogParams.y * gl_Position.z;\n"
-                                                   "  _corva_FogVar = vec4(clamp (exp2(-_patchFog), 0.0, 1.0));") +
-                                       kPremultiply;
-    static const std::string kExp2Two = std::string("  float _patchFog = _corva_FogParams.x * gl_Position.z;\n"
-                                                    "  _patchFog = _patchFog * _patchFog;\n"
-                                                    "  _corva_FogVar = vec4(clamp (exp2(-_patchFog), 0.0, 1.0));") +
-                                        kPremultiply;
+        Joined("  _corva_FogVar = vec4(clamp (_corva_FogParams.z * gl_Position.z + _corva_FogParams.w, 0.0, 1.0));",
+               kPremultiply);
+    static const std::string kExpTwo = Joined("  float _patchFog = _corva_FogParams.y * gl_Position.z;\n"
+                                              "  _corva_FogVar = vec4(clamp (exp2(-_patchFog), 0.0, 1.0));",
+                                              kPremultiply);
+    static const std::string kExp2Two = Joined("  float _patchFog = _corva_FogParams.x * gl_Position.z;\n"
+                                               "  _patchFog = _patchFog * _patchFog;\n"
+                                               "  _corva_FogVar = vec4(clamp (exp2(-_patchFog), 0.0, 1.0));",
+                                               kPremultiply);
     switch (mode)
     {
     case kFogLinear:

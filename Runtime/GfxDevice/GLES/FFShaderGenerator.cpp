@@ -99,7 +99,9 @@ void AppendTexCoord(std::string& out, const FFShaderKey& key, int unit)
     else if (TexGenIs(key, unit, 1))
     {
         out += "{\n";
-        out += std::string("    vec3 n = vec3(") + kInvTransModelView + " * _glesMultiTexCoord" + j + ");\n";
+        out += "    vec3 n = vec3(";
+        out += kInvTransModelView;
+        out += " * _glesMultiTexCoord" + j + ");\n";
         out += "    vec3 refl = reflect(normalize(eyePosition.xyz), normalize(n)) + vec3(0,0,1);\n";
         out += "    float m = 1.0 / (2.0 * sqrt(dot(refl, refl)));\n";
         out += "    vec2 texCoord = refl.xy * m + vec2(0.5, 0.5);\n";

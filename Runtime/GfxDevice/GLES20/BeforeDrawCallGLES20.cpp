@@ -129,9 +129,10 @@ void GfxDeviceGLES20::ApplyMaterialPropertyOverrides()
             for (const GpuProgramParameters::TextureParam& texture : params.GetTextureParams())
                 if (texture.nameID == nameID)
                 {
-                    TextureID id;
-                    std::memcpy(&id, values, sizeof(id));
-                    SetTexture(kShaderFragment, texture.index, texture.samplerUnit, id, dimension, 0.0f);
+                    // The slot holds the texture's identifier bits, not a float value.
+                    int32_t bits = 0;
+                    std::memcpy(&bits, values, sizeof(bits));
+                    SetTexture(kShaderFragment, texture.index, texture.samplerUnit, TextureID(bits), dimension, 0.0f);
                     break;
                 }
             continue;

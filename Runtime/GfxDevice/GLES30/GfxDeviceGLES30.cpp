@@ -35,11 +35,6 @@ constexpr int kRendererGLES30 = 11;
 // The clear of BeginFrame covers any back buffer.
 constexpr int kFrameClearSize = 4096;
 
-void LogError(const std::string& message)
-{
-    LogEngineMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0);
-}
-
 bool HasColorAttachment(const FramebufferGLES30* framebuffer)
 {
     if (framebuffer == nullptr)

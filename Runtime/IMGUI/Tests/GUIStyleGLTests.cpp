@@ -425,9 +425,13 @@ TEST_F(GUIStyleTextGL, TheCursorSelectionsAndCompositionUnderlineDrawAtTheirRect
             const std::vector<int> pixel = Pixel(x, y);
             const int gy = kSize - 1 - y;
             if (In(x, gy, cursor))
+            {
                 EXPECT_EQ(pixel[0], 255) << "the cursor at " << x << ", " << gy;
+            }
             else if (In(x, gy, under1) || In(x, gy, under2))
+            {
                 EXPECT_GE(pixel[2], 250) << "the underline at " << x << ", " << gy;
+            }
             blue += pixel[2] > 200;
         }
     EXPECT_GE(blue, (int)(under1.width + under2.width) - 2) << "both underline bars";

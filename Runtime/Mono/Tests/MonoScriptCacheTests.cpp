@@ -115,7 +115,9 @@ TEST(ScriptCacheSignatures, EachRowKeepsOrRejectsWithItsMessage)
         ScriptingMethod* method = cache->methods[(size_t)entry];
         EXPECT_EQ(method != nullptr, row.kept);
         if (method)
+        {
             EXPECT_STREQ(ScriptingMethodGetName(method), row.method);
+        }
         std::vector<LogEntry> errors;
         for (const LogEntry& log : LogEntries())
             errors.push_back(log);
@@ -185,10 +187,14 @@ TEST(ScriptCacheClassification, TypeCodesAndTheirMessages)
         EXPECT_EQ(cache->scriptType, c.type);
         EXPECT_EQ(IsValidScriptType(cache->scriptType), c.type >= 0);
         if (c.type < 0)
+        {
             EXPECT_TRUE(cache->methods.empty());
+        }
         if (c.message)
+        {
             EXPECT_EQ(GetScriptErrorMessage(cache->scriptType, c.klass ? ScriptingClassGetName(c.klass) : ""),
                       c.message);
+        }
         EXPECT_TRUE(LogEntries().empty());
         cache->Release();
     }

@@ -40,9 +40,13 @@ TEST(CommonClasses, AMissingRequiredClassIsLoggedOnceAndTheRestFilled)
         if (entry.lookup == kCommonOptional)
             continue;
         if (entry.methodName)
+        {
             EXPECT_NE(common.*entry.methodMember, nullptr) << entry.className << "." << entry.methodName;
+        }
         else if (entry.classMember != &CommonScriptingClasses::particle)
+        {
             EXPECT_NE(common.*entry.classMember, nullptr) << (entry.className ? entry.className : "special");
+        }
     }
 }
 } // namespace

@@ -353,7 +353,9 @@ TEST(CrowdSimulation, OneAgentAtATimeCrossesALinkAndTheOthersWaitAtItsStart)
                 EXPECT_NE(simulation.GetAgentLinkPolygon(agents[i]), 0u);
             }
             if (agent.state == CrowdSimulation::kStateWaitingAtLink)
+            {
                 EXPECT_EQ(dtVlen(agent.vel), 0.0f);
+            }
         }
         bothCrossing = bothCrossing || crossing == 2;
     }

@@ -158,7 +158,9 @@ TEST(TriangleHeight, InsideWithinTheBarycentricTolerance)
         float h = -1;
         EXPECT_EQ(ClosestHeightOnTriangle(p, a, b, c, h), c2.inside) << c2.x << " " << c2.z;
         if (c2.inside)
+        {
             EXPECT_NEAR(h, c2.height, 1e-3f) << c2.x << " " << c2.z;
+        }
     }
     const float flat[3] = {0, 0, 0}, same[3] = {0, 5, 0};
     float h = -1;

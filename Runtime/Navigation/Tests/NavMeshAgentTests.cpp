@@ -560,7 +560,9 @@ TEST(CrowdJobSlices, SliceTable)
     {
         EXPECT_TRUE(sixteen[i] == 62 || sixteen[i] == 63) << i;
         if (i > 0)
+        {
             EXPECT_GE(sixteen[i], sixteen[i - 1]) << "later slices take the remainder";
+        }
         total += sixteen[i];
     }
     EXPECT_EQ(total, 1000);

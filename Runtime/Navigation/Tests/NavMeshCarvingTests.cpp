@@ -253,7 +253,9 @@ protected:
                                                 : on(2, h.bmin[2]) ? 0x8006
                                                                    : 0;
                     if (want || (nei & DT_EXT_LINK))
+                    {
                         EXPECT_EQ(nei, want) << "edge " << k << " of polygon " << p;
+                    }
                 }
                 if (nei & DT_EXT_LINK)
                 {

@@ -349,7 +349,9 @@ TEST_F(MasterServerClientTest, TheServersOwnMessagesAreReadInsideThePacketOnly)
         std::string text;
         EXPECT_EQ(MasterServerMessages::ReadText(c.bytes.data(), c.bytes.size(), text), c.read);
         if (c.read)
+        {
             EXPECT_EQ(text, c.text);
+        }
     }
     EXPECT_EQ(MasterServerMessages::LoggableText(std::string("a\nb\x1b[2Jc\x7f", 9)), "a?b?[2Jc?");
     EXPECT_EQ(MasterServerMessages::LoggableText(std::string(5000, 'x')).size(), 1024u);

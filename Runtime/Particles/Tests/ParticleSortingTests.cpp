@@ -72,7 +72,9 @@ struct SortFixture
         EXPECT_EQ(colors[s].GetUInt32(), i + 1000u);
         EXPECT_EQ(sizes[s], (float)i + 0.5f);
         if (arrays.frames)
+        {
             EXPECT_EQ(frames[s], (float)i + 0.25f);
+        }
     }
 };
 

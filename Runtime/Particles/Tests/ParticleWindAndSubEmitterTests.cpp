@@ -181,11 +181,7 @@ TEST(ParticleSubEmitters, TheBirthPassTriggersInsideTheWindowAndCarriesTheFracti
     ParticleSystem& parent = ParticleTesting::MakeSystem("parent");
     ParticleSystem& child = ParticleTesting::MakeSystem("child");
     ParticleTesting::SetConstantEmission(child, 10.0f, 5.0f, 1.0f);
-    SubEmitterSnapshot snapshot{child.emission};
-    snapshot.startLifetime = 5.0f;
-    snapshot.startDelay = 1.0f;
-    snapshot.emitDuration = 2.0f;
-    snapshot.system = &child;
+    SubEmitterSnapshot snapshot{child.emission, 5.0f, 1.0f, 2.0f, &child};
     ParticleRuntimeState& runtime = parent.runtime;
     runtime.subEmitters[kSubEmitterBirth] = &snapshot;
     runtime.subEmitterCounts[kSubEmitterBirth] = 1;

@@ -98,7 +98,9 @@ protected:
         Desc desc;
         EXPECT_NE(joint.GetKitJoint(), nullptr);
         if (joint.GetKitJoint())
+        {
             EXPECT_TRUE(joint.GetKitJoint()->saveToDesc(desc));
+        }
         return desc;
     }
 

@@ -205,7 +205,9 @@ TEST_F(SkinnedCloths, WrittenBackVerticesStayWithinTheMaximumDistanceOfTheSkinne
         EXPECT_LE(farthest, c.maxDistance + c.tolerance) << c.maxDistance;
         // With room to move, gravity took them to the limit.
         if (c.maxDistance > 0)
+        {
             EXPECT_GT(farthest, 0.9f * c.maxDistance);
+        }
     }
 }
 
@@ -256,7 +258,9 @@ TEST_F(SkinnedCloths, TheRendererHandsItsSkinnedVerticesOverAndGetsTheClothsBack
         EXPECT_EQ(cloth.GetConstraintBlend(), 1);
         EXPECT_LE(farthest, c.maxDistance + c.tolerance) << c.maxDistance;
         if (c.maxDistance > 0)
+        {
             EXPECT_GT(farthest, 0.9f * c.maxDistance);
+        }
         cloth.Cleanup();
         EXPECT_EQ(renderer.GetAttachedCloth(), nullptr);
     }

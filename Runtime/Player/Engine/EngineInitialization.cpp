@@ -99,7 +99,9 @@ bool InitializeEngine()
 
 std::string EngineVersionText()
 {
-    return std::string(kCorvaEngineVersion) + " (" CORVA_BUILD_COMMIT ")";
+    std::string text = kCorvaEngineVersion;
+    text += " (" CORVA_BUILD_COMMIT ")";
+    return text;
 }
 
 bool InitializeEngineGraphics()

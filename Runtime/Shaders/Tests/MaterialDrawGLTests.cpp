@@ -383,7 +383,9 @@ protected:
     {
         BeginFrame();
         if (target != nullptr)
+        {
             ASSERT_TRUE(RenderTexture::SetActive(target));
+        }
         ResetSceneState(*device, kWidth, kHeight);
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearAll, black, 1.0f, 0);

@@ -229,7 +229,9 @@ TEST_F(AnimationRun, EachEventCallsItsMethodOnceInTheFrameItsTimeIsPassed)
             const size_t at = log.find(line + "\n");
             EXPECT_NE(at, std::string::npos) << "no \"" << line << "\" in\n" << log;
             if (at != std::string::npos)
+            {
                 EXPECT_EQ(log.find(line + "\n", at + 1), std::string::npos) << "\"" << line << "\" twice";
+            }
             ++calls;
         }
         size_t count = 0;

@@ -601,7 +601,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
         counter[f] = TwoDigits(shot[f], 2, 2, at);
         held[f] = {TwoDigits(shot[f], 2, 12, at), TwoDigits(shot[f], 4, 12, at)};
         if (f >= 5)
+        {
             ASSERT_GE(counter[f], 0) << "the counter is readable in frame " << f << (tallFrame[f] ? " (portrait)" : "");
+        }
     }
     // The runs of frames in which the counter stands still.
     std::vector<std::pair<int, int>> still;
@@ -660,7 +662,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     // (The portrait menu's panel covers the inputs row: frames where it cannot be read are left out.)
     for (int f = 82; f <= frames; ++f)
         if (held[f].player >= 0)
+        {
             EXPECT_EQ(held[f].player, 0) << "nothing held after the key came up, frame " << f;
+        }
 
     // The turn: portrait frames from the turn until the turn back, the picture at the portrait
     // placement (its counter and inputs read there), the portrait layout's faces and stick.

@@ -225,6 +225,19 @@ TEST_F(CommandLineRun, AHeadlessRunKeepsTheTerminalShortAndTheWholeLogInItsFile)
     EXPECT_FALSE(fs::exists(s_Folder / "logged/Library/Player.log")) << "--log names the one log file";
 }
 
+// With --scene the start line names the scene that runs, not the bundle's first one.
+TEST_F(CommandLineRun, TheStartLineNamesTheSceneGivenWithScene)
+{
+    const fs::path folder = Scratch("command-line-scene");
+    const CommandRun run = RunApp(folder, s_Bundle,
+                                  "--headless --frames 1 --scene soundeffects --log " + Quoted(folder / "run.log"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<std::string> terminal = Lines(run.out);
+    ASSERT_FALSE(terminal.empty());
+    EXPECT_EQ(terminal[0], "corva-arcade: bundle '" + s_Bundle.string() + "', scene 'Assets/Scenes/SoundEffects.scene', log '" +
+                               (folder / "run.log").string() + "'");
+}
+
 // --verbose is the terminal as it was: the whole log there (without the log file's one extension a
 // line), no log file, and the same frames.
 TEST_F(CommandLineRun, VerboseGivesTheWholeLogOnTheTerminalAndTheSameFrames)
@@ -247,7 +260,9 @@ TEST_F(CommandLineRun, VerboseGivesTheWholeLogOnTheTerminalAndTheSameFrames)
         const fs::path logged = s_Folder / "logged/frames" / name;
         ASSERT_EQ(fs::exists(folder / "frames" / name), fs::exists(logged)) << name;
         if (fs::exists(logged))
+        {
             EXPECT_EQ(ReadText(folder / "frames" / name), ReadText(logged)) << name << " differs between the runs";
+        }
     }
 }
 

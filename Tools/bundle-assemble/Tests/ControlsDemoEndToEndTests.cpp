@@ -271,7 +271,7 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     const std::string log = ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
     size_t from = 0;
-    for (const std::string& line : {"demo: clicked Play", "demo: toggle 1", "demo: slider 0.50"})
+    for (const std::string line : {"demo: clicked Play", "demo: toggle 1", "demo: slider 0.50"})
     {
         const size_t at = log.find(line, from);
         ASSERT_NE(at, std::string::npos) << "\"" << line << "\" after the lines before it\n" << log;

@@ -230,9 +230,13 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     {
         const std::string label = LabelOf(ReadPng(FramePath(s_Folder / "run2", f)));
         if (shown)
+        {
             EXPECT_EQ(label, total) << "frame " << f;
+        }
         else if (label != total)
+        {
             EXPECT_EQ(label, "0") << "frame " << f;
+        }
         shown = shown || label == total;
     }
     EXPECT_TRUE(shown);

@@ -314,7 +314,9 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
         GUILayer* layer = Component<GUILayer>(*gameObject);
         EXPECT_EQ(layer != nullptr, camera != nullptr && described["camera"].value("guiLayer", false));
         if (layer)
+        {
             EXPECT_TRUE(layer->GetEnabled());
+        }
         GUIText* text = Component<GUIText>(*gameObject);
         EXPECT_EQ(text != nullptr, described.contains("guiText"));
         if (text)
@@ -380,7 +382,9 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
         AudioListener* listener = Component<AudioListener>(*gameObject);
         EXPECT_EQ(listener != nullptr, described.value("audioListener", false));
         if (listener)
+        {
             EXPECT_TRUE(listener->GetEnabled());
+        }
         AudioSource* source = Component<AudioSource>(*gameObject);
         EXPECT_EQ(source != nullptr, described.contains("audioSource"));
         if (source)

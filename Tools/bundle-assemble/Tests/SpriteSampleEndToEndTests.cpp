@@ -284,7 +284,9 @@ void CheckSprites(const fs::path& folder, const fs::path& source)
         ++changes;
         EXPECT_EQ((shown[i - 1] + 1) % 16, shown[i]) << "the next cell in grid order: " << sequence;
         if (changes > 1)
+        {
             EXPECT_TRUE(length >= 1 && length <= 3) << "about two frames a cell: " << sequence;
+        }
         length = 1;
     }
     EXPECT_GE(changes, 6) << "the animated sprite changes cell: " << sequence;

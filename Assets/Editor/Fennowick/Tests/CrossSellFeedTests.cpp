@@ -158,7 +158,9 @@ TEST_F(CrossSellFeedTest, AddressesThatAreNotWebAddressesAreRefusedBeforeAnyConn
         Manager().loadProducts();
         EXPECT_TRUE(log.Contains("URLConnection failed - Maybe URL is invalid?")) << ::testing::PrintToString(log.Get());
         if (std::string(address) != "http://")
+        {
             EXPECT_TRUE(log.Contains(std::string("'") + address + "'")) << ::testing::PrintToString(log.Get());
+        }
         EXPECT_TRUE(g_Indicator.empty()) << "the indicator does not change";
         EXPECT_FALSE(Manager().isDownloadingAppList());
         EXPECT_EQ(client.GetActiveCount(), 0u);

@@ -242,7 +242,9 @@ TEST(ByteSources, ADownloadArrivingInPiecesDecodesAsTheWholeFile)
             }
             arrival.lengthKnown = lengthKnown;
             if (item.sndfileFormat == (SF_FORMAT_OGG | SF_FORMAT_VORBIS))
+            {
                 ASSERT_GT(arrival.bytes.size(), 80u * 1024);
+            }
             DecodedFormat wholeFormat;
             std::vector<float> whole;
             ASSERT_EQ(DecodeAll(arrival.bytes, DecodeRequest(), wholeFormat, whole), 0);

@@ -415,7 +415,9 @@ TEST_F(CameraEffectsGL, FlareVisibilityFadesOverFrames)
                 EXPECT_NEAR(b, 1.0f, 1e-5) << c.what << ", frame " << f;
         }
         if (c.layers & 6u)
+        {
             EXPECT_TRUE(raycast.rays.empty()) << c.what << ": an ignored layer casts no ray";
+        }
         if (c.withModule && !raycast.rays.empty())
         {
             const TestRaycast::RayCall& ray = raycast.rays.back();

@@ -311,9 +311,13 @@ TEST_F(LODWorld, RemovingARecordMovesTheLastGroupIntoItsPlace)
     for (int i = 0; i < 3; ++i)
     {
         if (groups[i] == &last)
+        {
             EXPECT_EQ(NodeOf(*renderers[i]).lodGroupIndex, 2);
+        }
         if (groups[i] == &middle)
+        {
             EXPECT_EQ(NodeOf(*renderers[i]).lodGroupIndex, 0);
+        }
     }
     // The last record goes without moving another group.
     last.Deactivate(kNormalDeactivate);

@@ -408,7 +408,7 @@ TEST_F(LightCulling, PointLightPerObjectAgainstWorldSpaceSphereAndBox)
 TEST_F(LightCulling, SpotLightPerObjectAgainstTheWorldSpotFrustum)
 {
     // Spot at (0, 0, -5) looking down -z (right axis -x after the half turn), 30 degrees, range 10.
-    Light& light = MakeLight(kLightSpot, Vector3f(0, 0, -5), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    MakeLight(kLightSpot, Vector3f(0, 0, -5), AxisAngle(Vector3f(0, 1, 0), 180.0f));
     Cull();
     ASSERT_EQ(active.numSpotLights, 1);
     const ActiveLight& a = active.lights[0];

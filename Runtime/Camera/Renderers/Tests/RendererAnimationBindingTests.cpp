@@ -187,7 +187,9 @@ TEST_F(RendererBindingWorld, PathsAndTheAttributesTheyGenerate)
         const bool accepted = binding.GenerateBinding(c.path, c.objectReference, generic);
         EXPECT_EQ(accepted, c.accepted) << c.path << (c.objectReference ? " (object reference)" : " (float)");
         if (accepted && c.accepted)
+        {
             EXPECT_EQ(UInt32(generic.attribute), c.attribute) << c.path;
+        }
     }
 }
 

@@ -144,8 +144,10 @@ void ReleaseBehindTheOperatorsBackThenAllocateAgain()
     // does for the last block freed.
     printf("same address %d\n", again == first ? 1 : 0);
     bool ok = newDelete.Contains(again);
+    // Only the address is asked about once the block is gone; laundered like the one above.
+    void* volatile released = again;
     ::operator delete(again);
-    ok = ok && !newDelete.Contains(again);
+    ok = ok && !newDelete.Contains(released);
     printf(ok ? "taken over\n" : "not taken over\n");
 }
 

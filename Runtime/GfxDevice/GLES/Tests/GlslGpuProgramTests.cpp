@@ -148,7 +148,9 @@ TEST_F(GlslGpuProgramTest, AttributesUniformsAndSamplersAreReflected)
     // Attribute locations follow the table; the tangent takes target 7, the location of set 2.
     for (const VertexAttributeRow& row : kVertexAttributeTable)
         if (row.glLocation >= 0 && row.glLocation <= 4)
+        {
             EXPECT_EQ(glGetAttribLocation(program, row.glslName), row.glLocation) << row.glslName;
+        }
     EXPECT_EQ(glGetAttribLocation(program, "_glesTANGENT"), 5);
     const ShaderChannelBindings& channels = *created.output->channels;
     EXPECT_EQ(channels.GetSourceForTarget(7), kShaderChannelTangent);

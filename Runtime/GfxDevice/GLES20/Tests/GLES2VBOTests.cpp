@@ -167,7 +167,9 @@ TEST_F(GLES2VBOTest, SmallDynamicVerticesDrawFromClientMemoryAndLargerOnesRotate
         if (!client)
             for (const std::string& line : recorder.Log())
                 if (line.rfind("glBufferData(34962", 0) == 0)
+                {
                     EXPECT_NE(line.find(", 35040)"), std::string::npos) << line;
+                }
         glClear(GL_COLOR_BUFFER_BIT);
         recorder.ClearLog();
         vbo.DrawVBO(bindings, 0, 4, kPrimitiveQuads, 0, 4);
@@ -243,7 +245,9 @@ TEST_F(GLES2VBOTest, MappingAStreamWritesTheVerticesThatAreDrawn)
         EXPECT_EQ(mapping.stride, 4);
         EXPECT_EQ(mapping.vertexCount, 4);
         if (withRange)
+        {
             EXPECT_EQ(recorder.Count("glBindBuffer"), 1);
+        }
         for (int v = 0; v < 4; ++v)
         {
             const uint8_t red[4] = {250, 5, 60, 255};

@@ -74,7 +74,9 @@ TEST_F(ProbeCapabilitiesGLES20Test, FieldsFollowTheExtensionTextAndLimits)
     EXPECT_EQ(caps.maxTexUnits, units);
     EXPECT_EQ(caps.maxTexImageUnits, units);
     if (caps.hasMRT)
+    {
         EXPECT_EQ(caps.maxMRTs, std::min(4, static_cast<int>(Integer(0x8824))));
+    }
 
     // Render-texture formats: under the 2.0 cap there are half-float colour buffers but no float ones.
     EXPECT_FALSE(Has("GL_EXT_color_buffer_float"));

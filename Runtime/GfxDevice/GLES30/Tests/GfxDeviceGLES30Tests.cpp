@@ -282,7 +282,9 @@ TEST_F(GfxDeviceGLES30Test, SetTextureBinds3DAndLeavesEverythingAloneForDimensio
         EXPECT_EQ(recorder.Count("glDeleteTextures"), 1);
         EXPECT_EQ(recorder.Count("glGenTextures"), emulator ? 1 : 0) << emulator;
         if (emulator)
+        {
             EXPECT_EQ(recorder.Log().back().rfind("glGenTextures", 0), 0u) << "right after the deletion";
+        }
     }
 }
 

@@ -165,7 +165,9 @@ TEST_F(ProceduralMaterialTest, AnimationAdvancesTimeAfterTheUpdateRateOrBackward
         EXPECT_EQ(material->FindInput("$time")->value.scalar[0], c.advances ? c.time : 0.0f) << c.rate << " " << c.time;
         EXPECT_EQ(material->GetLastAnimationTime(), c.advances ? c.time : 1.0f);
         if (c.advances)
+        {
             EXPECT_EQ(system.GetQueueSize(), 1u) << "and rebuilt";
+        }
         system.RemoveMaterial(*material);
     }
 }

@@ -28,7 +28,7 @@ Corva::GameObject& MakeParticleObject(const char* name, bool withRenderer)
     EnsureParticleClasses();
     std::vector<std::string> components = {"Transform", "ParticleSystem"};
     if (withRenderer)
-        components.push_back("ParticleSystemRenderer");
+        components.emplace_back("ParticleSystemRenderer");
     return CreateGameObjectWithComponentsFlags(name, 1, 0, components);
 }
 

@@ -83,7 +83,9 @@ void RecursingBehaviourUpdate()
 {
     Record("behaviourUpdate");
     if (g_Recurse)
+    {
         EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    }
 }
 
 class RecordingAudio final : public IAudio

@@ -239,7 +239,9 @@ TEST_F(WebStreamTest, RefusedInputs)
         EXPECT_EQ(stream->GetError().rfind(c.error, 0), 0u) << stream->GetError();
         EXPECT_TRUE(ConsoleHas("(web file (no URL given))"));
         if (std::string(c.name) == "header smaller than its fields")
+        {
             EXPECT_TRUE(ConsoleHas("Invalid Corva Web File header: the complete file size lies past the header"));
+        }
         if (std::string(c.name) == "complete size the data cannot have")
         {
             const uint32_t size = uint32_t(BuildWebFile(Files(), WebFileWriterOptions()).size());

@@ -113,7 +113,9 @@ TEST_F(BuiltinResources, TableHoldsEveryRowSortedByNameThenClass)
     {
         // Class 114 is the persistence tests' script stand-in here, registered under its own name.
         if (std::strcmp(entry.name, "GameSkin/GameSkin.guiskin") != 0)
+        {
             EXPECT_GT(entry.classID, 0) << entry.name;
+        }
         EXPECT_EQ(entry.instanceID, IDFor("Library/corva default resources", entry.localID)) << entry.name;
     }
     // The three objects of "Arial.ttf" sort together, Material (21) before Texture2D (28) before Font (128).

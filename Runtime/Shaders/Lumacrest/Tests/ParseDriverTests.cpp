@@ -96,7 +96,9 @@ TEST(ParseDriverUsePass, UnresolvableReferencesDropTheSubShader)
         ASSERT_EQ(built.shader->GetSubShaderCount(), 1) << c.reference;
         EXPECT_EQ(built.shader->GetSubShader(0).GetPass(0)->GetName(), "KEPT");
         if (!c.separationError)
+        {
             EXPECT_TRUE(built.errors.IsEmpty()) << c.reference;
+        }
     }
 }
 

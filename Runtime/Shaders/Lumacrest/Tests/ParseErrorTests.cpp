@@ -188,7 +188,9 @@ TEST(LumacrestCorpus, ParsesEveryTextAndReducesEveryRule)
         EXPECT_TRUE(parsed.shader) << file;
         EXPECT_FALSE(parsed.errors.HasErrors()) << file;
         if (file != "Warnings.shader")
+        {
             EXPECT_TRUE(parsed.errors.IsEmpty()) << file;
+        }
     }
     // Only the corpus counts: the reductions of the other tests are forgotten first.
     ResetGrammarReductions();

@@ -51,7 +51,9 @@ ParseOutcome ParseChecked(const std::string& text, int platform)
     EXPECT_EQ(LabelledMemoryTotal(), before) << "the parse leaked";
     outcome.shader.reset(ParseShader(text.data(), text.size(), platform, outcome.errors));
     if (!outcome.shader)
+    {
         EXPECT_TRUE(outcome.errors.HasErrors()) << "a failed parse must say why";
+    }
     return outcome;
 }
 

@@ -933,7 +933,9 @@ TEST(ManagedApiEndToEnd, PhysicsCalls)
         ASSERT_EQ(std::sscanf(line.c_str(), "PhysicsCalls.Walk: %d %d %15s %63s", &frame, &flags, state, x), 4) << line;
         const bool grounded = std::string(state) == "grounded";
         if (grounded)
+        {
             EXPECT_NEAR(std::strtod(x, nullptr), 1.025 + 0.05 * frame, 1e-4) << line;
+        }
         EXPECT_EQ(grounded, (flags & 4) != 0) << "grounded exactly when the move's flags hold 4: " << line;
         if (!grounded && turned == 0)
             turned = frame;
