@@ -1,0 +1,45 @@
+// The room's jukebox: touched, it opens the device's media picker on the system music player, so the
+// player's own songs play over the room. Repeat and shuffle stay as the player has them; only the
+// menu's music action sets them.
+using CorvaEngine;
+
+public class MusicPickerProp : ActivatableObject
+{
+    public const int PickerOpenedEvent = 65;
+    // How far from the camera a touch ray still reaches the jukebox.
+    public const float TouchReach = 20.0f;
+
+    public override void Activate()
+    {
+        OpenPicker();
+    }
+
+    public override void AlternateAction()
+    {
+    }
+
+    public static void OpenPicker()
+    {
+        EventTracker.LogEventWithValue((AnalyticsEventId)PickerOpenedEvent);
+        MediaPlayerBinding.UseApplicationMusicPlayer(false);
+        MediaPlayerBinding.ShowMediaPicker();
+    }
+
+    // A touch ray that hits the jukebox opens the picker only while the tour stands at the jukebox and
+    // the camera is still; a room without a scene controller is never at it.
+    public void HandleTouchRay(Ray ray)
+    {
+        Collider own = GetComponent<Collider>();
+        RaycastHit hit;
+        if (own == null || !own.Raycast(ray, out hit, TouchReach))
+            return;
+        ArcadeSceneController scene = ArcadeSceneController.Instance;
+        if (scene != null && scene.IsJukeboxEntryCurrent() && !scene.IsCameraAnimating())
+            OpenPicker();
+    }
+
+    void TouchEnded(Ray ray)
+    {
+        HandleTouchRay(ray);
+    }
+}
