@@ -26,7 +26,8 @@ public class MusicPickerProp : ActivatableObject
     }
 
     // A touch ray that hits the jukebox opens the picker only while the tour stands at the jukebox and
-    // the camera is still; a room without a scene controller is never at it.
+    // the camera is still. A room without a scene controller has no tour: its jukebox is always at
+    // hand, as its movie screen is.
     public void HandleTouchRay(Ray ray)
     {
         Collider own = GetComponent<Collider>();
@@ -34,7 +35,7 @@ public class MusicPickerProp : ActivatableObject
         if (own == null || !own.Raycast(ray, out hit, TouchReach))
             return;
         ArcadeSceneController scene = ArcadeSceneController.Instance;
-        if (scene != null && scene.IsJukeboxEntryCurrent() && !scene.IsCameraAnimating())
+        if (scene == null || (scene.IsJukeboxEntryCurrent() && !scene.IsCameraAnimating()))
             OpenPicker();
     }
 

@@ -1,6 +1,6 @@
 // The jukebox and the menu's music action inside the engine, over the media natives of the test host
 // and a music folder this test writes: a touch ray opens the picker only at the jukebox's tour stop
-// with the camera still, the picker's outcome arrives on the next frame on the system player, and
+// with the camera still (always in a room without a tour), the picker's outcome arrives on the next frame on the system player, and
 // only the menu's action makes the player repeat the whole pick.
 using System;
 using System.Collections;
@@ -96,10 +96,6 @@ namespace FrontEndTests
                 MusicPickerProp prop = jukebox.AddComponent<MusicPickerProp>();
                 Ray atIt = new Ray(new Vector3(0f, 0f, -15f), Vector3.forward);
 
-                ArcadeSceneController.Instance = null;
-                prop.HandleTouchRay(atIt);
-                Assert.Equal("", Take(natives, analytics), "no scene controller: never at the jukebox");
-
                 ArcadeSceneController scene = new GameObject("SceneController").AddComponent<ArcadeSceneController>();
                 scene.currentStop = ArcadeSceneNames.FirstStopIndex;
                 prop.HandleTouchRay(atIt);
@@ -121,10 +117,17 @@ namespace FrontEndTests
                 Object.DestroyImmediate(scene.gameObject);
                 prop.AlternateAction();
                 Assert.Equal("", Take(natives, analytics), "the second action does nothing");
+                // The room seen from above has no tour: its jukebox is always at hand.
+                Assert.True(ArcadeSceneController.Instance == null, "no scene controller");
+                prop.HandleTouchRay(new Ray(new Vector3(0f, 0f, -25f), Vector3.forward));
+                Assert.Equal("", Take(natives, analytics), "out of reach without a scene controller");
+                prop.HandleTouchRay(atIt);
+                Assert.Equal(Value(MusicPickerProp.PickerOpenedEvent) + ", " + SwitchToSystem + ", " + Picker,
+                             Take(natives, analytics), "without a scene controller");
 
                 Assert.Equal(0, heard.Count, "the outcome comes on a later frame");
                 yield return 1;
-                Assert.Equal("picked 2", string.Join(";", heard.ToArray()), "the whole library");
+                Assert.Equal("picked 2;picked 2", string.Join(";", heard.ToArray()), "the whole library, once a picker opened");
                 Assert.True(MediaPlayerBinding.IsiPodMusicPlaying(), "on the system player");
                 Assert.False(PlaysOnPastTheEnd(2), "the jukebox leaves the player's repeat as it is: none");
 
