@@ -6,8 +6,6 @@ using CorvaEngine;
 public class MusicPickerProp : ActivatableObject
 {
     public const int PickerOpenedEvent = 65;
-    // How far from the camera a touch ray still reaches the jukebox.
-    public const float TouchReach = 20.0f;
 
     public override void Activate()
     {
@@ -25,14 +23,14 @@ public class MusicPickerProp : ActivatableObject
         MediaPlayerBinding.ShowMediaPicker();
     }
 
-    // A touch ray that hits the jukebox opens the picker only while the tour stands at the jukebox and
+    // A touch ray that hits the jukebox (from however far the camera is) opens the picker only while the tour stands at the jukebox and
     // the camera is still. A room without a scene controller has no tour: its jukebox is always at
     // hand, as its movie screen is.
     public void HandleTouchRay(Ray ray)
     {
         Collider own = GetComponent<Collider>();
         RaycastHit hit;
-        if (own == null || !own.Raycast(ray, out hit, TouchReach))
+        if (own == null || !own.Raycast(ray, out hit, float.PositiveInfinity))
             return;
         ArcadeSceneController scene = ArcadeSceneController.Instance;
         if (scene == null || (scene.IsJukeboxEntryCurrent() && !scene.IsCameraAnimating()))

@@ -107,8 +107,6 @@ namespace FrontEndTests
                 prop.HandleTouchRay(atIt);
                 Assert.Equal("", Take(natives, analytics), "the camera still moves");
                 scene.flyInBusy = false;
-                prop.HandleTouchRay(new Ray(new Vector3(0f, 0f, -25f), Vector3.forward));
-                Assert.Equal("", Take(natives, analytics), "out of reach");
                 prop.HandleTouchRay(new Ray(new Vector3(0f, 5f, -15f), Vector3.forward));
                 Assert.Equal("", Take(natives, analytics), "past the jukebox");
                 prop.HandleTouchRay(atIt);
@@ -119,9 +117,10 @@ namespace FrontEndTests
                 Assert.Equal("", Take(natives, analytics), "the second action does nothing");
                 // The room seen from above has no tour: its jukebox is always at hand.
                 Assert.True(ArcadeSceneController.Instance == null, "no scene controller");
-                prop.HandleTouchRay(new Ray(new Vector3(0f, 0f, -25f), Vector3.forward));
-                Assert.Equal("", Take(natives, analytics), "out of reach without a scene controller");
-                prop.HandleTouchRay(atIt);
+                prop.HandleTouchRay(new Ray(new Vector3(0f, 5f, -15f), Vector3.forward));
+                Assert.Equal("", Take(natives, analytics), "past the jukebox without a scene controller");
+                // The room's camera looks down from 100 units above: the ray reaches the jukebox all the same.
+                prop.HandleTouchRay(new Ray(new Vector3(0f, 0f, -100f), Vector3.forward));
                 Assert.Equal(Value(MusicPickerProp.PickerOpenedEvent) + ", " + SwitchToSystem + ", " + Picker,
                              Take(natives, analytics), "without a scene controller");
 
