@@ -5,6 +5,8 @@
 // Where each thing shows is worked out from the scene descriptions: the room's camera looks straight
 // down with 2 x orthographicSize units over the 480 pixel rows, the sprite camera looks along +z at
 // its position over 2 x its orthographicSize units; the script speaks in points (pixels / 2).
+// A second run taps the room's jukebox on a music folder of one tone: the media picker opens on the
+// system player and the script's picker line picks the song.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/MusicLibrary/Tests/MusicTestFiles.h"
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
@@ -141,6 +144,39 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
         EXPECT_TRUE(now[0] == then[0] && now[1] == then[1] && now[2] == then[2])
             << "after the close " << Describe(closed, at) << " against " << Describe(before, at);
     }
+    fs::remove_all(folder);
+}
+
+TEST(MenuEndToEnd, ATapOnTheJukeboxOpensTheMediaPickerWhoseScriptedPickPlays)
+{
+    constexpr int kTapFrame = 10, kRunFrames = 24;
+    const fs::path folder = Scratch("JukeboxEndToEnd");
+    const json room = Description("Arcade.scene");
+    const json& mainCamera = Named(room["objects"], "Main Camera");
+    const double roomPixels = kHeight / (2.0 * mainCamera["camera"]["orthographicSize"].get<double>());
+    const json& jukebox = Named(room["objects"], "Jukebox")["position"];
+    const Pixel jukeboxAt{int(std::lround(kWidth / 2.0 + jukebox[0].get<double>() * roomPixels)),
+                          int(std::lround(kHeight / 2.0 - jukebox[2].get<double>() * roomPixels))};
+    const fs::path music = folder / "Music";
+    MusicTest::WriteTone(music.string(), {"tune.wav", 440.0, 0.25, 44100, 2, 0.5, "Tune", "Tone Maker", "", ""});
+    // The picker line's frame comes after the tap's release; the open picker takes it.
+    WriteTextFile(folder / "input.txt", Tap(jukeboxAt, kTapFrame) + std::to_string(kTapFrame + 3) + " picker pick 1\n");
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_MUSIC_DIR=" +
+                                      Quoted(music) + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
+                                      CORVA_APP_BINARY + " --headless --frame-time 0.0166667 --frames " +
+                                      std::to_string(kRunFrames) + " --input " + Quoted(folder / "input.txt") +
+                                      " --log " + Quoted(folder / "run.log"));
+    const std::string log = ReadText(folder / "run.log");
+    ASSERT_EQ(run.status, 0) << run.out << log;
+    const size_t offered = log.find("Media picker open (1 songs in " + music.string() + "): 1 \"Tone Maker - Tune\"");
+    const size_t picked = log.find("Media picker: 1 songs picked, playing \"Tone Maker - Tune\"");
+    ASSERT_NE(offered, std::string::npos) << "the tap opened the picker: " << log;
+    ASSERT_NE(picked, std::string::npos) << log;
+    EXPECT_LT(offered, picked);
+    EXPECT_EQ(log.find("Media picker open", offered + 1), std::string::npos) << "one picker a tap: " << log;
+    EXPECT_EQ(log.find("Scripted input"), std::string::npos) << "the picker line found the picker open: " << log;
     fs::remove_all(folder);
 }
 } // namespace
