@@ -91,14 +91,14 @@ public static class MediaPlayerBinding
     // stops and drops the player in use.
     public static void UseApplicationMusicPlayer(bool useApplicationPlayer)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_mediaPlayerUseApplicationMusicPlayer", useApplicationPlayer))
             _mediaPlayerUseApplicationMusicPlayer(useApplicationPlayer);
     }
 
     // Pauses the engine and shows the picker; its outcome arrives at MediaPlayerManager.
     public static void ShowMediaPicker()
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_mediaPlayerShowMediaPicker"))
             _mediaPlayerShowMediaPicker();
     }
 
@@ -219,7 +219,7 @@ public static class MediaPlayerBinding
     // The platform player's codes, passed unchanged.
     public static void SetRepeatAndShuffle(int repeatMode, int shuffleMode)
     {
-        if (NativeBinding.OnPhone)
+        if (NativeBinding.Reach("_mediaPlayerSetRepeatAndShuffle", repeatMode + " " + shuffleMode))
             _mediaPlayerSetRepeatAndShuffle(repeatMode, shuffleMode);
     }
 

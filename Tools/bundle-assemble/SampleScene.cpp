@@ -548,6 +548,11 @@ private:
         if (!WriteFileBytes(file.string(), std::vector<UInt8>(definition.begin(), definition.end())))
             return m_Description.Fail(where, "could not be written to " + file.string());
         m_FontDefinitions[name] = definition;
+        // The definition is an asset of its own as well, named after the texture, so that the
+        // prefabs of a scene that takes no main data (and so no resources) can name their font.
+        auto* asset = Asset<TextAsset>(kMemBaseObject);
+        asset->SetName(name.c_str());
+        asset->AssignScript(definition);
         return true;
     }
 

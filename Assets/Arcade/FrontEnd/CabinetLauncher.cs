@@ -15,7 +15,7 @@ public class CabinetLauncher : ActivatableObject
         isActive = true;
     }
 
-    public virtual void AlternateAction()
+    public override void AlternateAction()
     {
         isActive = false;
     }

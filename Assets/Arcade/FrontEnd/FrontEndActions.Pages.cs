@@ -26,4 +26,13 @@ public partial class FrontEndActions
     public void ReportedPage4() { PageEvent("4"); ShowPanelPage(4); }
     public void ReportedPage5() { PageEvent("5"); ShowPanelPage(5); }
 
+    // A tap on the intro moves the show on at once.
+    public void NextIntroSlide()
+    {
+        ValueEvent(56);
+        IntroSlideShow show = (IntroSlideShow)FindObjectOfType(typeof(IntroSlideShow));
+        if (show != null)
+            show.ShowNextSlide();
+    }
+
 }

@@ -1,6 +1,6 @@
-// Watches ticket awards for cabinets they unlock: an award that lifts the total over a price shows
-// that cabinet's banner. Kept across scene loads; the list it reads is the room's, gone while a game
-// scene runs.
+// Watches ticket awards for cabinets they unlock: an award that lifts the total over a price slides
+// that cabinet's banner in from the top through the menu registry. Kept across scene loads; the list
+// it reads is the room's, gone while a game scene runs.
 using CorvaEngine;
 
 public class UnlockWatcher : MonoBehaviour
@@ -55,7 +55,12 @@ public class UnlockWatcher : MonoBehaviour
             return false;
         GameObject banner = unlockList.CreateUnlockBanner(unlocked);
         if (banner != null)
+        {
             banner.transform.parent = transform;
+            MenuPrefabRegistry registry = MenuPrefabRegistry.Instance;
+            if (registry != null)
+                registry.SlideBanner(banner, bannerSlideSeconds, bannerHoldSeconds);
+        }
         return true;
     }
 }

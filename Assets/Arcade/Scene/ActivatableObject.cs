@@ -21,6 +21,11 @@ public class ActivatableObject : MonoBehaviour
         SceneSound.PlayAtCamera(activationSound);
     }
 
+    // A second touch action of the object; most objects have none.
+    public virtual void AlternateAction()
+    {
+    }
+
     public virtual void Deactivate()
     {
         isActive = false;

@@ -34,6 +34,18 @@ public partial class ArcadeSceneController
         return CurrentStopId() == ArcadeSceneNames.StopIds[ArcadeSceneNames.EighthStopIndex];
     }
 
+    // The jukebox is the tour's last stop.
+    public bool IsJukeboxEntryCurrent()
+    {
+        return CurrentStopId() == ArcadeSceneNames.StopIds[ArcadeSceneNames.StopIds.Length - 1];
+    }
+
+    // The dolly on a leg or the camera flying in to a stop.
+    public bool IsCameraAnimating()
+    {
+        return DollyIsMoving() || flyInBusy;
+    }
+
     public string CurrentStopId()
     {
         if (currentStop < 0 || currentStop >= ArcadeSceneNames.StopIds.Length)

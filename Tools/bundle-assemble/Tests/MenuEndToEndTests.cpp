@@ -1,10 +1,13 @@
 // The room's menus end to end, in one short headless child run on a fresh data folder: a scripted
 // mouse taps the room's help button, the help menu (kind 3) is built in the sprite plane, and a tap
 // on its close bar closes it again. The frames are read back: the help panel's and the close bar's
-// paper colours where the layout table puts them, and the room as it was once the menu is closed.
+// paper colours where the layout table puts them, the help lines' letters in the menu font in their
+// colours, and the room as it was once the menu is closed.
 // Where each thing shows is worked out from the scene descriptions: the room's camera looks straight
 // down with 2 x orthographicSize units over the 480 pixel rows, the sprite camera looks along +z at
 // its position over 2 x its orthographicSize units; the script speaks in points (pixels / 2).
+// A second run taps the room's jukebox on a music folder of one tone: the media picker opens on the
+// system player and the script's picker line picks the song.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/MusicLibrary/Tests/MusicTestFiles.h"
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
@@ -35,6 +39,8 @@ constexpr double kCloseX = 1000, kCloseY = 215;
 // A spot of the help panel's face away from its centred word: 130 units left of and 140 above the
 // centre of the 300 x 330 panel.
 constexpr double kPanelSpotDX = -130, kPanelSpotDY = 140;
+// Half the help panel's face, 300 x 330.
+constexpr double kPanelHalfWidth = 150, kPanelHalfHeight = 165;
 // A spot of the close bar's face at its left end (the bar is 240 wide).
 constexpr double kCloseSpotDX = -105;
 
@@ -91,6 +97,28 @@ std::string Describe(const Picture& frame, Pixel at)
            std::to_string(at.x) + ", " + std::to_string(at.y);
 }
 
+// The pixels of a sprite-plane band of the frame whose colour is within 12 of the ink on every
+// channel: glyph cores drawn with the menu font (white) tinted by the line's colour.
+int InkPixels(const Picture& frame, Pixel topLeft, Pixel bottomRight, const std::array<int, 3>& ink)
+{
+    int count = 0;
+    for (int y = topLeft.y; y <= bottomRight.y; ++y)
+        for (int x = topLeft.x; x <= bottomRight.x; ++x)
+        {
+            const unsigned char* p = frame.At(x, y);
+            if (std::abs(p[0] - ink[0]) <= 12 && std::abs(p[1] - ink[1]) <= 12 && std::abs(p[2] - ink[2]) <= 12)
+                ++count;
+        }
+    return count;
+}
+
+std::array<int, 3> LineInk(const json& line)
+{
+    const json& c = line["colour"];
+    return {int(std::lround(c[0].get<double>() * 255)), int(std::lround(c[1].get<double>() * 255)),
+            int(std::lround(c[2].get<double>() * 255))};
+}
+
 TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarClosesIt)
 {
     const fs::path folder = Scratch("MenuEndToEnd");
@@ -132,6 +160,17 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
     EXPECT_TRUE(Shows(open, panelSpot, panelPaper)) << "the help panel: " << Describe(open, panelSpot);
     EXPECT_TRUE(Shows(open, closeSpot, closePaper)) << "its close bar: " << Describe(open, closeSpot);
 
+    // The help lines in the menu font at the top of the panel: the first two in white above the
+    // face's own word (the band of 15 to 60 units below the panel's top), the third in its colour.
+    const json& lines = Named(ostrak["prefabs"], "HelpPanel")["children"][1]["scripts"][0]["fields"]["lines"];
+    const double panelTop = kBodyY + kPanelHalfHeight;
+    const Pixel whiteFrom = sprite(kBodyX - kPanelHalfWidth, panelTop - 15), whiteTo = sprite(kBodyX + kPanelHalfWidth, panelTop - 60);
+    const Pixel bandFrom = sprite(kBodyX - kPanelHalfWidth, panelTop), bandTo = sprite(kBodyX + kPanelHalfWidth, panelTop - 100);
+    const std::array<int, 3> first = LineInk(lines[0]), third = LineInk(lines[2]);
+    EXPECT_EQ(InkPixels(before, bandFrom, bandTo, third), 0) << "no coloured line before the tap";
+    EXPECT_GT(InkPixels(open, whiteFrom, whiteTo, first), 150) << "the first two lines' letters";
+    EXPECT_GT(InkPixels(open, bandFrom, bandTo, third), 100) << "the third line in its colour";
+
     // Closed, the room shows again where the panel and the bar were.
     const Picture closed = ReadPng(FramePath(out, kFrames));
     for (Pixel at : {panelSpot, closeSpot})
@@ -141,6 +180,39 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
         EXPECT_TRUE(now[0] == then[0] && now[1] == then[1] && now[2] == then[2])
             << "after the close " << Describe(closed, at) << " against " << Describe(before, at);
     }
+    fs::remove_all(folder);
+}
+
+TEST(MenuEndToEnd, ATapOnTheJukeboxOpensTheMediaPickerWhoseScriptedPickPlays)
+{
+    constexpr int kTapFrame = 10, kRunFrames = 24;
+    const fs::path folder = Scratch("JukeboxEndToEnd");
+    const json room = Description("Arcade.scene");
+    const json& mainCamera = Named(room["objects"], "Main Camera");
+    const double roomPixels = kHeight / (2.0 * mainCamera["camera"]["orthographicSize"].get<double>());
+    const json& jukebox = Named(room["objects"], "Jukebox")["position"];
+    const Pixel jukeboxAt{int(std::lround(kWidth / 2.0 + jukebox[0].get<double>() * roomPixels)),
+                          int(std::lround(kHeight / 2.0 - jukebox[2].get<double>() * roomPixels))};
+    const fs::path music = folder / "Music";
+    MusicTest::WriteTone(music.string(), {"tune.wav", 440.0, 0.25, 44100, 2, 0.5, "Tune", "Tone Maker", "", ""});
+    // The picker line's frame comes after the tap's release; the open picker takes it.
+    WriteTextFile(folder / "input.txt", Tap(jukeboxAt, kTapFrame) + std::to_string(kTapFrame + 3) + " picker pick 1\n");
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_MUSIC_DIR=" +
+                                      Quoted(music) + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
+                                      CORVA_APP_BINARY + " --headless --frame-time 0.0166667 --frames " +
+                                      std::to_string(kRunFrames) + " --input " + Quoted(folder / "input.txt") +
+                                      " --log " + Quoted(folder / "run.log"));
+    const std::string log = ReadText(folder / "run.log");
+    ASSERT_EQ(run.status, 0) << run.out << log;
+    const size_t offered = log.find("Media picker open (1 songs in " + music.string() + "): 1 \"Tone Maker - Tune\"");
+    const size_t picked = log.find("Media picker: 1 songs picked, playing \"Tone Maker - Tune\"");
+    ASSERT_NE(offered, std::string::npos) << "the tap opened the picker: " << log;
+    ASSERT_NE(picked, std::string::npos) << log;
+    EXPECT_LT(offered, picked);
+    EXPECT_EQ(log.find("Media picker open", offered + 1), std::string::npos) << "one picker a tap: " << log;
+    EXPECT_EQ(log.find("Scripted input"), std::string::npos) << "the picker line found the picker open: " << log;
     fs::remove_all(folder);
 }
 } // namespace

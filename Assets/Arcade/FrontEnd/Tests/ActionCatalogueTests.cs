@@ -66,6 +66,8 @@ namespace FrontEndTests
         // The camera controller's heads-up taken down hides the cross-promotion button.
         const string HudDown = "HideCrossPromotionButton";
 
+        const string Switch = "_mediaPlayerUseApplicationMusicPlayer false";
+        const string Picker = "_mediaPlayerShowMediaPicker";
         const string Achievements = "_gameCenterShowAchievements";
         const string Boards = "_gameCenterShowLeaderboardWithTimeScope 1";
         const string Overall = "_gameCenterShowLeaderboardWithTimeScopeAndLeaderboardId " + FrontEndActions.OverallLeaderboard;
@@ -91,6 +93,10 @@ namespace FrontEndTests
             R("CabinetShowAchievements", false, 0, "", Achievements + ", flag", P(51)),
             R("CabinetShowLeaderboard", true, 0, "", "ShowLeaderboard ", P(50)),
             R("CabinetShowLeaderboard", false, 0, "", "", P(50)),
+
+            // Music actions: the picker on the system player; the menu's action also repeats the pick.
+            R("PickMusic", false, 0, "", Switch + ", " + Picker + ", _mediaPlayerSetRepeatAndShuffle 3 0"),
+            R("MenuPickMusic", false, 0, "", Switch + ", " + Picker + ", _mediaPlayerSetRepeatAndShuffle 3 0", V(7)),
 
             // Scene-state actions.
             R("GoState2A", false, 1, "", "state MainMenu", V(11), MenuTour),
@@ -158,6 +164,7 @@ namespace FrontEndTests
             R("OpenCrossPromo", false, 0, "", "_openCrossPromo", V(48)),
             R("ConfirmSocialLogout", false, 0, "", "_deviceUtilityShowAlertWithTitleMessageAndButtons " + FrontEndActions.LogoutTitle + ", flag"),
             R("ContextPage0", false, 0, "", "", PK(55, FrontEndActions.CabinetKey, Game)),
+            R("NextIntroSlide", false, 0, "", "", V(56)),
             R("LogOnly", false, 0, "", "logged"),
         };
 

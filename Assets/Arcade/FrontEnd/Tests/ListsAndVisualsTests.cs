@@ -357,6 +357,43 @@ namespace FrontEndTests
             Object.Destroy(second);
         }
 
+        // The intro's tap: value event 56, then the next slide at once (long before its 10 s are up);
+        // without a show only the event.
+        [CorvaTest]
+        public static IEnumerator NextIntroSlideReportsItsEventAndMovesTheShowOnAtOnce()
+        {
+            GameObject button = new GameObject("IntroTap");
+            FrontEndActions actions = button.AddComponent<FrontEndActions>();
+            ArcadeTests.AnalyticsRecorder analytics = ArcadeTests.AnalyticsRecorder.Install();
+            try
+            {
+                actions.NextIntroSlide();
+                Assert.Equal("LogEvent " + (AnalyticsEventId)56 + " untimed", string.Join(" | ", analytics.lines.ToArray()),
+                             "no show: the event only");
+                analytics.lines.Clear();
+                GameObject showObject = new GameObject("IntroShow");
+                IntroSlideShow show = showObject.AddComponent<IntroSlideShow>();
+                show.slides = new GameObject[] { MenuFixture.Template("TapOne"), MenuFixture.Template("TapTwo"), MenuFixture.Template("TapThree") };
+                show.slideSeconds = 10f;
+                yield return 1;
+                Assert.True(show.currentSlide != null && show.currentSlide.name == "TapOne(Clone)", "the first slide");
+                button.SendMessage("NextIntroSlide");
+                Assert.Equal("LogEvent " + (AnalyticsEventId)56 + " untimed", string.Join(" | ", analytics.lines.ToArray()));
+                Assert.True(show.currentSlide != null && show.currentSlide.name == "TapTwo(Clone)", "the second slide at once");
+                Assert.Equal(2, show.nextIndex);
+                yield return 1;
+                Assert.True(GameObject.Find("TapOne(Clone)") == null, "the first gone");
+                Object.Destroy(show.currentSlide);
+                Object.Destroy(showObject);
+            }
+            finally
+            {
+                EventTracker.Sink = null;
+                Object.Destroy(button);
+            }
+            yield return 1;
+        }
+
         [CorvaTest]
         public static IEnumerator TheSweepRunsAcrossAfterItsDelayAndLeavingTheHomeViewPutsItBack()
         {

@@ -465,6 +465,44 @@ namespace FrontEndTests
             yield return 1;
         }
 
+        // An award that crosses a price slides the cabinet's banner down from the top of the first
+        // scene's sprite plane (y 650) to y 400 at x 1000, holds it, and takes it back up and away.
+        [CorvaTest]
+        public static IEnumerator AnUnlockSlidesTheCabinetsBannerInAndAwayThroughTheRegistry()
+        {
+            MenuPrefabRegistry registry = MenuFixture.Registry();
+            registry.ClearBanner();
+            UnlockList list = new GameObject("UnlockList").AddComponent<UnlockList>();
+            list.bannerPrefab = MenuFixture.Template("UnlockBannerTemplate");
+            list.entries = new[] { new UnlockListItemSpec { title = "First", price = 150 } };
+            UnlockWatcher.Instance = null;
+            UnlockWatcher watcher = new GameObject("UnlockWatcher").AddComponent<UnlockWatcher>();
+            watcher.unlockList = list;
+            // Ten frames a slide and five of hold at the host's 1/60 s a frame.
+            watcher.bannerSlideSeconds = 10f / 60f;
+            watcher.bannerHoldSeconds = 5f / 60f;
+            yield return 1;
+            Assert.True(watcher.CheckUnlocks(100, 200), "150 crossed");
+            Assert.Equal(1, watcher.transform.childCount, "the banner under the watcher");
+            GameObject banner = watcher.transform.GetChild(0).gameObject;
+            Assert.True(registry.activeBanner == banner, "the registry slides it");
+            Close(new Vector3(1000f, 650f, -500f), banner.transform.position, "from the top");
+            float lowest = 650f;
+            for (int frame = 0; frame < 18; ++frame)
+            {
+                yield return 1;
+                lowest = Mathf.Min(lowest, banner.transform.position.y);
+            }
+            Assert.Near(400.0, lowest, 1e-3, "down to the shown point");
+            Assert.Near(1000.0, banner.transform.position.x, 1e-3, "at x 1000");
+            yield return 20;
+            Assert.True(banner == null && registry.activeBanner == null, "back up and gone");
+            Assert.False(watcher.CheckUnlocks(200, 300), "nothing more to unlock");
+            Object.Destroy(watcher.gameObject);
+            Object.Destroy(list.gameObject);
+            yield return 1;
+        }
+
         [CorvaTest]
         public static IEnumerator TheMenuHostSubclassesForwardLinkAndHalveTheirBody()
         {
