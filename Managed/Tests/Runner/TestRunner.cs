@@ -187,6 +187,26 @@ namespace CorvaTests
             s_FramesLeft = 0;
         }
 
+        // After a failure in a nested routine the ones around it are disposed, innermost first, so
+        // that their finally blocks (a test's clean-up) run as they would had the failure been
+        // their own. What a clean-up throws adds nothing: the test has failed on its first fault.
+        static void CloseOpenRoutines()
+        {
+            while (s_Steps.Count > 0)
+            {
+                IDisposable routine = s_Steps.Pop() as IDisposable;
+                if (routine == null)
+                    continue;
+                try
+                {
+                    routine.Dispose();
+                }
+                catch (Exception)
+                {
+                }
+            }
+        }
+
         // True: run one frame and call again. False: every test has run and the closing line is out.
         public static bool Step()
         {
@@ -215,8 +235,8 @@ namespace CorvaTests
                     }
                     catch (Exception exception)
                     {
-                        s_Steps.Clear();
                         Failed(s_Running, exception);
+                        CloseOpenRoutines();
                         continue;
                     }
                     if (more)

@@ -76,6 +76,10 @@ TEST(ManagedRunnerSelfTest, TheWholeAssemblyFailsNamingBothFailuresAndThePending
     const int nestedThrowLine = LineOf("// the nested throw");
     ASSERT_GT(nestedThrowLine, 0);
     EXPECT_TRUE(Has(run.out, "SelfTest.cs:" + std::to_string(nestedThrowLine))) << run.out;
+    // The routine around the throwing one is closed, its finally block run, before the run ends.
+    const size_t cleanUp = run.out.find("the outer routine's clean-up ran");
+    EXPECT_NE(cleanUp, std::string::npos) << run.out;
+    EXPECT_LT(cleanUp, run.out.find("10 passed, 5 failed")) << run.out;
     EXPECT_EQ(LastLine(run.out), "10 passed, 5 failed, 1 skipped") << run.out;
 }
 

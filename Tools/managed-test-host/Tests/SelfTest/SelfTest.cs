@@ -236,10 +236,18 @@ namespace CorvaTests.SelfTest
             Assert.True(true);
         }
 
+        // The outer routine's clean-up runs after the nested throw, before the next test.
         [CorvaTest]
         public IEnumerator ANestedRoutinesThrowFails()
         {
-            yield return Throwing();
+            try
+            {
+                yield return Throwing();
+            }
+            finally
+            {
+                Native.Report("the outer routine's clean-up ran");
+            }
         }
     }
 }
