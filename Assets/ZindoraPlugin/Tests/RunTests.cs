@@ -16,7 +16,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator ReportsWaitUnderTheSavedQueueKeyWhenTheRunEnds()
         {
-            return TrackerHarness.Flatten(ReportsWaitUnderTheSavedQueueKeyWhenTheRunEndsSteps());
+            return ReportsWaitUnderTheSavedQueueKeyWhenTheRunEndsSteps();
         }
 
         static IEnumerator ReportsWaitUnderTheSavedQueueKeyWhenTheRunEndsSteps()
@@ -45,7 +45,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator TheNextRunSendsThemInOrderBeforeItsOwnReports()
         {
-            return TrackerHarness.Flatten(TheNextRunSendsThemInOrderBeforeItsOwnReportsSteps());
+            return TheNextRunSendsThemInOrderBeforeItsOwnReportsSteps();
         }
 
         static IEnumerator TheNextRunSendsThemInOrderBeforeItsOwnReportsSteps()

@@ -98,27 +98,6 @@ namespace ZindoraTests
                 yield return 1;
         }
 
-        // The runner asks frames of the yields it sees; helpers' enumerators are run in place.
-        public static IEnumerator Flatten(IEnumerator root)
-        {
-            Stack<IEnumerator> running = new Stack<IEnumerator>();
-            running.Push(root);
-            while (running.Count > 0)
-            {
-                IEnumerator top = running.Peek();
-                if (!top.MoveNext())
-                {
-                    running.Pop();
-                    continue;
-                }
-                IEnumerator nested = top.Current as IEnumerator;
-                if (nested != null)
-                    running.Push(nested);
-                else
-                    yield return top.Current;
-            }
-        }
-
         public static string Names(string target)
         {
             List<string> names = new List<string>();

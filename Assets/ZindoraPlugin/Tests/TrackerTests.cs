@@ -52,7 +52,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator AFirstRunStartsANewSession()
         {
-            return TrackerHarness.Flatten(AFirstRunStartsANewSessionSteps());
+            return AFirstRunStartsANewSessionSteps();
         }
 
         static IEnumerator AFirstRunStartsANewSessionSteps()
@@ -86,7 +86,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator TheMinutesSinceTheLastActivityChooseStartOrContinue()
         {
-            return TrackerHarness.Flatten(TheMinutesSinceTheLastActivityChooseStartOrContinueSteps());
+            return TheMinutesSinceTheLastActivityChooseStartOrContinueSteps();
         }
 
         static IEnumerator TheMinutesSinceTheLastActivityChooseStartOrContinueSteps()
@@ -113,7 +113,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator AContinuedSessionKeepsTheSessionItHolds()
         {
-            return TrackerHarness.Flatten(AContinuedSessionKeepsTheSessionItHoldsSteps());
+            return AContinuedSessionKeepsTheSessionItHoldsSteps();
         }
 
         static IEnumerator AContinuedSessionKeepsTheSessionItHoldsSteps()
@@ -140,7 +140,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator TapsAreCountedByTheFirstTouchAndReportedByTheHeartbeat()
         {
-            return TrackerHarness.Flatten(TapsAreCountedByTheFirstTouchAndReportedByTheHeartbeatSteps());
+            return TapsAreCountedByTheFirstTouchAndReportedByTheHeartbeatSteps();
         }
 
         static IEnumerator TapsAreCountedByTheFirstTouchAndReportedByTheHeartbeatSteps()
@@ -216,7 +216,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator ReportsMadeWhileTheServerIsDownAreSavedOnPauseAndSentInOrderOnResume()
         {
-            return TrackerHarness.Flatten(ReportsMadeWhileTheServerIsDownAreSavedOnPauseAndSentInOrderOnResumeSteps());
+            return ReportsMadeWhileTheServerIsDownAreSavedOnPauseAndSentInOrderOnResumeSteps();
         }
 
         static IEnumerator ReportsMadeWhileTheServerIsDownAreSavedOnPauseAndSentInOrderOnResumeSteps()
@@ -268,7 +268,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator AnotherUserClearsTheQueueAndBeginsANewSession()
         {
-            return TrackerHarness.Flatten(AnotherUserClearsTheQueueAndBeginsANewSessionSteps());
+            return AnotherUserClearsTheQueueAndBeginsANewSessionSteps();
         }
 
         static IEnumerator AnotherUserClearsTheQueueAndBeginsANewSessionSteps()
@@ -317,7 +317,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator ARequestSlowerThanTheTimeoutStaysFirstAndIsDropped()
         {
-            return TrackerHarness.Flatten(ARequestSlowerThanTheTimeoutStaysFirstAndIsDroppedSteps());
+            return ARequestSlowerThanTheTimeoutStaysFirstAndIsDroppedSteps();
         }
 
         static IEnumerator ARequestSlowerThanTheTimeoutStaysFirstAndIsDroppedSteps()
@@ -349,7 +349,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator RefusedPreferencesKeepTheRequestsInMemory()
         {
-            return TrackerHarness.Flatten(RefusedPreferencesKeepTheRequestsInMemorySteps());
+            return RefusedPreferencesKeepTheRequestsInMemorySteps();
         }
 
         static IEnumerator RefusedPreferencesKeepTheRequestsInMemorySteps()
@@ -385,7 +385,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator ADamagedSavedQueueIsSentAsStoredLessWhatIsNoWebAddress()
         {
-            return TrackerHarness.Flatten(ADamagedSavedQueueIsSentAsStoredLessWhatIsNoWebAddressSteps());
+            return ADamagedSavedQueueIsSentAsStoredLessWhatIsNoWebAddressSteps();
         }
 
         static IEnumerator ADamagedSavedQueueIsSentAsStoredLessWhatIsNoWebAddressSteps()
@@ -412,7 +412,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator EveryReportCarriesItsPairsInOrder()
         {
-            return TrackerHarness.Flatten(EveryReportCarriesItsPairsInOrderSteps());
+            return EveryReportCarriesItsPairsInOrderSteps();
         }
 
         static IEnumerator EveryReportCarriesItsPairsInOrderSteps()
@@ -464,7 +464,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator TheDefaultUserAndTheTestAddressAndOneTrackerAtATime()
         {
-            return TrackerHarness.Flatten(TheDefaultUserAndTheTestAddressAndOneTrackerAtATimeSteps());
+            return TheDefaultUserAndTheTestAddressAndOneTrackerAtATimeSteps();
         }
 
         static IEnumerator TheDefaultUserAndTheTestAddressAndOneTrackerAtATimeSteps()
@@ -503,7 +503,7 @@ namespace ZindoraTests
         [CorvaTest]
         public static IEnumerator AddingATrackerReportsNoScriptErrorAndStartsNothing()
         {
-            return TrackerHarness.Flatten(AddingATrackerReportsNoScriptErrorAndStartsNothingSteps());
+            return AddingATrackerReportsNoScriptErrorAndStartsNothingSteps();
         }
 
         static IEnumerator AddingATrackerReportsNoScriptErrorAndStartsNothingSteps()

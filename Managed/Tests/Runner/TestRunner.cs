@@ -1,8 +1,11 @@
 // Runs the marked tests of one assembly in declaration order (types, then methods, as the
 // compiler wrote them). The host calls Begin once, then Step until it answers false, running one
 // player-loop frame after each Step that answers true: that is how an enumerator test's yields
-// ask for frames (null or any other value one frame, an int that many). Each test's outcome is one
-// line; the last line is "N passed, N failed" with ", N skipped" when any were skipped.
+// ask for frames (null or any other value one frame, an int that many). A yielded enumerator is a
+// nested routine, stepped as the engine steps a coroutine that yields another one it started: its
+// first step at once, its own yields asking for frames, and the outer one going on in the same
+// step in which the nested one ends. Each test's outcome is one line; the last line is
+// "N passed, N failed" with ", N skipped" when any were skipped.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -17,7 +20,8 @@ namespace CorvaTests
         static Assembly s_Engine;
         static int s_Next;
         static TestCase s_Running;
-        static IEnumerator s_Steps;
+        // The running test's routines, the innermost on top; empty when no enumerator test runs.
+        static readonly Stack<IEnumerator> s_Steps = new Stack<IEnumerator>();
         static int s_FramesLeft;
         static int s_Passed, s_Failed, s_Skipped;
         static bool s_Closed;
@@ -179,8 +183,28 @@ namespace CorvaTests
                 return;
             }
             s_Running = test;
-            s_Steps = steps;
+            s_Steps.Push(steps);
             s_FramesLeft = 0;
+        }
+
+        // After a failure in a nested routine the ones around it are disposed, innermost first, so
+        // that their finally blocks (a test's clean-up) run as they would had the failure been
+        // their own. What a clean-up throws adds nothing: the test has failed on its first fault.
+        static void CloseOpenRoutines()
+        {
+            while (s_Steps.Count > 0)
+            {
+                IDisposable routine = s_Steps.Pop() as IDisposable;
+                if (routine == null)
+                    continue;
+                try
+                {
+                    routine.Dispose();
+                }
+                catch (Exception)
+                {
+                }
+            }
         }
 
         // True: run one frame and call again. False: every test has run and the closing line is out.
@@ -193,31 +217,42 @@ namespace CorvaTests
             }
             for (;;)
             {
-                if (s_Steps != null)
+                if (s_Steps.Count > 0)
                 {
                     if (s_FramesLeft > 0)
                     {
                         --s_FramesLeft;
                         return true;
                     }
+                    IEnumerator routine = s_Steps.Peek();
                     bool more;
+                    object yielded = null;
                     try
                     {
-                        more = s_Steps.MoveNext();
+                        more = routine.MoveNext();
+                        if (more)
+                            yielded = routine.Current;
                     }
                     catch (Exception exception)
                     {
-                        s_Steps = null;
                         Failed(s_Running, exception);
+                        CloseOpenRoutines();
                         continue;
                     }
                     if (more)
                     {
-                        s_FramesLeft = FramesAsked(s_Steps.Current) - 1;
+                        IEnumerator nested = yielded as IEnumerator;
+                        if (nested != null)
+                        {
+                            s_Steps.Push(nested);
+                            continue;
+                        }
+                        s_FramesLeft = FramesAsked(yielded) - 1;
                         return true;
                     }
-                    s_Steps = null;
-                    Passed(s_Running);
+                    s_Steps.Pop();
+                    if (s_Steps.Count == 0)
+                        Passed(s_Running);
                     continue;
                 }
                 if (s_Next >= s_Tests.Count)

@@ -1,7 +1,7 @@
 // The managed test host on the runner's self-test, in child processes: the whole assembly fails
-// naming both failures, the trace of the throw and the skipped pending call with its owner; the
-// passing cases alone pass; with the call off the pending list its test runs; a test that ends
-// the process before the closing line fails the run.
+// naming its failures (a nested routine's among them), the trace of the throw and the skipped
+// pending call with its owner; the passing cases alone pass; with the call off the pending list
+// its test runs; a test that ends the process before the closing line fails the run.
 #include <gtest/gtest.h>
 
 
@@ -66,7 +66,21 @@ TEST(ManagedRunnerSelfTest, TheWholeAssemblyFailsNamingBothFailuresAndThePending
                              "CorvaEngine.Nowhere::Nothing, which no assembly declares"))
         << run.out;
     EXPECT_TRUE(Has(run.out, "PASS CorvaTests.SelfTest.Passing.YieldsAskForFrames")) << run.out;
-    EXPECT_EQ(LastLine(run.out), "9 passed, 3 failed, 1 skipped") << run.out;
+    // A nested routine's failed check and throw fail the outer test, with the nested line.
+    EXPECT_TRUE(Has(run.out, "FAIL CorvaTests.SelfTest.Failing.ANestedRoutinesCheckFails: expected 3, got 2 "
+                             "(one and one, nested)"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "FAIL CorvaTests.SelfTest.Failing.ANestedRoutinesThrowFails: threw "
+                             "System.InvalidOperationException: thrown in a nested routine"))
+        << run.out;
+    const int nestedThrowLine = LineOf("// the nested throw");
+    ASSERT_GT(nestedThrowLine, 0);
+    EXPECT_TRUE(Has(run.out, "SelfTest.cs:" + std::to_string(nestedThrowLine))) << run.out;
+    // The routine around the throwing one is closed, its finally block run, before the run ends.
+    const size_t cleanUp = run.out.find("the outer routine's clean-up ran");
+    EXPECT_NE(cleanUp, std::string::npos) << run.out;
+    EXPECT_LT(cleanUp, run.out.find("10 passed, 5 failed")) << run.out;
+    EXPECT_EQ(LastLine(run.out), "10 passed, 5 failed, 1 skipped") << run.out;
 }
 
 // The outcome lines of a run, "PASS Name" or "SKIP Name", without what follows the name.
@@ -95,12 +109,13 @@ TEST(ManagedRunnerSelfTest, ThePassingCasesAlonePassInDeclarationOrder)
         "PASS " + passing + "TheNativeEulerConversionTurnsAboutY",
         "PASS " + passing + "TheNativeEulerConversionRoundTrips",
         "PASS " + passing + "YieldsAskForFrames",
+        "PASS " + passing + "NestedRoutinesRunToTheirEndsFirst",
         "PASS " + passing + "AScriptedDoubleAnswersAnUnregisteredCall",
         "SKIP " + passing + "APendingCallsTestIsSkipped",
         "PASS " + passing + "TheEngineLogIsCaptured",
     };
     EXPECT_EQ(Outcomes(run.out), expected) << run.out;
-    EXPECT_EQ(LastLine(run.out), "9 passed, 0 failed, 1 skipped") << run.out;
+    EXPECT_EQ(LastLine(run.out), "10 passed, 0 failed, 1 skipped") << run.out;
 }
 
 // Off the list the test runs: here nothing registers the call, so it fails on the runtime's

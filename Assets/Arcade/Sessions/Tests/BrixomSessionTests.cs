@@ -89,7 +89,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator OnlyThe30AfterThe18ReportsTheScoreOnce()
         {
-            return Steps.Nested(OnlyThe30AfterThe18ReportsTheScoreOnceSteps());
+            return OnlyThe30AfterThe18ReportsTheScoreOnceSteps();
         }
 
         static IEnumerator OnlyThe30AfterThe18ReportsTheScoreOnceSteps()
@@ -137,7 +137,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameInProgressOnly()
         {
-            return Steps.Nested(DestroyingTheSessionReportsAGameInProgressOnlySteps());
+            return DestroyingTheSessionReportsAGameInProgressOnlySteps();
         }
 
         static IEnumerator DestroyingTheSessionReportsAGameInProgressOnlySteps()
@@ -164,7 +164,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator EveryCoinAlsoPressesStart()
         {
-            return Steps.Nested(EveryCoinAlsoPressesStartSteps());
+            return EveryCoinAlsoPressesStartSteps();
         }
 
         static IEnumerator EveryCoinAlsoPressesStartSteps()
@@ -194,7 +194,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheHighScoreTableIsTenBaseRecordsThroughTheMachine()
         {
-            return Steps.Nested(TheHighScoreTableIsTenBaseRecordsThroughTheMachineSteps());
+            return TheHighScoreTableIsTenBaseRecordsThroughTheMachineSteps();
         }
 
         static IEnumerator TheHighScoreTableIsTenBaseRecordsThroughTheMachineSteps()
@@ -233,7 +233,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheScreenShowsThe400By256CornerMirrored()
         {
-            return Steps.Nested(TheScreenShowsThe400By256CornerMirroredSteps());
+            return TheScreenShowsThe400By256CornerMirroredSteps();
         }
 
         static IEnumerator TheScreenShowsThe400By256CornerMirroredSteps()
@@ -261,7 +261,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageNeverStartsTheProcessor()
         {
-            return Steps.Nested(AMissingOrRefusedImageNeverStartsTheProcessorSteps());
+            return AMissingOrRefusedImageNeverStartsTheProcessorSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageNeverStartsTheProcessorSteps()

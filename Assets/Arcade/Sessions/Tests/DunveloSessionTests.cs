@@ -122,7 +122,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheWatchFollowsAGameFromItsStartByteToItsEndByte()
         {
-            return Steps.Nested(TheWatchFollowsAGameFromItsStartByteToItsEndByteSteps());
+            return TheWatchFollowsAGameFromItsStartByteToItsEndByteSteps();
         }
 
         static IEnumerator TheWatchFollowsAGameFromItsStartByteToItsEndByteSteps()
@@ -169,7 +169,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestruction()
         {
-            return Steps.Nested(LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps());
+            return LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps();
         }
 
         static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps()
@@ -190,7 +190,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMachineThatCannotBeMadeLoadsNothingAndSkipsTheScreen()
         {
-            return Steps.Nested(AMachineThatCannotBeMadeLoadsNothingAndSkipsTheScreenSteps());
+            return AMachineThatCannotBeMadeLoadsNothingAndSkipsTheScreenSteps();
         }
 
         static IEnumerator AMachineThatCannotBeMadeLoadsNothingAndSkipsTheScreenSteps()
@@ -218,7 +218,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFile()
         {
-            return Steps.Nested(AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps());
+            return AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps()
@@ -253,7 +253,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirrored()
         {
-            return Steps.Nested(TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirroredSteps());
+            return TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirroredSteps();
         }
 
         static IEnumerator TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirroredSteps()
@@ -404,7 +404,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ASecondButtonPressLastsOneMachineFrameAndTheFirstButtonIsHeld()
         {
-            return Steps.Nested(ASecondButtonPressLastsOneMachineFrameAndTheFirstButtonIsHeldSteps());
+            return ASecondButtonPressLastsOneMachineFrameAndTheFirstButtonIsHeldSteps();
         }
 
         static IEnumerator ASecondButtonPressLastsOneMachineFrameAndTheFirstButtonIsHeldSteps()

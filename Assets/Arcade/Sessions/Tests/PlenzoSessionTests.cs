@@ -93,7 +93,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheGameBytesReturnTo0ReportsOnceAndTransitionsAreIgnored()
         {
-            return Steps.Nested(TheGameBytesReturnTo0ReportsOnceAndTransitionsAreIgnoredSteps());
+            return TheGameBytesReturnTo0ReportsOnceAndTransitionsAreIgnoredSteps();
         }
 
         static IEnumerator TheGameBytesReturnTo0ReportsOnceAndTransitionsAreIgnoredSteps()
@@ -144,7 +144,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNot()
         {
-            return Steps.Nested(DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps());
+            return DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps();
         }
 
         static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
@@ -171,7 +171,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator EveryCoinPressesStartInAGameToo()
         {
-            return Steps.Nested(EveryCoinPressesStartInAGameTooSteps());
+            return EveryCoinPressesStartInAGameTooSteps();
         }
 
         static IEnumerator EveryCoinPressesStartInAGameTooSteps()
@@ -198,7 +198,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheScreenShowsThe308By240PictureMirroredAndTheTableIs260Bytes()
         {
-            return Steps.Nested(TheScreenShowsThe308By240PictureMirroredAndTheTableIs260BytesSteps());
+            return TheScreenShowsThe308By240PictureMirroredAndTheTableIs260BytesSteps();
         }
 
         static IEnumerator TheScreenShowsThe308By240PictureMirroredAndTheTableIs260BytesSteps()
@@ -229,7 +229,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFile()
         {
-            return Steps.Nested(AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps());
+            return AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps()

@@ -109,7 +109,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheGameByteAt1BeginsAGameAndBackAt0ReportsIt()
         {
-            return Steps.Nested(TheGameByteAt1BeginsAGameAndBackAt0ReportsItSteps());
+            return TheGameByteAt1BeginsAGameAndBackAt0ReportsItSteps();
         }
 
         static IEnumerator TheGameByteAt1BeginsAGameAndBackAt0ReportsItSteps()
@@ -155,7 +155,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNot()
         {
-            return Steps.Nested(DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps());
+            return DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps();
         }
 
         static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
@@ -182,7 +182,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ACoinPressesStartOnlyOutsideAGameAndOutsideTheStartGuard()
         {
-            return Steps.Nested(ACoinPressesStartOnlyOutsideAGameAndOutsideTheStartGuardSteps());
+            return ACoinPressesStartOnlyOutsideAGameAndOutsideTheStartGuardSteps();
         }
 
         static IEnumerator ACoinPressesStartOnlyOutsideAGameAndOutsideTheStartGuardSteps()
@@ -223,7 +223,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AHeldDirectionIsInEveryMachineFrameUntilItsRelease()
         {
-            return Steps.Nested(AHeldDirectionIsInEveryMachineFrameUntilItsReleaseSteps());
+            return AHeldDirectionIsInEveryMachineFrameUntilItsReleaseSteps();
         }
 
         static POINTER_INFO Pointer(PointerEvent e)
@@ -263,7 +263,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheScreenShowsTheMirrored320By208CornerAndTheTableIsInRam()
         {
-            return Steps.Nested(TheScreenShowsTheMirrored320By208CornerAndTheTableIsInRamSteps());
+            return TheScreenShowsTheMirrored320By208CornerAndTheTableIsInRamSteps();
         }
 
         static IEnumerator TheScreenShowsTheMirrored320By208CornerAndTheTableIsInRamSteps()
@@ -297,7 +297,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFile()
         {
-            return Steps.Nested(AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps());
+            return AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps()

@@ -119,7 +119,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheGameBytesReturnTo0ReportsTheGameOnce()
         {
-            return Steps.Nested(TheGameBytesReturnTo0ReportsTheGameOnceSteps());
+            return TheGameBytesReturnTo0ReportsTheGameOnceSteps();
         }
 
         static IEnumerator TheGameBytesReturnTo0ReportsTheGameOnceSteps()
@@ -155,7 +155,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothing()
         {
-            return Steps.Nested(DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps());
+            return DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps();
         }
 
         static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps()
@@ -182,7 +182,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator EveryCoinAlsoPressesStart()
         {
-            return Steps.Nested(EveryCoinAlsoPressesStartSteps());
+            return EveryCoinAlsoPressesStartSteps();
         }
 
         static IEnumerator EveryCoinAlsoPressesStartSteps()
@@ -203,7 +203,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator LeftAndRightRepeatWhileHeldAndUpAndDownStepOnce()
         {
-            return Steps.Nested(LeftAndRightRepeatWhileHeldAndUpAndDownStepOnceSteps());
+            return LeftAndRightRepeatWhileHeldAndUpAndDownStepOnceSteps();
         }
 
         static IEnumerator LeftAndRightRepeatWhileHeldAndUpAndDownStepOnceSteps()
@@ -253,7 +253,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheHighScoreRecordsReachTheMachinesTableAsPackedBcd()
         {
-            return Steps.Nested(TheHighScoreRecordsReachTheMachinesTableAsPackedBcdSteps());
+            return TheHighScoreRecordsReachTheMachinesTableAsPackedBcdSteps();
         }
 
         static IEnumerator TheHighScoreRecordsReachTheMachinesTableAsPackedBcdSteps()
@@ -292,7 +292,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFile()
         {
-            return Steps.Nested(AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps());
+            return AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps()

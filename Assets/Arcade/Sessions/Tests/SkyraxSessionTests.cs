@@ -109,7 +109,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AGameIsReportedOnceTheEndGuardLetsGo()
         {
-            return Steps.Nested(AGameIsReportedOnceTheEndGuardLetsGoSteps());
+            return AGameIsReportedOnceTheEndGuardLetsGoSteps();
         }
 
         static IEnumerator AGameIsReportedOnceTheEndGuardLetsGoSteps()
@@ -151,7 +151,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestruction()
         {
-            return Steps.Nested(LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps());
+            return LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps();
         }
 
         static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps()
@@ -171,7 +171,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ACoinIsRefusedInAGameAndPressesStartOtherwise()
         {
-            return Steps.Nested(ACoinIsRefusedInAGameAndPressesStartOtherwiseSteps());
+            return ACoinIsRefusedInAGameAndPressesStartOtherwiseSteps();
         }
 
         static IEnumerator ACoinIsRefusedInAGameAndPressesStartOtherwiseSteps()
@@ -198,7 +198,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheFacingIsTheByteAtA0BBHolding3()
         {
-            return Steps.Nested(TheFacingIsTheByteAtA0BBHolding3Steps());
+            return TheFacingIsTheByteAtA0BBHolding3Steps();
         }
 
         static IEnumerator TheFacingIsTheByteAtA0BBHolding3Steps()
@@ -222,7 +222,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheScreenShowsThe300By240PictureMirrored()
         {
-            return Steps.Nested(TheScreenShowsThe300By240PictureMirroredSteps());
+            return TheScreenShowsThe300By240PictureMirroredSteps();
         }
 
         static IEnumerator TheScreenShowsThe300By240PictureMirroredSteps()
@@ -246,7 +246,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFile()
         {
-            return Steps.Nested(AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps());
+            return AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps()

@@ -27,7 +27,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ATiltPressesOnlyToTheSideTheFacingAndSameSenseAsk()
         {
-            return Steps.Nested(Table());
+            return Table();
         }
 
         static IEnumerator Table()
@@ -76,7 +76,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheGamesSoundZeroReleasesAPressedButtonSilently()
         {
-            return Steps.Nested(Release());
+            return Release();
         }
 
         static IEnumerator Release()

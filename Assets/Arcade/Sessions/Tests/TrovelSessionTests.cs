@@ -89,7 +89,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheGameByteBackAtZeroReportsTheScoreOnce()
         {
-            return Steps.Nested(TheGameByteBackAtZeroReportsTheScoreOnceSteps());
+            return TheGameByteBackAtZeroReportsTheScoreOnceSteps();
         }
 
         static IEnumerator TheGameByteBackAtZeroReportsTheScoreOnceSteps()
@@ -137,7 +137,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameInProgressOnly()
         {
-            return Steps.Nested(DestroyingTheSessionReportsAGameInProgressOnlySteps());
+            return DestroyingTheSessionReportsAGameInProgressOnlySteps();
         }
 
         static IEnumerator DestroyingTheSessionReportsAGameInProgressOnlySteps()
@@ -164,7 +164,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ACoinOnlyPressesStart()
         {
-            return Steps.Nested(ACoinOnlyPressesStartSteps());
+            return ACoinOnlyPressesStartSteps();
         }
 
         static IEnumerator ACoinOnlyPressesStartSteps()
@@ -188,7 +188,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheHighScoreTableIsTwentyBaseRecordsThroughTheMachine()
         {
-            return Steps.Nested(TheHighScoreTableIsTwentyBaseRecordsThroughTheMachineSteps());
+            return TheHighScoreTableIsTwentyBaseRecordsThroughTheMachineSteps();
         }
 
         static IEnumerator TheHighScoreTableIsTwentyBaseRecordsThroughTheMachineSteps()
@@ -227,7 +227,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheScreenShowsThe512By400PictureMirrored()
         {
-            return Steps.Nested(TheScreenShowsThe512By400PictureMirroredSteps());
+            return TheScreenShowsThe512By400PictureMirroredSteps();
         }
 
         static IEnumerator TheScreenShowsThe512By400PictureMirroredSteps()
@@ -255,7 +255,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AMissingOrRefusedImageNeverStartsTheProcessor()
         {
-            return Steps.Nested(AMissingOrRefusedImageNeverStartsTheProcessorSteps());
+            return AMissingOrRefusedImageNeverStartsTheProcessorSteps();
         }
 
         static IEnumerator AMissingOrRefusedImageNeverStartsTheProcessorSteps()

@@ -111,7 +111,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDown()
         {
-            return Steps.Nested(TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps());
+            return TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps();
         }
 
         static IEnumerator TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps()
@@ -150,7 +150,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothing()
         {
-            return Steps.Nested(DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps());
+            return DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps();
         }
 
         static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps()
@@ -174,7 +174,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesIt()
         {
-            return Steps.Nested(ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps());
+            return ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps();
         }
 
         static IEnumerator ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps()
@@ -213,7 +213,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AGearBitHeldForManyFramesTogglesTheGearOnce()
         {
-            return Steps.Nested(AGearBitHeldForManyFramesTogglesTheGearOnceSteps());
+            return AGearBitHeldForManyFramesTogglesTheGearOnceSteps();
         }
 
         static IEnumerator AGearBitHeldForManyFramesTogglesTheGearOnceSteps()
@@ -249,7 +249,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggle()
         {
-            return Steps.Nested(TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps());
+            return TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps();
         }
 
         static IEnumerator TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps()
@@ -283,7 +283,7 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayout()
         {
-            return Steps.Nested(TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps());
+            return TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps();
         }
 
         static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps()

@@ -46,7 +46,7 @@ namespace SpriteKitPanelsTests
         };
 
         [CorvaTest]
-        public static IEnumerator EachNavigationActionDrivesTheNavigator() { return PanelScene.Flat(Actions()); }
+        public static IEnumerator EachNavigationActionDrivesTheNavigator() { return Actions(); }
 
         static IEnumerator Actions()
         {
@@ -85,7 +85,7 @@ namespace SpriteKitPanelsTests
         }
 
         [CorvaTest]
-        public static IEnumerator AToggleDismissesAndBringsBackInTurn() { return PanelScene.Flat(Toggle()); }
+        public static IEnumerator AToggleDismissesAndBringsBackInTurn() { return Toggle(); }
 
         static IEnumerator Toggle()
         {
@@ -116,7 +116,7 @@ namespace SpriteKitPanelsTests
 
         // Without any navigator the button is a plain push button.
         [CorvaTest]
-        public static IEnumerator WithoutANavigatorTheButtonIsPlain() { return PanelScene.Flat(Plain()); }
+        public static IEnumerator WithoutANavigatorTheButtonIsPlain() { return Plain(); }
 
         static IEnumerator Plain()
         {
@@ -143,7 +143,7 @@ namespace SpriteKitPanelsTests
         // A second finger's tap on the button releases the first finger's target, which hears
         // UpElsewhere; also with an action outside the ten.
         [CorvaTest]
-        public static IEnumerator TheButtonReleasesTheOtherFingers() { return PanelScene.Flat(OtherFingers()); }
+        public static IEnumerator TheButtonReleasesTheOtherFingers() { return OtherFingers(); }
 
         static IEnumerator OtherFingers()
         {
@@ -189,7 +189,7 @@ namespace SpriteKitPanelsTests
         }
 
         [CorvaTest]
-        public static IEnumerator ATriggerPressesThePointingRayForOneFrame() { return PanelScene.Flat(TriggerOnce()); }
+        public static IEnumerator ATriggerPressesThePointingRayForOneFrame() { return TriggerOnce(); }
 
         static IEnumerator TriggerOnce()
         {
@@ -220,7 +220,7 @@ namespace SpriteKitPanelsTests
         }
 
         [CorvaTest]
-        public static IEnumerator AHeldTriggerHoldsTheRayUntilReleased() { return PanelScene.Flat(TriggerHeld()); }
+        public static IEnumerator AHeldTriggerHoldsTheRayUntilReleased() { return TriggerHeld(); }
 
         static IEnumerator TriggerHeld()
         {
@@ -279,7 +279,7 @@ namespace SpriteKitPanelsTests
         }
 
         [CorvaTest]
-        public static IEnumerator TheSceneLoadsAFrameAfterTheLoadingPanelIsIn() { return PanelScene.Flat(LoadAfterPanel()); }
+        public static IEnumerator TheSceneLoadsAFrameAfterTheLoadingPanelIsIn() { return LoadAfterPanel(); }
 
         static IEnumerator LoadAfterPanel()
         {
@@ -323,7 +323,7 @@ namespace SpriteKitPanelsTests
 
         // A loading panel that is already current loads at once.
         [CorvaTest]
-        public static IEnumerator ACurrentLoadingPanelLoadsAtOnce() { return PanelScene.Flat(LoadWithCurrentPanel()); }
+        public static IEnumerator ACurrentLoadingPanelLoadsAtOnce() { return LoadWithCurrentPanel(); }
 
         static IEnumerator LoadWithCurrentPanel()
         {
@@ -353,7 +353,7 @@ namespace SpriteKitPanelsTests
         }
 
         [CorvaTest]
-        public static IEnumerator WithoutAPanelTheSceneLoadsAfterTheDelay() { return PanelScene.Flat(LoadAfterDelay()); }
+        public static IEnumerator WithoutAPanelTheSceneLoadsAfterTheDelay() { return LoadAfterDelay(); }
 
         static IEnumerator LoadAfterDelay()
         {
@@ -387,7 +387,7 @@ namespace SpriteKitPanelsTests
 
         // A name is looked up among the build's levels only: a path is an unknown level.
         [CorvaTest]
-        public static IEnumerator ASceneNameIsNeverAPath() { return PanelScene.Flat(PathName()); }
+        public static IEnumerator ASceneNameIsNeverAPath() { return PathName(); }
 
         static IEnumerator PathName()
         {
@@ -413,7 +413,7 @@ namespace SpriteKitPanelsTests
         // ---- opening an address ----
 
         [CorvaTest]
-        public static IEnumerator TheAddressOpensOnlyWhenTheNetworkIsReachable() { return PanelScene.Flat(OpenUrl()); }
+        public static IEnumerator TheAddressOpensOnlyWhenTheNetworkIsReachable() { return OpenUrl(); }
 
         static IEnumerator OpenUrl()
         {

@@ -18,7 +18,7 @@ namespace SpriteKitPanelsTests.Drawn
         const int kSettle = 32;
 
         [CorvaTest]
-        public static IEnumerator ADrawerWorkedByTaps() { return PanelScene.Flat(Drawer()); }
+        public static IEnumerator ADrawerWorkedByTaps() { return Drawer(); }
 
         static IEnumerator Drawer()
         {

@@ -77,14 +77,14 @@ namespace SpriteKitPanelsTests
             }
         }
 
-        [CorvaTest] public static IEnumerator TheLockEndsWithAReplacedTransition() { return PanelScene.Flat(LockThen(Interruption.Replaced)); }
-        [CorvaTest] public static IEnumerator TheLockEndsWhenThePanelIsDisabled() { return PanelScene.Flat(LockThen(Interruption.Disabled)); }
-        [CorvaTest] public static IEnumerator TheLockEndsWhenThePanelIsDeactivated() { return PanelScene.Flat(LockThen(Interruption.Deactivated)); }
-        [CorvaTest] public static IEnumerator TheLockEndsWhenThePanelIsDestroyed() { return PanelScene.Flat(LockThen(Interruption.Destroyed)); }
+        [CorvaTest] public static IEnumerator TheLockEndsWithAReplacedTransition() { return LockThen(Interruption.Replaced); }
+        [CorvaTest] public static IEnumerator TheLockEndsWhenThePanelIsDisabled() { return LockThen(Interruption.Disabled); }
+        [CorvaTest] public static IEnumerator TheLockEndsWhenThePanelIsDeactivated() { return LockThen(Interruption.Deactivated); }
+        [CorvaTest] public static IEnumerator TheLockEndsWhenThePanelIsDestroyed() { return LockThen(Interruption.Destroyed); }
 
         // Entries missing from a short lock array count as unlocked; a false entry does not lock.
         [CorvaTest]
-        public static IEnumerator ATransitionWithoutALockEntryDoesNotLock() { return PanelScene.Flat(WithoutLockEntry()); }
+        public static IEnumerator ATransitionWithoutALockEntryDoesNotLock() { return WithoutLockEntry(); }
 
         static IEnumerator WithoutLockEntry()
         {

@@ -61,7 +61,7 @@ namespace SpriteKitPanelsTests.Drawn
         }
 
         [CorvaTest]
-        public static IEnumerator ATwoLevelMenuWorkedByTaps() { return PanelScene.Flat(Menu()); }
+        public static IEnumerator ATwoLevelMenuWorkedByTaps() { return Menu(); }
 
         static IEnumerator Menu()
         {

@@ -209,42 +209,6 @@ namespace SpriteKitPanelsTests
             yield return null;
         }
 
-        // Runs a test whose steps may yield nested step lists (the runner steps one list): each
-        // nested list runs in place; the lists left open are closed if a step fails.
-        public static IEnumerator Flat(IEnumerator root)
-        {
-            Stack<IEnumerator> open = new Stack<IEnumerator>();
-            open.Push(root);
-            try
-            {
-                while (open.Count > 0)
-                {
-                    IEnumerator top = open.Peek();
-                    if (!top.MoveNext())
-                    {
-                        open.Pop();
-                        continue;
-                    }
-                    IEnumerator nested = top.Current as IEnumerator;
-                    if (nested != null)
-                    {
-                        open.Push(nested);
-                        continue;
-                    }
-                    yield return top.Current;
-                }
-            }
-            finally
-            {
-                while (open.Count > 0)
-                {
-                    System.IDisposable done = open.Pop() as System.IDisposable;
-                    if (done != null)
-                        done.Dispose();
-                }
-            }
-        }
-
         public void Discard()
         {
             buttons.Discard();

@@ -11,7 +11,7 @@ namespace SpriteKitPanelsTests
         static readonly Vector2[] kTabs = { new Vector2(60f, 40f), new Vector2(140f, 40f), new Vector2(220f, 40f) };
 
         [CorvaTest]
-        public static IEnumerator TabsFollowTheStartOrderAndBringTheirPanelsIn() { return PanelScene.Flat(StartOrder()); }
+        public static IEnumerator TabsFollowTheStartOrderAndBringTheirPanelsIn() { return StartOrder(); }
 
         static IEnumerator StartOrder()
         {
@@ -81,7 +81,7 @@ namespace SpriteKitPanelsTests
             finally { scene.Discard(); }
         }
 
-        [CorvaTest] public static IEnumerator AToggleTabWithANavigator() { return PanelScene.Flat(Toggle(true)); }
-        [CorvaTest] public static IEnumerator AToggleTabWithoutANavigator() { return PanelScene.Flat(Toggle(false)); }
+        [CorvaTest] public static IEnumerator AToggleTabWithANavigator() { return Toggle(true); }
+        [CorvaTest] public static IEnumerator AToggleTabWithoutANavigator() { return Toggle(false); }
     }
 }

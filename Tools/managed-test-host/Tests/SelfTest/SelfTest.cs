@@ -1,6 +1,6 @@
-// The runner's self-test: passing cases (plain, on the native math, over frames, on a scripted
-// double, a pending one that is skipped) and failing ones (a failed check, an exception, a mark
-// naming a call nobody declares).
+// The runner's self-test: passing cases (plain, on the native math, over frames, nested routines,
+// on a scripted double, a pending one that is skipped) and failing ones (a failed check, an
+// exception, a mark naming a call nobody declares, a nested routine's failed check and throw).
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
@@ -132,6 +132,44 @@ namespace CorvaTests.SelfTest
             Assert.Equal(start + 4, Time.frameCount);
         }
 
+        static int s_NestedEnded, s_InnermostEnded;
+
+        static IEnumerator Innermost(int start)
+        {
+            Assert.Equal(start + 2, Time.frameCount);
+            yield return 2;
+            Assert.Equal(start + 4, Time.frameCount);
+            ++s_InnermostEnded;
+        }
+
+        // Its first step runs in the frame the outer one yielded it; its own yields ask for frames.
+        static IEnumerator Nested(int start)
+        {
+            Assert.Equal(start + 1, Time.frameCount);
+            yield return null;
+            Assert.Equal(start + 2, Time.frameCount);
+            yield return Innermost(start);
+            Assert.Equal(1, s_InnermostEnded);
+            Assert.Equal(start + 4, Time.frameCount);
+            yield return 3;
+            ++s_NestedEnded;
+        }
+
+        // The nested routines run to their ends, waits and all, before the outer one goes on, in
+        // the frame of the nested one's last step: 1 + 1 + 2 + 3 frames.
+        [CorvaTest]
+        public static IEnumerator NestedRoutinesRunToTheirEndsFirst()
+        {
+            s_NestedEnded = s_InnermostEnded = 0;
+            int start = Time.frameCount;
+            yield return null;
+            yield return Nested(start);
+            Assert.Equal(1, s_NestedEnded);
+            Assert.Equal(start + 7, Time.frameCount);
+            yield return null;
+            Assert.Equal(start + 8, Time.frameCount);
+        }
+
         [CorvaTest]
         public static void AScriptedDoubleAnswersAnUnregisteredCall()
         {
@@ -175,6 +213,41 @@ namespace CorvaTests.SelfTest
         [NeedsInternalCall("CorvaEngine.Nowhere::Nothing")]
         public void AMarkNamingAnUndeclaredCallFails()
         {
+        }
+
+        static IEnumerator FailingCheck()
+        {
+            yield return null;
+            Assert.Equal(3, 1 + 1, "one and one, nested");
+        }
+
+        static IEnumerator Throwing()
+        {
+            yield return 2;
+            throw new InvalidOperationException("thrown in a nested routine"); // the nested throw
+        }
+
+        // The outer routine's own checks after the nested one would pass: the nested failure alone
+        // fails the test.
+        [CorvaTest]
+        public IEnumerator ANestedRoutinesCheckFails()
+        {
+            yield return FailingCheck();
+            Assert.True(true);
+        }
+
+        // The outer routine's clean-up runs after the nested throw, before the next test.
+        [CorvaTest]
+        public IEnumerator ANestedRoutinesThrowFails()
+        {
+            try
+            {
+                yield return Throwing();
+            }
+            finally
+            {
+                Native.Report("the outer routine's clean-up ran");
+            }
         }
     }
 }
