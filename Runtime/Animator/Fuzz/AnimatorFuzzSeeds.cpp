@@ -14,7 +14,9 @@ namespace
 {
 bool WriteSeed(const std::string& folder, const char* name, UInt8 kind, const std::vector<UInt8>& bytes)
 {
-    std::vector<UInt8> seed(1, kind);
+    std::vector<UInt8> seed;
+    seed.reserve(bytes.size() + 1);
+    seed.push_back(kind);
     seed.insert(seed.end(), bytes.begin(), bytes.end());
     return SerializeTesting::WriteFileBytes(folder + "/" + name, seed);
 }

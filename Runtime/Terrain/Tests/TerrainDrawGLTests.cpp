@@ -305,7 +305,9 @@ protected:
     {
         const double channels[3] = {expected.r, expected.g, expected.b};
         for (int c = 0; c < 3; ++c)
+        {
             EXPECT_NEAR(got[(size_t)c], std::lround(std::min(1.0, channels[c]) * 255.0), 2) << what << ", channel " << c;
+        }
     }
 
     bool prepared = false;
@@ -372,13 +374,17 @@ TEST_F(TerrainDrawGL, PatchesBeyondTheBasemapDistanceShowTheBasemap)
     RenderFrame();
     for (const TerrainPatchNode& node : RendererOf(*terrains.back())->GetNodes())
         if (node.mode == TerrainPatchNode::kDrawn)
+        {
             EXPECT_EQ(node.flags & TerrainPatchNode::kNear, 0) << "beyond a basemap distance of 0 every patch is far";
+        }
     // Draw flags of exactly 1 (the heightmap alone) draw every patch with the splat materials.
     terrains.back()->drawFlags = TerrainInstance::kDrawHeightmap;
     RenderFrame();
     for (const TerrainPatchNode& node : RendererOf(*terrains.back())->GetNodes())
         if (node.mode == TerrainPatchNode::kDrawn)
+        {
             EXPECT_NE(node.flags & TerrainPatchNode::kNear, 0) << "draw flags 1 ignore the basemap distance";
+        }
     terrains.back()->drawFlags = 7;
     RenderFrame();
     // Weight 255 of the texel: (255 x c) >> 8 per channel.
@@ -512,7 +518,9 @@ TEST_F(TerrainDrawGL, PatchBuffersUploadOnlyWhatChangedAndAreReusedLastInFirstOu
     EXPECT_EQ(renderer->GetRoot().vertexBuffer, releaseOrder.back());
     ASSERT_EQ(renderer->GetFreeBufferCount(), 15);
     for (int i = 0; i < 15; ++i)
+    {
         EXPECT_EQ(renderer->GetFreeBuffer(i), releaseOrder[(size_t)i]);
+    }
 
     // After the buffers are unloaded every drawn patch gets a new one, filled again, and draws.
     GetITerrainManager()->UnloadTerrainsFromGfxDevice();
@@ -545,7 +553,9 @@ TEST_F(TerrainDrawGL, ALostDeviceTakesThePatchBuffersAndTheNextOneDrawsAgain)
     ASSERT_TRUE(RemakeDeviceInNewContext()) << "no new GL ES context";
     CreateRenderBufferManager();
     for (const TerrainPatchNode& node : renderer->GetNodes())
+    {
         EXPECT_EQ(node.vertexBuffer, nullptr);
+    }
     EXPECT_EQ(renderer->GetFreeBufferCount(), 0);
     // The textures of the old context are gone with it; the patches themselves come back.
     Texture::ReloadAll(false, true, false);
@@ -594,7 +604,9 @@ TEST_F(TerrainDrawGL, CameraRenderersExpireMoveAndNeedTheirData)
     EXPECT_TRUE(orphan.cameraRenderers.empty());
     TerrainRenderer* renderer = RendererOf(terrain);
     for (int y = 0; y < 4; ++y)
+    {
         EXPECT_EQ(renderer->GetEdgeMask(*renderer->FindNode(3, y, 0)), 15) << y;
+    }
 }
 
 namespace
@@ -780,7 +792,9 @@ TEST_F(TerrainDrawGL, BasemapFollowsTheFixedPointComposition)
     {
         TerrainData& data = SplatTerrain(assets, 17, Vector3f(1, 1, 1), {}, {}, 16, 16);
         for (UInt8 byte : BasemapLevel0(data.GetSplatDatabase()))
+        {
             ASSERT_EQ(byte, 255);
+        }
     }
     // One layer at full weight of a flat texel.
     {
@@ -788,8 +802,10 @@ TEST_F(TerrainDrawGL, BasemapFollowsTheFixedPointComposition)
         TerrainData& data = SplatTerrain(assets, 17, Vector3f(1, 1, 1), {{&flat, {15, 15}, {0, 0}}}, {}, 16, 16);
         const std::vector<UInt8> basemap = BasemapLevel0(data.GetSplatDatabase());
         for (size_t i = 0; i < basemap.size(); i += 4)
+        {
             ASSERT_EQ((std::vector<int>{basemap[i], basemap[i + 1], basemap[i + 2], basemap[i + 3]}),
                       (std::vector<int>{199, 99, 49, 0}));
+        }
     }
     // Three layers of patterned textures at their mip levels, weights varying over the alpha map,
     // a tile offset, and a texture smaller than its share of the basemap (read at level 0).
@@ -858,10 +874,14 @@ TEST_F(TerrainDrawGL, AlphaMapsAreMadeAfterLoadAndCheckedWithTheirMessages)
     std::vector<ColorRGBA32> texels(64);
     ASSERT_TRUE(splats.GetAlphaTexture(0)->GetPixels32(0, texels.data()));
     for (const ColorRGBA32& t : texels)
+    {
         ASSERT_EQ((std::vector<int>{t.r, t.g, t.b, t.a}), (std::vector<int>{255, 0, 0, 0}));
+    }
     ASSERT_TRUE(splats.GetAlphaTexture(1)->GetPixels32(0, texels.data()));
     for (const ColorRGBA32& t : texels)
+    {
         ASSERT_EQ((std::vector<int>{t.r, t.g, t.b, t.a}), (std::vector<int>{0, 0, 0, 0}));
+    }
     dynamic_array<UInt8> weights(kMemTerrain);
     splats.GetAlphamaps(weights);
     ASSERT_EQ(weights.size(), 5u * 64u);
@@ -961,7 +981,9 @@ TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
         EXPECT_EQ(passes, c.passes) << c.layers << " layers";
         EXPECT_EQ(array[0]->GetShader(), FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"));
         for (int b = 1; b < passes; ++b)
+        {
             EXPECT_EQ(array[b]->GetShader(), FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"));
+        }
         const int q = array[0]->GetShader()->GetRuntimeShader()->GetRenderQueue();
         for (int b = 0; b < passes; ++b)
         {
@@ -969,7 +991,9 @@ TEST_F(TerrainDrawGL, SplatMaterialsPassesChannelsQueuesAndTemplates)
             EXPECT_EQ(array[b]->GetTexture(control), c.layers == 0 ? nullptr : data.GetSplatDatabase().GetAlphaTexture(b));
         }
         if (c.layers == 0)
+        {
             EXPECT_EQ(array[0]->GetTexture(PropertyID("_Splat0")), nullptr);
+        }
         if (c.layers == 5)
         {
             // Layer 4 in channel 0 of pass 1; channels 1-3 of pass 1 are not written.
@@ -1137,12 +1161,16 @@ TEST_F(TerrainDrawGL, TreeLightSlotsTakeTheFirstFourDirectionalLightsInTheirColo
         ASSERT_NE(c, nullptr);
         const std::array<double, 3> expected = direction(i);
         for (int k = 0; k < 3; ++k)
+        {
             EXPECT_NEAR(d[k], expected[(size_t)k], 1e-5) << "slot " << i << " axis " << k;
+        }
         EXPECT_EQ(d[3], 0.0f);
         const double intensity = 0.5 + 0.25 * i;
         const double gamma[4] = {0.5 * intensity, 0.03 * intensity, 2.5 * intensity, 0.25 * intensity};
         for (int k = 0; k < 4; ++k)
+        {
             EXPECT_NEAR(c[k], gamma[k], 1e-6) << "gamma space keeps the colour, slot " << i;
+        }
     }
 
     // One light: the other slots go dark and keep their directions.
@@ -1161,11 +1189,15 @@ TEST_F(TerrainDrawGL, TreeLightSlotsTakeTheFirstFourDirectionalLightsInTheirColo
     {
         const float* c = GlobalVector(colourNames[i]);
         for (int k = 0; k < 4; ++k)
+        {
             EXPECT_EQ(c[k], 0.0f) << "slot " << i << " is dark";
+        }
         const std::array<double, 3> expected = direction(i);
         const float* d = GlobalVector(directionNames[i]);
         for (int k = 0; k < 3; ++k)
+        {
             EXPECT_NEAR(d[k], expected[(size_t)k], 1e-5) << "slot " << i << " keeps its direction";
+        }
     }
     SetActiveColorSpaceSource(&GammaSpace);
 }
@@ -1322,7 +1354,9 @@ TEST_F(TerrainDrawGL, NearTreesAreMeshesAndGrassGrowsWhereTheDetailCountsAre)
     const float* bend = block->Find(bendName.index, 4, 4);
     ASSERT_NE(nullptr, bend);
     for (int i = 0; i < 16; ++i)
+    {
         EXPECT_NEAR(i % 5 == 0 ? 1.0f : 0.0f, bend[i], 1e-6f) << "element " << i;
+    }
     ColorRGBAf tint;
     ASSERT_TRUE(block->GetColor(colorName.index, tint));
     EXPECT_FLOAT_EQ(1.0f, tint.r);
@@ -1440,7 +1474,9 @@ TEST_F(TerrainDrawGL, DetailWindowCollectModeDensityAndCameraAxes)
         ASSERT_NE(nullptr, first.mesh);
         EXPECT_EQ(64u * 4, first.mesh->GetVertexCount()) << "density 1.7 builds as 1";
         for (const auto& entry : renderer.GetEntries(DetailDatabase::kVertexLit))
+        {
             EXPECT_TRUE(entry.second.empty) << "no vertex-lit layer";
+        }
         // The camera moves over patch (3, 3), whose nearest corner index is 4: the window is that
         // patch alone and the first window's entries are dropped.
         PlaceCamera(Vector3f(60, 3, 60), Vector3f(0, 0, 0));
@@ -1469,7 +1505,9 @@ TEST_F(TerrainDrawGL, DetailWindowCollectModeDensityAndCameraAxes)
         renderer.Render(*camera, 30.0f, 0, -0.2f, false);
         EXPECT_EQ(16u, renderer.GetEntries(DetailDatabase::kWavingGrass).size()) << "without collect every patch";
         for (const auto& entry : renderer.GetEntries(DetailDatabase::kWavingGrass))
+        {
             EXPECT_TRUE(entry.second.empty);
+        }
     }
     {
         // Looking straight down: world up leaves nothing once the view axis is removed; the
@@ -1628,7 +1666,9 @@ TEST_F(TerrainDrawGL, ImposterAtlasHoldsEachPrototypeInItsRectangleAndRedrawsOnA
             continue;
         ++checked;
         for (int y : {2, 128, 253})
+        {
             EXPECT_EQ(*expected, at(pixels, x, y)) << "column " << x << " row " << y;
+        }
     }
     EXPECT_GT(checked, 240);
 

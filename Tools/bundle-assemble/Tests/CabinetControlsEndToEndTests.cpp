@@ -616,7 +616,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
                 still.push_back({f, f});
         }
         else if (tallFrame[f] == tallFrame[f - 1])
+        {
             EXPECT_EQ(counter[f], (counter[f - 1] + 1) & 0xFF) << "one machine frame a frame, frame " << f;
+        }
         else
         {
             // The first frame of a turn is drawn after the machine step the frame before it had not
@@ -642,8 +644,10 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
                      landscapeMenu.close.paper, 2))
         << "the close button";
     for (const auto& [name, spot] : wide.buttons)
+    {
         EXPECT_FALSE(Near(PixelAt(paused, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
             << name << " hidden while paused";
+    }
     EXPECT_FALSE(Near(PixelAt(paused, wide.knobX, wide.knobY), wide.knobInk, 30)) << "the stick hidden while paused";
     EXPECT_FALSE(Near(PixelAt(shot[pausedTo + 2], landscapeMenu.close.x - landscapeMenu.close.halfWidth + 6,
                               landscapeMenu.close.y),
@@ -654,11 +658,17 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     // see nothing of it, the eleventh does, until the key comes up.
     const int resumed = pausedTo + 1;
     for (int f = 22; f < pausedFrom; ++f)
+    {
         EXPECT_EQ(held[f].player & 0x08, 0x08) << "Right held before the pause, frame " << f;
+    }
     for (int f = resumed; f < resumed + 10; ++f)
+    {
         EXPECT_EQ(held[f].player & 0x08, 0) << "nothing in the ten frames after the resume, frame " << f;
+    }
     for (int f = resumed + 10; f <= 80; ++f)
+    {
         EXPECT_EQ(held[f].player & 0x08, 0x08) << "Right held again after the block, frame " << f;
+    }
     // (The portrait menu's panel covers the inputs row: frames where it cannot be read are left out.)
     for (int f = 82; f <= frames; ++f)
         if (held[f].player >= 0)
@@ -669,13 +679,19 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     // The turn: portrait frames from the turn until the turn back, the picture at the portrait
     // placement (its counter and inputs read there), the portrait layout's faces and stick.
     for (int f = 92; f <= 119; ++f)
+    {
         EXPECT_TRUE(tallFrame[f]) << "portrait after the turn, frame " << f;
+    }
     for (int f = 122; f <= frames; ++f)
+    {
         EXPECT_FALSE(tallFrame[f]) << "landscape after the turn back, frame " << f;
+    }
     const Picture& upright = shot[98];
     for (const auto& [name, spot] : tall.buttons)
+    {
         EXPECT_TRUE(Near(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y), spot.paper, 2))
             << name << " of the portrait layout: " << Text(PixelAt(upright, spot.x - spot.halfWidth + 6, spot.y));
+    }
     EXPECT_TRUE(Near(PixelAt(upright, tall.knobX, tall.knobY), tall.knobInk, 2)) << "the portrait stick";
     // The portrait cabinet's panels fill the screen above and below the picture, in the sides'
     // stripes: each reaches the screen's edge and the picture's, and the picture is not under them.
@@ -811,11 +827,17 @@ TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShow
     // Right on player 1's port: held before the first pause, not while player 2 plays, back after
     // the second resume's ten frames.
     for (int f = 32; f < still[0].first; ++f)
+    {
         EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right before the pick, frame " << f;
+    }
     for (int f = still[0].second + 1; f < still[1].first; ++f)
+    {
         EXPECT_EQ(held[f].player & 0x08, 0) << "Right is player 2's after the pick, frame " << f;
+    }
     for (int f = still[1].second + 11; f < 130; ++f)
+    {
         EXPECT_EQ(held[f].player & 0x08, 0x08) << "player 1's Right again, frame " << f;
+    }
 }
 // Two fingers at once: finger 3 taps the coin button at 11 (lifted at 13); finger 1 takes the stick's
 // knob at 31, pulls it right by its half size at 32 and holds it until 45; meanwhile finger 2 presses
@@ -946,8 +968,10 @@ TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
         ASSERT_EQ(run.status, 0) << run.out << ReadText(folders[windowed] / "app.log");
     }
     for (int f = 1; f <= frames; ++f)
+    {
         EXPECT_EQ(ReadText(FramePath(folders[1] / "frames", f)), ReadText(FramePath(folders[0] / "frames", f)))
             << "frame " << f << " of the window differs from the headless run's";
+    }
     const Picture pulled = ReadPng(FramePath(folders[1] / "frames", kKnobDown + 3));
     ASSERT_EQ(pulled.width, kWidth);
     EXPECT_EQ(HeldOf(pulled).player & 0x08, 0x08) << "the window's stick pulled right";
@@ -1116,7 +1140,9 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
     for (const auto& [name, knob] : layout.sticks)
     {
         if (game.sticksBeside)
+        {
             EXPECT_FALSE(Near(PixelAt(before, knob.x, knob.y), layout.knobInk, 30)) << name << " waits for the coin";
+        }
         EXPECT_TRUE(Near(PixelAt(after, knob.x, knob.y), layout.knobInk, 2)) << name << "'s knob after the coin";
         const bool onASide = knob.x < kWidth / 2.0 ? knob.x + 2 * knob.half <= kPictureLeft
                                                    : knob.x - 2 * knob.half >= kWidth - kPictureLeft;
@@ -1148,7 +1174,9 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / name / "app.log");
         const std::vector<Picture> shot = framesOf(folder / name);
         for (int f = 1; f < kPress; ++f)
+        {
             ASSERT_TRUE(SamePicture(shot[f], alone[f], layout)) << name << ": frame " << f << " before the press is the coin run's";
+        }
         bool changed = false;
         for (int f = kPress; f <= kPress + within && !changed; ++f)
             changed = !SamePicture(shot[f], alone[f], layout);

@@ -394,9 +394,11 @@ TEST_F(DunveloSessionRun, EachFrameIsTheMachinesFrameOfItsCounterMirrored)
                     continue;
                 for (int x = 0; x < kWidth; ++x)
                     for (int c = 0; c < 3; ++c)
+                    {
                         ASSERT_EQ(int(frame.At(x, y)[c]), int(alone.At(kWidth - 1 - x, y)[c]))
                             << "run " << run + 1 << " frame " << f << " pixel (" << x << ", " << y << ") channel " << c
                             << ": the machine's frame " << machineFrame << " at (" << kWidth - 1 - x << ", " << y << ")";
+                    }
             }
         }
         EXPECT_EQ(jumps, 1) << "run " << run + 1 << ": the coin's own machine frame";
@@ -406,7 +408,9 @@ TEST_F(DunveloSessionRun, EachFrameIsTheMachinesFrameOfItsCounterMirrored)
 TEST_F(DunveloSessionRun, TheFirstRunStoresTheRecordsAndTicketsTheSecondShowsThemInTheMachine)
 {
     for (int run = 0; run < 2; ++run)
+    {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+    }
     const long tickets = RoundUpTo25(long(double(0.01f) * double(kScore)));
     ASSERT_EQ(tickets, 150);
     const std::string game = "65|66|67|" + std::to_string(kScoreBytes[0]) + "|" + std::to_string(kScoreBytes[1]) + "|" +
@@ -434,7 +438,9 @@ TEST_F(DunveloSessionRun, TheFirstRunStoresTheRecordsAndTicketsTheSecondShowsThe
         {
             ASSERT_EQ(shown.records[ended ? 1 : 0][k], stored[k]) << "run 2 counter " << shown.counter << " value " << k;
             if (ended)
+            {
                 ASSERT_EQ(shown.records[0][k], stored[k]) << "run 2's own game, counter " << shown.counter;
+            }
         }
         (ended ? after : before) = true;
     }
@@ -451,7 +457,9 @@ TEST_F(DunveloSessionRun, TheFirstRunStoresTheRecordsAndTicketsTheSecondShowsThe
         EXPECT_EQ(last.game[0], 0) << "run " << run + 1 << ": the start byte cleared at the end";
         EXPECT_EQ(last.game[1], 1) << "run " << run + 1 << ": the end byte";
         for (int k = 0; k < 4; ++k)
+        {
             EXPECT_EQ(last.game[2 + k], kScoreBytes[k]) << "run " << run + 1 << " score byte " << k;
+        }
     }
 }
 
@@ -490,7 +498,9 @@ TEST_F(DunveloSessionRun, TheCaptureHoldsTheCommandsClipsInOrder)
                 << "run " << run + 1 << ": stretch " << i << " is not clip " << numbers[i] << ": off by "
                 << difference.largest << " at its frame " << difference.at;
             if (i > 0)
+            {
                 EXPECT_GT(regions[i].first - regions[i - 1].second, 0) << "run " << run + 1 << ": the clips do not overlap";
+            }
         }
     }
 }
@@ -514,15 +524,19 @@ TEST_F(DunveloSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrame
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_NE(log.find("Dunvelo machine set-up succeeded"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
+    {
         ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
             << "frame " << f << " differs from the run with the ROM folder";
+    }
     const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
     const auto fromResources = SoundingRegions(folder / "capture.raw");
     ASSERT_GE(withFolder.size(), 2u);
     ASSERT_GE(fromResources.size(), 2u) << "the first two commands sound";
     for (int i = 0; i < 2; ++i)
+    {
         EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
                     double(withFolder[i].second - withFolder[i].first), 1024.0)
             << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
+    }
 }
 } // namespace

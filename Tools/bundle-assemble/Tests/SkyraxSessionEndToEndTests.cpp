@@ -290,7 +290,9 @@ TEST_F(SkyraxSessionRun, TheDrawnInputsShowTheScriptedPressesForTheirLifetimes)
     ASSERT_GT(s_CoinMachineFrame, 0) << "the coin changed no frame";
     ASSERT_FALSE(s_Words.empty());
     for (const auto& word : s_Words)
+    {
         ASSERT_GE(word.second, 0) << "machine frame " << word.first << ": no input word drawn";
+    }
     // (bit, frames)
     const long cases[][2] = {{0x20, 1}, {0x1, 5}, {0x40, 1}, {0x2, 6}, {0x1000, 0}, {0x10000, 0}, {0x80, 0}};
     for (const auto& c : cases)
@@ -394,7 +396,9 @@ TEST_F(SkyraxSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
 TEST_F(SkyraxSessionRun, TheFirstRunStoresTheRecordAndTicketsTheSecondKeepsThem)
 {
     for (int run = 0; run < 2; ++run)
+    {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+    }
     // The program's game: 1250, 1 a frame of the first action, 100 a frame of forward; 0.01 a
     // point, rounded up to 25.
     const long score = 1250 + 5 * 1 + 6 * 100;
@@ -426,7 +430,9 @@ TEST_F(SkyraxSessionRun, TheFirstRunStoresTheRecordAndTicketsTheSecondKeepsThem)
         {
             ASSERT_EQ(recordAt(frame, 152, k), stored[k]) << "run 2 frame " << f << " first record, nibble " << k;
             if (ended)
+            {
                 ASSERT_EQ(recordAt(frame, 160, k), stored[k]) << "run 2 frame " << f << " second record, nibble " << k;
+            }
         }
         (ended ? after : before) += 1;
     }
@@ -481,15 +487,19 @@ TEST_F(SkyraxSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_NE(log.find("Skyrax machine set-up succeeded"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
+    {
         ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
             << "frame " << f << " differs from the run with the ROM folder";
+    }
     const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
     const auto fromResources = SoundingRegions(folder / "capture.raw");
     ASSERT_GE(withFolder.size(), 2u);
     ASSERT_GE(fromResources.size(), 2u) << "the first two commands sound";
     for (int i = 0; i < 2; ++i)
+    {
         EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
                     double(withFolder[i].second - withFolder[i].first), 1024.0)
             << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
+    }
 }
 } // namespace

@@ -231,7 +231,9 @@ void ExpectValues(const ValueArray& v, const Expected& e, double tolerance = 2e-
         EXPECT_NEAR(v.m_FloatValues[i], e.floats[i], tolerance) << "float " << i;
     }
     for (UInt32 i = 0; i < 4; ++i)
+    {
         EXPECT_NEAR(Lane(v.m_QuaternionValues[0], i), e.rotation[i], tolerance) << "rotation component " << i;
+    }
     EXPECT_EQ(v.m_IntValues[0], e.intValue);
 }
 
@@ -504,7 +506,9 @@ TEST(ControllerEvaluation, RootMotionMovesOutOfTheBoneChain)
         if (c.bone == 0)
         {
             for (UInt32 i = 0; i < 2; ++i)
+            {
                 EXPECT_TRUE(Near4(values->m_PositionValues[i], FromF(before->m_PositionValues[i]), 0));
+            }
             EXPECT_TRUE(Near4(values->m_QuaternionValues[0], q, 1e-7));
             continue;
         }
@@ -536,8 +540,10 @@ TEST(ControllerEvaluation, RootMotionMovesOutOfTheBoneChain)
         }
         EXPECT_NEAR(std::fabs(Dot(worldAfter.q, worldBefore.q)), 1.0, 1e-5);
         if (c.bone == 2)
+        {
             EXPECT_TRUE(Near4(values->m_PositionValues[1], FromF(before->m_PositionValues[1]), 1e-6))
                 << "the node above the bone keeps its value";
+        }
         // The bone's values did change: the root's motion left them.
         EXPECT_GT(std::fabs(values->m_PositionValues[0].x - before->m_PositionValues[0].x), 0.1f);
     }

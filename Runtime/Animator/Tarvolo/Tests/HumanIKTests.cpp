@@ -124,7 +124,9 @@ TEST(TarvoloHumanIK, EyesWeightAimsEachEyeAndLeavesTheHead)
         }
         for (size_t i = 0; i < before.size(); ++i)
             if ((SInt32)i != rig.BoneNode(21) && (SInt32)i != rig.BoneNode(22))
+            {
                 ASSERT_EQ(rig.localX[i], before[i]) << "node " << i;
+            }
     }
 }
 
@@ -153,7 +155,9 @@ TEST(TarvoloHumanIK, ClampWeightDrawsTheTargetIntoTheCone)
             ASSERT_LT(Angle(HeadFacing(rig, g), clamped - EyePoint(rig, g[(size_t)head])), 2e-4)
                 << "clamp " << clamp << " trial " << trial;
             if (clamp == 1.0f)
+            {
                 ASSERT_LT(Angle(HeadFacing(rig, start), clamped - eye), Angle(HeadFacing(rig, start), target - eye) + 1e-9);
+            }
         }
 }
 
@@ -187,14 +191,20 @@ TEST(TarvoloHumanIK, GoalsAreReachedAndTheirWeightsClampedWhereThePassClamps)
             SkeletonPoseComputeGlobal(manual.skeleton, manual.local, manual.global, e, a);
             SolveLimbIK(manual.skeleton, a, b, e, goal.m_X, goal.m_WeightT, manual.local, manual.global);
             for (size_t i = 0; i < rig.localX.size(); ++i)
+            {
                 ASSERT_EQ(std::memcmp(&rig.localX[i], &manual.localX[i], sizeof(xform)), 0) << "node " << i << " trial " << trial;
+            }
         }
         const std::vector<DX> g = rig.Globals(rig.localX);
         if (goal.m_WeightT == 1.0f)
+        {
             ASSERT_TRUE(Near4(ToF(g[(size_t)e].t), D4{goal.m_X.t.x, goal.m_X.t.y, goal.m_X.t.z, g[(size_t)e].t.w}, 1e-4))
                 << trial;
+        }
         if (goal.m_WeightR == 1.0f)
+        {
             ASSERT_TRUE(NearRotation(ToF(FrameOf(rig, e, g[(size_t)e].q)), FromF(goal.m_X.q), 1e-5)) << trial;
+        }
     }
     // Both weights 0: nothing moves; a pose without any weight changes nothing.
     HumanoidRig rig(0, 9);
@@ -205,7 +215,9 @@ TEST(TarvoloHumanIK, GoalsAreReachedAndTheirWeightsClampedWhereThePassClamps)
     pose.m_LookAtPosition = float4(0, 2, 3, 0);
     HumanIKPass(rig.human, pose, rig.local, rig.global, rig.scratch);
     for (size_t i = 0; i < before.size(); ++i)
+    {
         EXPECT_EQ(rig.localX[i], before[i]);
+    }
 }
 
 TEST(TarvoloHumanIK, PhasesWithoutTheirBonesAreSkipped)
@@ -222,14 +234,18 @@ TEST(TarvoloHumanIK, PhasesWithoutTheirBonesAreSkipped)
     headless.m_HumanBoneIndex[21] = headless.m_HumanBoneIndex[22] = -1;
     HumanIKPass(headless, pose, rig.local, rig.global, rig.scratch);
     for (size_t i = 0; i < before.size(); ++i)
+    {
         EXPECT_EQ(rig.localX[i], before[i]) << "node " << i;
+    }
     pose.m_LookAtWeight = float4(0, 0, 0, 0);
     pose.m_GoalArray[0].m_WeightT = 1.0f;
     Human hipless = rig.human;
     hipless.m_HumanBoneIndex[0] = -1;
     HumanIKPass(hipless, pose, rig.local, rig.global, rig.scratch);
     for (size_t i = 0; i < before.size(); ++i)
+    {
         EXPECT_EQ(rig.localX[i], before[i]) << "node " << i;
+    }
 }
 
 namespace
@@ -289,7 +305,9 @@ TEST(TarvoloHumanIK, HeadPhaseMatchesTheReferenceStepByStep)
                 HumanIKPass(rig.human, pose, rig.local, rig.global, rig.scratch);
                 ASSERT_TRUE(NearRotation(rig.localX[(size_t)head].q, headLocal, 1e-5)) << "h " << h << " trial " << trial;
                 if (neck >= 0)
+                {
                     ASSERT_TRUE(NearRotation(rig.localX[(size_t)neck].q, neckLocal, 1e-5)) << "h " << h << " trial " << trial;
+                }
             }
 }
 
@@ -326,6 +344,8 @@ TEST(TarvoloHumanIK, BodyPhaseMatchesTheReferenceStepByStep)
                 HumanIKPass(rig.human, pose, rig.local, rig.global, rig.scratch);
                 ASSERT_TRUE(NearRotation(rig.localX[(size_t)spine].q, FromF(l[(size_t)spine].q), 1e-5)) << "b " << b << " trial " << trial;
                 if (chest >= 0)
+                {
                     ASSERT_TRUE(NearRotation(rig.localX[(size_t)chest].q, FromF(l[(size_t)chest].q), 1e-5)) << "b " << b << " trial " << trial;
+                }
             }
 }

@@ -61,7 +61,9 @@ TEST(TarvoloHumanRetarget, TheBodyFrameLandsOnTheRoot)
         ASSERT_TRUE(NearX(out.m_RootX, root, 1e-5)) << trial;
         ASSERT_EQ(rig.localX[0], out.m_RootX);
         if (trial == 0)
+        {
             ASSERT_EQ(rig.localX[0], a.m_RootX) << "identity X, scale 1: L[0] is A's root";
+        }
         std::vector<xform> g = GlobalsOf(rig);
         SkeletonPose gp;
         gp.m_Count = (UInt32)g.size();
@@ -81,7 +83,9 @@ TEST(TarvoloHumanRetarget, TheBodyFrameLandsOnTheRoot)
         HumanMusclesToSkeletonPose(rig.human, folded, ep);
         for (int bone = 1; bone < kHumanBoneCount; ++bone)
             if (rig.BoneNode(bone) >= 0)
+            {
                 ASSERT_EQ(rig.localX[(size_t)rig.BoneNode(bone)].q, expected[(size_t)rig.BoneNode(bone)].q) << bone;
+            }
         // The goals: transformed; the feet moved back by the foot length along the goal's X axis.
         for (int k = 0; k < kHumanGoalCount; ++k)
         {
@@ -140,9 +144,13 @@ TEST(TarvoloHumanRetarget, ScaleFeetAndSecondPose)
     HumanMusclesToSkeletonPose(rig.human, b, ep);
     for (int bone = 1; bone < kHumanBoneCount; ++bone)
         if (rig.BoneNode(bone) >= 0)
+        {
             EXPECT_EQ(rig.localX[(size_t)rig.BoneNode(bone)].q, expected[(size_t)rig.BoneNode(bone)].q) << bone;
+        }
     for (int i = 0; i < kHumanMuscleCount; ++i)
+    {
         EXPECT_EQ(outB.m_DoFArray[i], b.m_DoFArray[i]);
+    }
     DX handB = FromX(b.m_GoalArray[3].m_X);
     handB.t = 2.0 * handB.t;
     EXPECT_TRUE(NearX(outB.m_GoalArray[3].m_X, XMul(FromX(x), handB), 1e-5));

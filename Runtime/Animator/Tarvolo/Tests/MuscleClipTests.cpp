@@ -47,7 +47,9 @@ TEST_F(TarvoloMuscleClipNames, NamesByChannel)
                            {99, "LeftHand.Index.Spread"}, {113, "LeftHand.Little.3 Stretched"},
                            {114, "RightHand.Thumb.1 Stretched"}, {133, "RightHand.Little.3 Stretched"}};
     for (const Entry& e : names)
+    {
         EXPECT_STREQ(GetMuscleClipCurveName(e.channel), e.name) << e.channel;
+    }
     size_t longest = 0;
     for (int k = 0; k < kClipMuscleIndexCount; ++k)
         longest = std::max(longest, std::strlen(GetMuscleClipCurveName(k)));
@@ -61,7 +63,9 @@ TEST_F(TarvoloMuscleClipNames, HashIndexIsSortedCompleteAndFindsEveryChannel)
     for (int k = 0; k < kClipMuscleIndexCount; ++k)
     {
         if (k > 0)
+        {
             EXPECT_GT(pairs[k].hash, pairs[k - 1].hash) << k;
+        }
         ASSERT_GE(pairs[k].index, 0);
         ASSERT_LT(pairs[k].index, kClipMuscleIndexCount);
         EXPECT_EQ(pairs[k].hash, Crc(GetMuscleClipCurveName(pairs[k].index)));
@@ -69,7 +73,9 @@ TEST_F(TarvoloMuscleClipNames, HashIndexIsSortedCompleteAndFindsEveryChannel)
     }
     EXPECT_EQ(indices.size(), (size_t)kClipMuscleIndexCount);
     for (int k = 0; k < kClipMuscleIndexCount; ++k)
+    {
         EXPECT_EQ(FindMuscleClipCurveChannel(Crc(GetMuscleClipCurveName(k))), k);
+    }
     EXPECT_EQ(FindMuscleClipCurveChannel(Crc("MotionT.x")), 0);
     EXPECT_EQ(FindMuscleClipCurveChannel(Crc("RootT.w")), -1);
     // The ordering compares hashes alone, as unsigned numbers.
@@ -108,7 +114,9 @@ void ExpectPose(const HumanPose& pose, const ExpectedPose& e, const HumanPose& b
         EXPECT_EQ(goal.m_WeightR, before.m_GoalArray[g].m_WeightR);
     }
     for (int i = 0; i < 52; ++i)
+    {
         EXPECT_EQ(pose.m_DoFArray[i], (float)e.Channel(42 + i, 0)) << i;
+    }
     for (int j = 0; j < 20; ++j)
     {
         EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[j], (float)e.Channel(94 + j, 0)) << j;
@@ -186,7 +194,9 @@ TEST(TarvoloMuscleClipPose, MissingChannelsTakeTheirDefaults)
         EXPECT_EQ(pose.m_GoalArray[g].m_X.s, before.m_GoalArray[g].m_X.s);
     }
     for (float m : pose.m_DoFArray)
+    {
         EXPECT_EQ(m, 0.0f);
+    }
     EXPECT_FALSE(HasMotionCurves(none));
 
     // Rotation curves for x and w only: y and z are 0 before normalising.
@@ -276,8 +286,10 @@ TEST(TarvoloMuscleClipPose, ChannelTableNamesOnlyTheClipsCurves)
         const std::string fault = CheckClipMuscleConstant(constant);
         EXPECT_EQ(!fault.empty(), c.refused) << c.channel << " " << c.index << ": " << fault;
         if (c.refused)
+        {
             EXPECT_EQ(fault, "'m_IndexArray' entry " + std::to_string(c.channel) + " is " + std::to_string(c.index) +
                                  ", not -1 or one of the clip's 5 curves");
+        }
     }
     ClipMuscleConstant none;
     EXPECT_TRUE(CheckClipMuscleConstant(none).empty());

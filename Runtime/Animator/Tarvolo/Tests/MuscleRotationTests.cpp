@@ -124,7 +124,9 @@ TEST(TarvoloMuscleRotation, EdgeCasesOfTheConversions)
         SeedAxes(random, joint.axes, type);
         EXPECT_TRUE(Near4(joint.Set(float4(0, 0, 0, 0)), Rest(joint.axes), 1e-6)) << type;
         if (type != 3)
+        {
             EXPECT_TRUE(Near4(joint.Get(), D4{0, 0, 0, 0}, 1e-6)) << type;
+        }
     }
 
     // Identity frames and limits, so that the rotation is the composition's own.

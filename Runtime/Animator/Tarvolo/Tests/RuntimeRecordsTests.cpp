@@ -164,13 +164,19 @@ void ExpectSameValues(const ValueArray& a, const ValueArray& b)
 {
     ASSERT_EQ(a.m_BoolCount, b.m_BoolCount);
     for (UInt32 i = 0; i < a.m_BoolCount; ++i)
+    {
         EXPECT_EQ(a.m_BoolValues[i], b.m_BoolValues[i]);
+    }
     ASSERT_EQ(a.m_IntCount, b.m_IntCount);
     for (UInt32 i = 0; i < a.m_IntCount; ++i)
+    {
         EXPECT_EQ(a.m_IntValues[i], b.m_IntValues[i]);
+    }
     ASSERT_EQ(a.m_FloatCount, b.m_FloatCount);
     for (UInt32 i = 0; i < a.m_FloatCount; ++i)
+    {
         EXPECT_EQ(a.m_FloatValues[i], b.m_FloatValues[i]);
+    }
     ASSERT_EQ(a.m_PositionCount, b.m_PositionCount);
     ASSERT_EQ(a.m_QuaternionCount, b.m_QuaternionCount);
     ASSERT_EQ(a.m_ScaleCount, b.m_ScaleCount);
@@ -212,7 +218,9 @@ void ExpectSameMemory(const AvatarMemory& a, const AvatarMemory& b, const UInt8*
         EXPECT_TRUE(inside(&sb));
         ASSERT_EQ(sa.m_MotionSetCount, sb.m_MotionSetCount);
         for (UInt32 k = 0; k < sa.m_MotionSetCount; ++k)
+        {
             EXPECT_EQ(sa.m_MotionSetAutoWeightArray[k], sb.m_MotionSetAutoWeightArray[k]);
+        }
         EXPECT_EQ(0, std::memcmp(&sa.m_CurrentStateIndex, &sb.m_CurrentStateIndex,
                                  sizeof(StateMachineMemory) - offsetof(StateMachineMemory, m_CurrentStateIndex) - 1));
     }
@@ -235,7 +243,9 @@ void ExpectSameMemory(const AvatarMemory& a, const AvatarMemory& b, const UInt8*
         ASSERT_EQ(ba.m_MotionBlending.IsNull(), bb.m_MotionBlending.IsNull());
         ASSERT_EQ(ba.m_HumanPoseBlending.IsNull(), bb.m_HumanPoseBlending.IsNull());
         if (!ba.m_MotionBlending.IsNull())
+        {
             EXPECT_EQ(0, std::memcmp(ba.m_MotionBlending.Get(), bb.m_MotionBlending.Get(), sizeof(MotionOutput) - 12));
+        }
         if (!ba.m_HumanPoseBlending.IsNull())
         {
             // Field by field: the goals' padding is not part of the values.
@@ -243,7 +253,9 @@ void ExpectSameMemory(const AvatarMemory& a, const AvatarMemory& b, const UInt8*
             const HumanPose& pb = *bb.m_HumanPoseBlending;
             EXPECT_EQ(0, std::memcmp(&pa, &pb, offsetof(HumanPose, m_GoalArray)));
             for (int g = 0; g < 4; ++g)
+            {
                 EXPECT_EQ(0, std::memcmp(&pa.m_GoalArray[g], &pb.m_GoalArray[g], offsetof(HumanGoal, m_WeightR) + 4));
+            }
             EXPECT_EQ(0, std::memcmp(&pa.m_LeftHandPose, &pb.m_LeftHandPose,
                                      sizeof(HumanPose) - offsetof(HumanPose, m_LeftHandPose)));
         }
@@ -317,7 +329,7 @@ TEST(TarvoloRuntimeRecords, AHumanoidMemoryGraphCopiedAsOneImageWorksWhereverItI
 
     // Moved byte for byte to another address, it reads the same values there.
     std::vector<float4> moved((size + 15) / 16 + 1);
-    std::memcpy(moved.data(), copy, size);
+    std::memcpy(static_cast<void*>(moved.data()), copy, size);
     const AvatarMemory& there = *reinterpret_cast<const AvatarMemory*>(moved.data());
     const UInt8* movedBegin = reinterpret_cast<const UInt8*>(moved.data());
     ExpectSameMemory(source, there, movedBegin, movedBegin + size);

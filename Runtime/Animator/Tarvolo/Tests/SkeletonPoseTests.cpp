@@ -73,12 +73,16 @@ TEST(TarvoloSkeletonPose, LocalToGlobalAndBackOnASeededSkeleton)
         SkeletonPoseLocalToGlobal(rig.skeleton, rig.localPose, rig.globalPose);
         const std::vector<DX> expected = rig.ReferenceGlobals();
         for (UInt32 i = 0; i < 40; ++i)
+        {
             ASSERT_TRUE(NearX(rig.global[i], expected[i], 1e-5)) << "node " << i << " seed " << seed;
+        }
         // Local -> global -> local returns the input, node by node.
         for (UInt32 i = 0; i < 40; ++i)
             SkeletonPoseComputeLocal(rig.skeleton, rig.globalPose, rig.backPose, (SInt32)i, (SInt32)i);
         for (UInt32 i = 0; i < 40; ++i)
+        {
             ASSERT_TRUE(NearX(rig.back[i], FromX(rig.local[i]), 1e-5)) << "node " << i << " seed " << seed;
+        }
         // The rotations alone, through the Q forms.
         std::vector<xform> q(40, Marked());
         SkeletonPose qPose;
@@ -144,7 +148,9 @@ TEST(TarvoloSkeletonPose, ChainsRecomputeTheirNodesOnly)
         {
             const bool inChain = std::find(recomputed.begin(), recomputed.end(), (SInt32)i) != recomputed.end();
             if (inChain)
+            {
                 EXPECT_TRUE(NearX(rig.global[i], expected[i], 1e-5)) << c.what << " node " << i;
+            }
             else
                 EXPECT_EQ(rig.global[i], before[i]) << c.what << " node " << i;
         }
@@ -158,13 +164,17 @@ TEST(TarvoloSkeletonPose, ChainsRecomputeTheirNodesOnly)
         {
             const bool inChain = std::find(recomputed.begin(), recomputed.end(), (SInt32)i) != recomputed.end();
             if (inChain)
+            {
                 EXPECT_TRUE(NearX(rig.back[i], FromX(rig.local[i]), 2e-5)) << c.what << " node " << i;
+            }
             else
                 EXPECT_EQ(rig.back[i], Marked()) << c.what << " node " << i;
         }
         // At the root the local is the global itself.
         if (c.toRoot)
+        {
             EXPECT_EQ(rig.back[0], rig.global[0]);
+        }
 
         // The Q form of the chain's globals leaves t and s alone.
         std::fill(rig.global.begin(), rig.global.end(), Marked());
@@ -201,7 +211,9 @@ TEST(TarvoloSkeletonPose, OneNodeZeroScaleAndCopies)
     Rig a(5, 6), b(6, 4);
     CopySkeletonPose(a.localPose, b.localPose);
     for (int i = 0; i < 4; ++i)
+    {
         EXPECT_EQ(b.local[i], a.local[i]);
+    }
     const std::vector<xform> untouched(a.local.begin() + 4, a.local.end());
     Rig c(7, 4);
     CopySkeletonPose(c.localPose, a.localPose);
@@ -225,13 +237,17 @@ TEST(TarvoloSkeletonPose, IndexMapsAndLookups)
     BuildSkeletonIndexMap(map, source.skeleton, target.skeleton);
     const SInt32 expected[5] = {-1, 0, 1, 0, -1};
     for (int i = 0; i < 5; ++i)
+    {
         EXPECT_EQ(map[i], expected[i]) << i;
+    }
     SInt32 inverse[4];
     InvertIndexMap(inverse, map, source.skeleton, target.skeleton);
     // Target 0 is named by sources 1 and 3: the higher wins; targets 2 and 3 stay -1.
     const SInt32 inverted[4] = {3, 2, -1, -1};
     for (int j = 0; j < 4; ++j)
+    {
         EXPECT_EQ(inverse[j], inverted[j]) << j;
+    }
 }
 
 TEST(TarvoloSkeletonPose, CreationAndRefusedAllocations)
@@ -244,7 +260,9 @@ TEST(TarvoloSkeletonPose, CreationAndRefusedAllocations)
         EXPECT_EQ(pose->m_Count, 12u);
         EXPECT_EQ((uintptr_t)pose->m_X.Get() % 16, 0u);
         for (UInt32 i = 0; i < 12; ++i)
+        {
             EXPECT_EQ(pose->m_X[i], xform());
+        }
         DestroySkeletonPose(pose, allocator);
         DestroySkeletonPose(nullptr, allocator);
         Skeleton empty;

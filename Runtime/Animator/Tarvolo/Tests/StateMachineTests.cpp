@@ -138,8 +138,10 @@ TEST(TarvoloStateMachineRecords, CreatedAndDestroyedForZeroOneAndThreeMotionSets
             ClipTable clips{1, 1, 1};
             EvaluateStateMachine(*machine, input, *output, *memory, *workspace, &clips.table);
             for (UInt32 i = 0; i < motionSets; ++i)
+            {
                 EXPECT_EQ(output->m_CurrentState.m_MotionSetLeafLists[i].m_Count, (i + 1 == motionSets && leaves) ? 1u : 0u)
                     << what;
+            }
             DestroyStateMachineOutput(output, motionSets, allocator);
             DestroyStateMachineWorkspace(workspace, allocator);
             DestroyStateMachineMemory(memory, allocator);
@@ -217,7 +219,9 @@ TEST(TarvoloStateMachineEvaluation, ExitTimesAcrossWholeNumbersAndAboveOne)
         s.Update();
         EXPECT_EQ(s.memory().m_InTransition, c.starts) << "exit " << c.exitTime << " from " << c.from;
         if (c.starts)
+        {
             EXPECT_NEAR(s.memory().m_TransitionTime, c.transitionTime, 1e-5) << "exit " << c.exitTime << " from " << c.from;
+        }
     }
 }
 
@@ -367,7 +371,9 @@ TEST(TarvoloStateMachineEvaluation, InterruptionTableForOwnAndAnyStateTransition
                 << "running " << c.running << " candidate " << c.candidate << (atomic ? " atomic" : "");
             EXPECT_EQ(s.memory().m_CurrentStateIndex, 0u) << "the source stays";
             if (!interrupted || c.candidate == c.running)
+            {
                 EXPECT_NEAR(s.memory().m_TransitionTime, 0.02f, 1e-6) << "running " << c.running << " goes on";
+            }
             else
             {
                 EXPECT_TRUE(s.memory().m_InInterruptedTransition);

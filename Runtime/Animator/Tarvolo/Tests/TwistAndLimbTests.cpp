@@ -73,10 +73,14 @@ TEST(TarvoloTwist, ScaleBoneTwistKeepsTheChildAndTheBoneDirection)
                 ASSERT_TRUE(NearRotation(ToF(RelativeRotation(rig, c, b)), childBefore, 1e-5)) << where;
                 ASSERT_TRUE(Near4(ToF(BoneAxis(rig, b, rig.localX[(size_t)b].q)), axisBefore, 1e-5)) << where;
                 if (factor == 1.0f && type != 3)
+                {
                     ASSERT_TRUE(NearRotation(rig.localX[(size_t)b].q, FromF(rotationBefore), 1e-5)) << where;
+                }
                 // Swing then twist: the twist is scaled exactly, the swing kept.
                 if (type == 1)
+                {
                     ASSERT_TRUE(Near4(dofAfter, D4{factor * dofBefore.x, dofBefore.y, dofBefore.z, 0}, 2e-5)) << where;
+                }
             }
 }
 
@@ -160,7 +164,9 @@ TEST(TarvoloTwist, ThePassRunsTheEightRowsLowerBonesFirst)
     const std::vector<xform> before = rig.localX;
     HumanTwistPass(missing, rig.local, rig.scratch);
     for (int bone : {1, 3, 5})
+    {
         EXPECT_EQ(rig.localX[(size_t)rig.BoneNode(bone)].q, before[(size_t)rig.BoneNode(bone)].q) << bone;
+    }
 }
 
 TEST(TarvoloLimb, StretchLimbOverATableOfRatios)
@@ -184,8 +190,10 @@ TEST(TarvoloLimb, StretchLimbOverATableOfRatios)
         const std::vector<xform> before = rig.localX;
         StretchLimb(nullptr, 0, 1, 2, float4(0, 0, c.ratio, 0), float4(c.stretch, 0, 0, 0), rig.local, rig.global);
         for (int n : {1, 2})
+        {
             EXPECT_TRUE(Near4(rig.localX[(size_t)n].t, c.factor * FromF(before[(size_t)n].t), 1e-6))
                 << "stretch " << c.stretch << " ratio " << c.ratio;
+        }
         EXPECT_EQ(rig.localX[0], before[0]);
     }
 }
@@ -296,7 +304,9 @@ TEST(TarvoloLimb, AStraightLimbBendsTowardItsLargerRange)
         goal.t = ToF(FromF(rig.globalX[(size_t)a].t) + D4{0.4, 0, 0, 0});
         SolveLimbIK(rig.skeleton, a, b, c, goal, 1.0f, rig.local, rig.global);
         for (const xform& x : rig.localX)
+        {
             ASSERT_TRUE(std::isfinite(x.q.x) && std::isfinite(x.q.y) && std::isfinite(x.q.z) && std::isfinite(x.q.w));
+        }
         const std::vector<DX> g = rig.Globals(rig.localX);
         EXPECT_TRUE(Near4(ToF(g[(size_t)c].t), D4{goal.t.x, goal.t.y, goal.t.z, g[(size_t)c].t.w}, 1e-4));
         alignas(16) float4 m;

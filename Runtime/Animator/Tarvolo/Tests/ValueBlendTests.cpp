@@ -41,7 +41,9 @@ TEST(TarvoloValueNames, EveryIdIsTheCrcOfItsNameAndDistinct)
     const Entry listed[] = {{0, "T"},          {12, "Result"},        {43, "GravityWeight"}, {67, "LeftFoot.WeightT"},
                             {70, "RightFoot.WeightR"}, {92, "PositionX"}, {98, "QuaternionW"}, {102, "DynamicCurve"}};
     for (const Entry& e : listed)
+    {
         EXPECT_STREQ(names[e.index].name, e.name);
+    }
     EXPECT_EQ(GetBuiltinValueNames(), names) << "one table";
 }
 
@@ -166,15 +168,25 @@ void ExpectUntouched(const ValueArray& before, const ValueArray& after, const Va
     {
         EXPECT_EQ(after.m_BoolValues[i], before.m_BoolValues[i]) << what << " bool " << i;
         if (!mask.m_PositionValues[i])
+        {
             EXPECT_EQ(after.m_PositionValues[i], before.m_PositionValues[i]) << what << " position " << i;
+        }
         if (!mask.m_QuaternionValues[i])
+        {
             EXPECT_EQ(after.m_QuaternionValues[i], before.m_QuaternionValues[i]) << what;
+        }
         if (!mask.m_ScaleValues[i])
+        {
             EXPECT_EQ(after.m_ScaleValues[i], before.m_ScaleValues[i]) << what;
+        }
         if (!mask.m_FloatValues[i])
+        {
             EXPECT_EQ(after.m_FloatValues[i], before.m_FloatValues[i]) << what;
+        }
         if (!mask.m_IntValues[i])
+        {
             EXPECT_EQ(after.m_IntValues[i], before.m_IntValues[i]) << what;
+        }
     }
 }
 } // namespace
@@ -233,15 +245,25 @@ TEST(TarvoloValueBlend, WeightedBlendMatchesTheReference)
                 value += rest * defaults->m_FloatValues[i];
             }
             if (mask->m_PositionValues[i])
+            {
                 EXPECT_TRUE(Near4(output->m_PositionValues[i], position, kTolerance)) << "seed " << seed;
+            }
             if (mask->m_QuaternionValues[i])
+            {
                 EXPECT_TRUE(NearRotation(output->m_QuaternionValues[i], Normalize(rotation), kTolerance)) << seed;
+            }
             if (mask->m_ScaleValues[i])
+            {
                 EXPECT_TRUE(Near4(output->m_ScaleValues[i], scale, kTolerance)) << "seed " << seed;
+            }
             if (mask->m_FloatValues[i])
+            {
                 EXPECT_NEAR(output->m_FloatValues[i], value, kTolerance * std::max(1.0, std::fabs(value)));
+            }
             if (mask->m_IntValues[i])
+            {
                 EXPECT_EQ(output->m_IntValues[i], inputs[strongest]->m_IntValues[i]) << "seed " << seed;
+            }
         }
         ExpectUntouched(*before, *output, *mask, "blend");
     }
@@ -373,15 +395,25 @@ TEST(TarvoloValueBlend, LayerBlendMatchesTheReference)
             const LayerReference r =
                 LayerElement(*defaults, *layer, *before, *pendingBefore, i, weight, additive == 1);
             if (layerMask->m_PositionValues[i])
+            {
                 EXPECT_TRUE(Near4(output->m_PositionValues[i], r.position, kTolerance)) << seed;
+            }
             if (layerMask->m_QuaternionValues[i])
+            {
                 EXPECT_TRUE(NearRotation(output->m_QuaternionValues[i], r.rotation, kTolerance)) << seed;
+            }
             if (layerMask->m_ScaleValues[i])
+            {
                 EXPECT_TRUE(Near4(output->m_ScaleValues[i], r.scale, kTolerance)) << seed;
+            }
             if (layerMask->m_FloatValues[i])
+            {
                 EXPECT_NEAR(output->m_FloatValues[i], r.value, kTolerance * std::max(1.0, std::fabs(r.value)));
+            }
             if (layerMask->m_IntValues[i])
+            {
                 EXPECT_EQ(output->m_IntValues[i], r.integer);
+            }
             // Written elements are no longer pending; the others keep their flag.
             EXPECT_EQ(pending->m_PositionValues[i], pendingBefore->m_PositionValues[i] && !layerMask->m_PositionValues[i]);
             EXPECT_EQ(pending->m_ScaleValues[i], pendingBefore->m_ScaleValues[i] && !layerMask->m_ScaleValues[i]);
