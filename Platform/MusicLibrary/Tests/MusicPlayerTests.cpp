@@ -3,6 +3,8 @@
 // passes unchanged, times the player's volume.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/Audio/Tests/AudioKitTestSupport.h"
 #include "Platform/MusicLibrary/MusicLibrary.h"
 #include "Platform/MusicLibrary/MusicPlayer.h"
