@@ -27,6 +27,15 @@ public class SteeringWheel : InputControlBase
             joystick = sibling.GetComponent<Joystick>();
     }
 
+    // The wheel hides with the stick it follows: a session hides its steering control until the first
+    // coin and under the pause menu, and a stick left showing would still take touches.
+    public override void SetHidden(bool hide)
+    {
+        gameObject.SetActive(!hide);
+        if (joystick != null)
+            joystick.SetHidden(hide);
+    }
+
     public override bool IsPressed()
     {
         return joystick != null && joystick.IsPressed();

@@ -246,9 +246,13 @@ Layout LayoutFromDescription(const char* layoutName = "LandscapeWide", const Vie
             }
             layout.sticks[name] = knob;
             layout.knobInk = ColourOf((*Named(scene["textures"], "StickKnob"))["ink"]);
-            layout.ringInk = ColourOf((*Named(scene["textures"], "StickRing"))["ink"]);
+            // A wheel's stick has the wheel's rim for its ring, no ring of its own.
+            if (const json* ring = Named(scene["textures"], "StickRing"))
+                layout.ringInk = ColourOf((*ring)["ink"]);
             continue;
         }
+        if (child.contains("guiTexture"))
+            continue;
         if (!child.contains("fields"))
         {
             layout.panels[name] = SpotAt(view, child["position"][0].get<double>(),
@@ -1076,6 +1080,9 @@ const SceneControls kSceneControls[] = {
     // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
     // nothing there either, so these three are left to the session's own tests.
     {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}, false},
+    // The program draws the bits, the pedal and the steering it reads; the wheel's stick is circled by
+    // the knob's pull.
+    {"Kovix", {"Bit2Button", "Bit8Button", "ThrottleButton", "WheelStick"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneControlsRun, ::testing::ValuesIn(kSceneControls),

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,18 @@ constexpr int kMachineFrames = 780;
 constexpr int kPictureWidth = 512, kPictureRows = 480;
 constexpr int kScreenLeft = 76, kScreenWidth = 360;
 constexpr int kTexture = 512, kFrameWidth = 384, kFrameRows = 512;
+
+// The keyboard run: Space (the cabinet's C button, bit 0x8) starts a game, Right Ctrl (E, bit 0x2)
+// scores, Left Ctrl (A) holds the pedal down, Left turns the wheel; each key down over engine frames
+// [down, up).
+constexpr int kKeyFrames = 90;
+struct HeldKey
+{
+    const char* name;
+    int down, up;
+};
+constexpr HeldKey kStartKey{"Space", 10, 12}, kPointsKey{"Right Ctrl", 20, 30}, kPedalKey{"Left Ctrl", 40, 50},
+                  kWheelKey{"Left", 55, 60};
 
 // The texel a picture pixel shows: the quad's u runs 0 .. 1 left to right and v 0 .. 1 top to
 // bottom over the screen region; the session's coordinates are u' = (1 - u) x 383/512, v' = v;
@@ -146,6 +159,18 @@ protected:
         s_Resources = RunCommand(Environment(resources / "data", resources) + " --headless --scene Kovix --frames " +
                                  std::to_string(kResourceFrames) + " --png " + Quoted(resources) + " --log " +
                                  Quoted(resources.string() + ".log"));
+        // The keyboard run reads the bundle's images on a data folder of its own (its game's score is
+        // not the self-started game's of the two runs above).
+        const fs::path keys = s_Folder / "keys";
+        std::ofstream script(s_Folder / "keys.txt");
+        for (const HeldKey& k : {kStartKey, kPointsKey, kPedalKey, kWheelKey})
+            script << k.down << " key-down " << k.name << "\n" << k.up << " key-up " << k.name << "\n";
+        script.close();
+        s_Keys = RunCommand(Environment(keys / "data", keys) + " --headless --scene Kovix --frames " +
+                            std::to_string(kKeyFrames) + " --input " + Quoted(s_Folder / "keys.txt") + " --png " +
+                            Quoted(keys) + " --log " + Quoted(keys.string() + ".log"));
+        s_KeyPrefs = RunCommand("sqlite3 " + Quoted(keys / "data" / "Corva" / "Library" / "PlayerPrefs.sqlite") +
+                                " \"select cast(key as text) || '=' || value from prefs order by 1\"");
         s_Unknown = RunCommand(Environment(data, s_Folder / "unknown") + " --headless --scene Nowhere --frames 2");
         s_Empty = RunCommand(Environment(data, s_Folder / "empty") + " --headless --scene= --frames 2");
         // arcade-run's frames by the counter they show.
@@ -175,6 +200,8 @@ protected:
     static CommandRun s_Resources;
     static CommandRun s_Unknown;
     static CommandRun s_Empty;
+    static CommandRun s_Keys;
+    static CommandRun s_KeyPrefs;
     static std::map<long, int> s_MachineFrameOf;
 };
 
@@ -185,6 +212,8 @@ CommandRun KovixSessionRun::s_Prefs[2];
 CommandRun KovixSessionRun::s_Resources;
 CommandRun KovixSessionRun::s_Unknown;
 CommandRun KovixSessionRun::s_Empty;
+CommandRun KovixSessionRun::s_Keys;
+CommandRun KovixSessionRun::s_KeyPrefs;
 std::map<long, int> KovixSessionRun::s_MachineFrameOf;
 
 TEST_F(KovixSessionRun, EveryRunStartsOnTheKovixSceneAndEndsWithItsFrames)
@@ -319,6 +348,67 @@ TEST_F(KovixSessionRun, TheGamesScoreEarnsTicketsAndTheStoredTableComesBackInThe
         EXPECT_GT(before, 20) << "run " << run + 1 << " shows its starting table until its game ends";
         EXPECT_GT(after, 100) << "run " << run + 1 << " shows the game's record after it";
     }
+}
+
+// The keyboard reaches the machine through the scene's cabinet. The program draws the control bits it
+// reads (cells 1-2 of row 3), the frames it saw bit 0x2 and bit 0x8 (row 5) and its game's state and
+// score (row 7). A held key's bit is in the control word of both machine frames of each engine frame
+// the key is down (the drawn word may trail the key by a frame, the frame count may not): bit 0x2
+// seen 2 x 10 machine frames, bit 0x8 2 x 2. Space starts the game within two frames of its key,
+// before the program starts one by itself; the game scores 5000 and 100 a machine frame of bit 0x2,
+// 7000, which the session reports at the game's end (120 machine frames later): 70 tickets, rounded up
+// to 25, 75. The
+// pedal held by Left Ctrl reads 177 (0.3 of the way down), 254 at rest, for its key's frames; the
+// wheel held left by the cabinet (-4 a step) adds -4 to the program's steering sum each step it is
+// turned.
+TEST_F(KovixSessionRun, TheCabinetKeysReachTheMachineForTheFramesTheyAreHeld)
+{
+    ASSERT_EQ(s_Keys.status, 0) << s_Keys.out;
+    const fs::path keys = s_Folder / "keys";
+    ASSERT_TRUE(fs::exists(FramePath(keys, kKeyFrames)));
+    const auto span = [](const HeldKey& k) { return k.up - k.down; };
+    int drawnPoints = 0, drawnStart = 0, pedalDown = 0, firstInGame = -1;
+    long lastScore = -1;
+    for (int f = 4; f <= kKeyFrames; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(keys, f));
+        const std::string where = "frame " + std::to_string(f);
+        const long bits = ValueAt(frame, 1, 3, 2), pedal = ValueAt(frame, 7, 3, 2), state = ValueAt(frame, 1, 7, 2);
+        ASSERT_GE(bits, 0) << where;
+        drawnPoints += (bits & 0x2) != 0;
+        drawnStart += (bits & 0x8) != 0;
+        ASSERT_EQ(bits & ~0xA, 0) << where << ": only the two keys' bits";
+        if (pedal == 177)
+        {
+            ++pedalDown;
+            ASSERT_GE(f, kPedalKey.down) << where;
+            ASSERT_LE(f, kPedalKey.up + 2) << where;
+        }
+        else
+            ASSERT_EQ(pedal, 254) << where << ": the pedal at rest";
+        if (state == 1 && firstInGame < 0)
+            firstInGame = f;
+        if (state == 1)
+            lastScore = ValueAt(frame, 4, 7, 6);
+    }
+    EXPECT_EQ(drawnPoints, span(kPointsKey)) << "frames drawing bit 0x2";
+    EXPECT_EQ(drawnStart, span(kStartKey)) << "frames drawing bit 0x8";
+    EXPECT_EQ(pedalDown, span(kPedalKey)) << "frames drawing the pedal down";
+    EXPECT_GE(firstInGame, kStartKey.down) << "the game starts with the start key";
+    EXPECT_LE(firstInGame, kStartKey.up + 2) << "the game starts with the start key";
+    const Picture last = ReadPng(FramePath(keys, kKeyFrames));
+    EXPECT_EQ(ValueAt(last, 1, 5, 2), 2 * span(kPointsKey)) << "machine frames with bit 0x2";
+    EXPECT_EQ(ValueAt(last, 4, 5, 2), 2 * span(kStartKey)) << "machine frames with bit 0x8";
+    const long score = 5000 + 100 * 2 * span(kPointsKey);
+    EXPECT_EQ(lastScore, score) << "the game's score as drawn";
+    EXPECT_EQ(ValueAt(last, 4, 5 + 2, 6), score) << "the score stays after the game";
+    EXPECT_EQ(ValueAt(last, 4, 3, 2), (256 - 4 * span(kWheelKey)) & 0xFF) << "the steering sum, a byte";
+    const long tickets = RoundUpTo25(long(double(0.01f) * double(score)));
+    ASSERT_EQ(tickets, 75);
+    EXPECT_NE(("\n" + s_KeyPrefs.out).find("\nanonymous_Tickets=" + std::to_string(tickets) + "\n"), std::string::npos)
+        << s_KeyPrefs.out;
+    EXPECT_NE(("\n" + s_KeyPrefs.out).find("\nanonymousKovix_Best=" + std::to_string(score) + "\n"), std::string::npos)
+        << s_KeyPrefs.out;
 }
 
 // The program's commands at its frames 400, 544, 580, 616 and 760: 64 (once), tune 138, tune 139,

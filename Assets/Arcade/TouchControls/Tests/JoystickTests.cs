@@ -274,6 +274,12 @@ namespace TouchControlTests
             yield return 1;
             Assert.Near(0.25, wheel.texture.color.a, 1e-6, "idle alpha");
             Assert.False(wheel.IsPressed(), "released");
+            // Hidden, the wheel takes its stick with it (a stick left showing still takes touches).
+            wheel.SetHidden(true);
+            Assert.False(wheelObject.activeSelf, "the wheel hidden");
+            Assert.False(stick.gameObject.activeSelf, "its stick hidden");
+            wheel.SetHidden(false);
+            Assert.True(wheelObject.activeSelf && stick.gameObject.activeSelf, "both shown again");
             Native.ClearTouches();
             Object.Destroy(holder);
         }
