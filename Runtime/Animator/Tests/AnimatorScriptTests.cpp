@@ -14,6 +14,7 @@
 #include "Runtime/Animation/AnimationModuleRegistration.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorAssetBuilders.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
@@ -65,8 +66,10 @@ protected:
     }
     void TearDown() override
     {
-        for (Animator* a : animators)
-            a->SetController(nullptr);
+        // A test may have destroyed an Animator with its game object: only the live ones let go.
+        for (int id : animators)
+            if (Animator* a = dynamic_cast<Animator*>(FindInstanceID(id)))
+                a->SetController(nullptr);
         for (AnimatorController* c : controllers)
             DestroySingleObject(c);
         for (AnimationClip* c : clips)
@@ -102,11 +105,11 @@ protected:
         animator->SetController(controller);
         g.AddComponentInternal(*animator);
         animator->OnAfterLoad(0);
-        animators.push_back(animator);
+        animators.push_back(animator->GetInstanceID());
         return *animator;
     }
 
-    std::vector<Animator*> animators;
+    std::vector<int> animators;  // instance IDs
     std::vector<AnimatorController*> controllers;
     std::vector<AnimationClip*> clips;
 };

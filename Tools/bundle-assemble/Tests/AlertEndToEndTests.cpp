@@ -44,12 +44,6 @@ int FrameCountOfLine(int line)
     return line + 1;
 }
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string AppCommand(const fs::path& folder, const std::string& options)
 {
     return "env CORVA_BUNDLE_DIR=" + Quoted(folder / "Bundle") + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +

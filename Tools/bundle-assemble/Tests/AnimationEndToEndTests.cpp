@@ -110,27 +110,10 @@ Mat4 PoseAt(const json& scene, double t)
            Scale(Vec3{at("localScale.x"), at("localScale.y"), at("localScale.z")});
 }
 
-std::vector<Point2> Silhouette(const Mat4& worldToClip, const Mat4& pose, int width, int height)
-{
-    std::vector<Point2> corners;
-    for (int i = 0; i < 8; ++i)
-    {
-        const std::array<double, 4> p = pose.Apply(Vec3{i & 1 ? 0.5 : -0.5, i & 2 ? 0.5 : -0.5, i & 4 ? 0.5 : -0.5});
-        corners.push_back(ToPixels(worldToClip, Vec3{p[0], p[1], p[2]}, width, height));
-    }
-    return Hull(corners);
-}
-
 // The cube's pixels: its material's green and blue (0.4 and 0.6 of 255), whatever the red.
 bool IsCube(const unsigned char* p)
 {
     return std::abs(int(p[1]) - 102) <= 1 && std::abs(int(p[2]) - 153) <= 1;
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 class AnimationRun : public ::testing::Test
@@ -182,7 +165,7 @@ TEST_F(AnimationRun, TheCubeTakesTheClipsPoseAndColourInEveryCheckedFrame)
         ASSERT_GT(picture.width, 0);
         const Mat4 worldToClip = WorldToClip(camera, double(picture.width) / picture.height);
         const double t = ClipTimeOfFrame(frame);
-        const std::vector<Point2> hull = Silhouette(worldToClip, PoseAt(scene, t), picture.width, picture.height);
+        const std::vector<Point2> hull = UnitCubeSilhouette(worldToClip, PoseAt(scene, t), picture.width, picture.height);
         const int expectedRed = int(std::lround(Evaluate(red, t) * 255));
         int misfits = 0, cube = 0, wrongRed = 0;
         for (int y = 0; y < picture.height; ++y)

@@ -80,26 +80,9 @@ double ClipTimeOfFrame(int frame)
     return t - std::floor(t);
 }
 
-std::vector<Point2> Silhouette(const Mat4& worldToClip, const Mat4& pose, int width, int height)
-{
-    std::vector<Point2> corners;
-    for (int i = 0; i < 8; ++i)
-    {
-        const std::array<double, 4> p = pose.Apply(Vec3{i & 1 ? 0.5 : -0.5, i & 2 ? 0.5 : -0.5, i & 4 ? 0.5 : -0.5});
-        corners.push_back(ToPixels(worldToClip, Vec3{p[0], p[1], p[2]}, width, height));
-    }
-    return Hull(corners);
-}
-
 bool IsCube(const unsigned char* p)
 {
     return std::abs(int(p[0]) - 51) <= 1 && std::abs(int(p[1]) - 102) <= 1 && std::abs(int(p[2]) - 153) <= 1;
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 class AnimatorRun : public ::testing::Test
@@ -147,7 +130,7 @@ TEST_F(AnimatorRun, TheCubeTakesTheClipsPoseInEveryCheckedFrame)
         ASSERT_GT(picture.width, 0);
         const Mat4 worldToClip = WorldToClip(camera, double(picture.width) / picture.height);
         const double t = ClipTimeOfFrame(frame);
-        const std::vector<Point2> hull = Silhouette(worldToClip, PoseAt(scene, t), picture.width, picture.height);
+        const std::vector<Point2> hull = UnitCubeSilhouette(worldToClip, PoseAt(scene, t), picture.width, picture.height);
         int misfits = 0, cube = 0;
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
@@ -178,7 +161,9 @@ TEST_F(AnimatorRun, TheEventCallsItsMethodOnceInTheFrameItsTimeIsPassed)
         const size_t at = log.find(line + "\n");
         EXPECT_NE(at, std::string::npos) << "no \"" << line << "\" in\n" << log;
         if (at != std::string::npos)
+        {
             EXPECT_EQ(log.find(line + "\n", at + 1), std::string::npos) << "\"" << line << "\" twice";
+        }
         ++calls;
     }
     size_t count = 0;

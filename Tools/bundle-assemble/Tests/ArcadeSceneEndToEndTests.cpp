@@ -56,12 +56,6 @@ const char kScene[] = R"({
   ]
 })";
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // The camera's matrices for a pose looking along +z (the rig's and the view points' own).
 Mat4 WorldToClipFrom(const Vec3& position, double aspect)
 {

@@ -81,12 +81,6 @@ const char kWalkObjects[] = R"(
   ]
 })";
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 struct SceneRun
 {
     fs::path folder;

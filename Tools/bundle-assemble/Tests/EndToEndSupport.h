@@ -42,6 +42,13 @@ inline std::string ReadText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Writes the text as the file's whole content, making its folders.
+inline void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 // The lines of a log that hold the text, in their order.
 inline std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
 {
@@ -399,6 +406,18 @@ inline std::vector<Point2> Hull(std::vector<Point2> points)
     }
     hull.resize(k - 1);
     return hull;
+}
+
+// The window outline of a unit cube about its object's origin, placed by the pose.
+inline std::vector<Point2> UnitCubeSilhouette(const Mat4& worldToClip, const Mat4& pose, int width, int height)
+{
+    std::vector<Point2> corners;
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::array<double, 4> p = pose.Apply(Vec3{i & 1 ? 0.5 : -0.5, i & 2 ? 0.5 : -0.5, i & 4 ? 0.5 : -0.5});
+        corners.push_back(ToPixels(worldToClip, Vec3{p[0], p[1], p[2]}, width, height));
+    }
+    return Hull(corners);
 }
 
 // The distance from a point to the segment from a to b (to a when the two ends coincide).

@@ -53,12 +53,6 @@ const char kScene[] = R"({
   ]
 })";
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A PNG of one opaque colour.
 void WriteSolidPng(const fs::path& path, int width, int height, const std::array<int, 3>& colour)
 {

@@ -24,6 +24,7 @@
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SceneEntries.h"
 #include "Tools/bundle-assemble/Tests/SessionCapture.h"
 
 namespace fs = std::filesystem;
@@ -50,16 +51,6 @@ constexpr int kGlyphRows = 40;
 json Description(const char* file)
 {
     return json::parse(ReadText(fs::path(CORVA_ARCADE_SOURCE) / "Scenes" / file));
-}
-
-const json& Named(const json& list, const std::string& name)
-{
-    for (const json& entry : list)
-        if (entry.value("name", "") == name)
-            return entry;
-    static const json none;
-    ADD_FAILURE() << "no entry named " << name;
-    return none;
 }
 
 struct Point

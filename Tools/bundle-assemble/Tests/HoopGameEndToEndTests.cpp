@@ -154,12 +154,6 @@ std::string SceneText(const Throw& t)
     return s.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // The red pixels' centre, leaving out those within `skip` pixels of `away` (the next ball waiting
 // at the spawn point); (-1, -1) when there are none.
 Point2 RedCentre(const Picture& picture, const Point2& away, double skip, int& count)

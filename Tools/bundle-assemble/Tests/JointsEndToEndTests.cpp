@@ -10,6 +10,7 @@
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SceneEntries.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -19,16 +20,6 @@ namespace
 constexpr int kFrames = 150;
 constexpr double kStep = 0.02;
 constexpr double kGravity = 9.81;
-
-const json& Named(const json& list, const char* name)
-{
-    for (const json& entry : list)
-        if (entry["name"] == name)
-            return entry;
-    static const json none;
-    ADD_FAILURE() << "the Pendulum scene has no entry " << name;
-    return none;
-}
 
 std::string Environment(const fs::path& folder)
 {

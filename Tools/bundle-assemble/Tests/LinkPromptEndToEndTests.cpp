@@ -28,12 +28,6 @@ const char kScene[] = R"({
   ]
 })";
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 void WriteConfiguration(const fs::path& file, int reachability)
 {
     WriteFile(file, R"({"internetReachability": )" + std::to_string(reachability) +

@@ -21,6 +21,7 @@
 #include "Platform/MusicLibrary/Tests/MusicTestFiles.h"
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SceneEntries.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -47,16 +48,6 @@ constexpr double kCloseSpotDX = -105;
 json Description(const char* file)
 {
     return json::parse(ReadText(fs::path(CORVA_ARCADE_SOURCE) / "Scenes" / file));
-}
-
-const json& Named(const json& list, const std::string& name)
-{
-    for (const json& entry : list)
-        if (entry.value("name", "") == name)
-            return entry;
-    static const json none;
-    ADD_FAILURE() << "no entry named " << name;
-    return none;
 }
 
 void WriteTextFile(const fs::path& path, const std::string& text)

@@ -38,12 +38,6 @@ const char kScene[] = R"({
   ]
 })";
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 CommandRun Assemble(const fs::path& folder)
 {
     const fs::path source = folder / "Source";

@@ -15,6 +15,7 @@
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SceneEntries.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -31,16 +32,6 @@ std::string Environment(const fs::path& folder)
     return "env CORVA_BUNDLE_DIR=" + Quoted(CORVA_PHYSICS_BUNDLE) + " CORVA_DOCUMENTS_DIR=" +
            Quoted(folder / "Documents") + " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") +
            " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " ";
-}
-
-const json& Named(const json& list, const std::string& name)
-{
-    for (const json& entry : list)
-        if (entry["name"] == name)
-            return entry;
-    static const json none;
-    ADD_FAILURE() << "the Navigation scene has no entry " << name;
-    return none;
 }
 
 } // namespace

@@ -69,12 +69,6 @@ const char kScene[] = R"({
   ]
 })";
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A table point (offsets from the centre along x and z) as the orthographic camera above the
 // centre shows it, in window points (the frame's pixels at scale 1, from the top left): screen up
 // is world +z, and the size is half the view's height.

@@ -13,6 +13,7 @@
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SceneEntries.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -26,16 +27,6 @@ std::string Environment(const fs::path& folder)
     return "env CORVA_BUNDLE_DIR=" + Quoted(CORVA_PHYSICS_BUNDLE) + " CORVA_DOCUMENTS_DIR=" +
            Quoted(folder / "Documents") + " CORVA_LIBRARY_DIR=" + Quoted(folder / "Library") +
            " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") + " ";
-}
-
-const json& Named(const json& list, const std::string& name)
-{
-    for (const json& entry : list)
-        if (entry["name"] == name)
-            return entry;
-    static const json none;
-    ADD_FAILURE() << "the Terrain scene has no entry " << name;
-    return none;
 }
 
 json TerrainScene()

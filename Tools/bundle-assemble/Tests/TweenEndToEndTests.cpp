@@ -72,12 +72,6 @@ std::string SceneWith(const std::string& driver, int grey)
     return scene;
 }
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string AppCommand(const fs::path& folder, const fs::path& bundle, const std::string& options)
 {
     return "env CORVA_BUNDLE_DIR=" + Quoted(bundle) + " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") +
