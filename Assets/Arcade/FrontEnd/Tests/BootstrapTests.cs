@@ -42,12 +42,12 @@ namespace FrontEndTests
             if (!NotificationSettings.firstSetting) state.Append('n');
             if (!GameUtils.UseDefaultCabinetVariant) state.Append('s');
             if (AppFlags.Promotions.Count == 0) state.Append('f');
-            if (UnityObjectOf(typeof(ScoreManager))) state.Append('m');
-            if (UnityObjectOf(typeof(ZindoraPlugin.ZindoraTracker))) state.Append('z');
+            if (SceneHoldsAnObjectOf(typeof(ScoreManager))) state.Append('m');
+            if (SceneHoldsAnObjectOf(typeof(ZindoraPlugin.ZindoraTracker))) state.Append('z');
             return state.ToString();
         }
 
-        static bool UnityObjectOf(Type type)
+        static bool SceneHoldsAnObjectOf(Type type)
         {
             return CorvaEngine.Object.FindObjectOfType(type) != null;
         }
