@@ -211,13 +211,7 @@ public class Brixom : EmuGameBase
     // Six BCD digits: byte 2 first (high nibble, then low), then byte 1, then byte 0.
     public static int BcdScore(byte[] b)
     {
-        int value = 0;
-        for (int k = 2; k >= 0; --k)
-        {
-            value = value * 10 + (b[k] >> 4);
-            value = value * 10 + (b[k] & 0xF);
-        }
-        return value;
+        return BcdLeastSignificantByteFirst(b, 3);
     }
 
     public bool IsGameRunning()

@@ -8,6 +8,19 @@ using CorvaEngine;
 
 public partial class EmuGameBase
 {
+    // A packed BCD number as the machines keep scores: two digits a byte, the high nibble first,
+    // `count` bytes with the least significant byte first.
+    public static int BcdLeastSignificantByteFirst(byte[] b, int count)
+    {
+        int value = 0;
+        for (int k = count - 1; k >= 0; --k)
+        {
+            value = value * 10 + (b[k] >> 4);
+            value = value * 10 + (b[k] & 0xF);
+        }
+        return value;
+    }
+
     const string kHighScoresSuffix = "_HighScores";
     const int kNameLength = 3;
     const float kWatchSeconds = 5.0f;

@@ -27,4 +27,51 @@ public partial class EmuGameBase
         }
         return texture;
     }
+
+    // The wide cabinets' bezel art, four columns of a top and a bottom vertex: on a 16:9 screen the
+    // outer parts keep their width w, the middle takes the rest of the screen's width 2h.
+    const float kBezelLeftPart = 0.232421875f;
+    const float kBezelRightEdge = 0.7685546875f;
+    static readonly int[] kBezelTriangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 7 };
+
+    public static void StretchBezelArt(Mesh mesh, float h)
+    {
+        Vector3[] vertices = mesh.vertices;
+        Vector2[] uv = mesh.uv;
+        if (vertices.Length == 0 || uv.Length == 0)
+            return;
+        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
+        foreach (Vector3 v in vertices)
+        {
+            minX = System.Math.Min(minX, v.x);
+            maxX = System.Math.Max(maxX, v.x);
+            minY = System.Math.Min(minY, v.y);
+            maxY = System.Math.Max(maxY, v.y);
+        }
+        float minU = uv[0].x, maxU = minU, minV = uv[0].y, maxV = minV;
+        foreach (Vector2 t in uv)
+        {
+            minU = System.Math.Min(minU, t.x);
+            maxU = System.Math.Max(maxU, t.x);
+            minV = System.Math.Min(minV, t.y);
+            maxV = System.Math.Max(maxV, t.y);
+        }
+        float w = maxX - minX;
+        float[] xs = { -h, -h + kBezelLeftPart * w, -h + 2f * h - (w - kBezelRightEdge * w), h };
+        float du = maxU - minU;
+        float[] us = { minU, minU + kBezelLeftPart * du, minU + kBezelRightEdge * du, maxU };
+        Vector3[] newVertices = new Vector3[8];
+        Vector2[] newUv = new Vector2[8];
+        for (int c = 0; c < 4; ++c)
+        {
+            newVertices[2 * c] = new Vector3(xs[c], maxY, 0f);
+            newVertices[2 * c + 1] = new Vector3(xs[c], minY, 0f);
+            newUv[2 * c] = new Vector2(us[c], maxV);
+            newUv[2 * c + 1] = new Vector2(us[c], minV);
+        }
+        mesh.triangles = new int[0];
+        mesh.vertices = newVertices;
+        mesh.uv = newUv;
+        mesh.triangles = kBezelTriangles;
+    }
 }

@@ -66,8 +66,6 @@ public class Kovix : EmuGameBase
     public const string BezelName = "Bezel";
 
     // The bezel's left 119/512 and right 1 - 787/1024 keep their size on a wide screen.
-    const float kBezelLeftPart = 0.232421875f;
-    const float kBezelRightEdge = 0.7685546875f;
 
     public Texture2D[] layerTextures = new Texture2D[kLayers];
     public InputControlBase steeringControl;
@@ -383,54 +381,9 @@ public class Kovix : EmuGameBase
         }
     }
 
-    // Four columns of a top and a bottom vertex: the outer parts keep their width w, the middle
-    // takes the rest of the screen's width 2h.
     public static void StretchBezel(Mesh mesh, float h)
     {
-        Vector3[] vertices = mesh.vertices;
-        Vector2[] uv = mesh.uv;
-        if (vertices.Length == 0 || uv.Length == 0)
-            return;
-        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
-        foreach (Vector3 v in vertices)
-        {
-            minX = Math.Min(minX, v.x);
-            maxX = Math.Max(maxX, v.x);
-            minY = Math.Min(minY, v.y);
-            maxY = Math.Max(maxY, v.y);
-        }
-        float minU = uv[0].x, maxU = minU, minV = uv[0].y, maxV = minV;
-        foreach (Vector2 t in uv)
-        {
-            minU = Math.Min(minU, t.x);
-            maxU = Math.Max(maxU, t.x);
-            minV = Math.Min(minV, t.y);
-            maxV = Math.Max(maxV, t.y);
-        }
-        float w = maxX - minX;
-        float[] xs = { -h, -h + kBezelLeftPart * w, -h + 2f * h - (w - kBezelRightEdge * w), h };
-        float du = maxU - minU;
-        float[] us = { minU, minU + kBezelLeftPart * du, minU + kBezelRightEdge * du, maxU };
-        Vector3[] newVertices = new Vector3[8];
-        Vector2[] newUv = new Vector2[8];
-        for (int c = 0; c < 4; ++c)
-        {
-            newVertices[2 * c] = new Vector3(xs[c], maxY, 0f);
-            newVertices[2 * c + 1] = new Vector3(xs[c], minY, 0f);
-            newUv[2 * c] = new Vector2(us[c], maxV);
-            newUv[2 * c + 1] = new Vector2(us[c], minV);
-        }
-        int[] triangles = new int[18];
-        for (int q = 0; q < 3; ++q)
-        {
-            int top = 2 * q, bottom = 2 * q + 1, nextTop = 2 * q + 2, nextBottom = 2 * q + 3;
-            int[] quad = { top, nextTop, bottom, bottom, nextTop, nextBottom };
-            Array.Copy(quad, 0, triangles, q * 6, 6);
-        }
-        mesh.triangles = new int[0];
-        mesh.vertices = newVertices;
-        mesh.uv = newUv;
-        mesh.triangles = triangles;
+        StretchBezelArt(mesh, h);
     }
 
     public override void AnimateScreenEffect(bool covered)

@@ -236,13 +236,7 @@ public class Trovel : EmuGameBase
     // Eight BCD digits, byte 3 the most significant; within a byte the high nibble first.
     public static int BcdScore(byte[] b)
     {
-        int value = 0;
-        for (int k = 3; k >= 0; --k)
-        {
-            value = value * 10 + (b[k] >> 4);
-            value = value * 10 + (b[k] & 0xF);
-        }
-        return value;
+        return BcdLeastSignificantByteFirst(b, 4);
     }
 
     public bool IsGameRunning()

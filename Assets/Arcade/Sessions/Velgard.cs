@@ -76,9 +76,6 @@ public class Velgard : EmuGameBase
     public const string WheelStyleName = "Wheel";
 
     // The bezel's left 119/512 and right 1 - 787/1024 keep their size on a wide screen.
-    const float kArtworkLeftPart = 0.232421875f;
-    const float kArtworkRightEdge = 0.7685546875f;
-    static readonly int[] kArtworkTriangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 7 };
 
     public int[] lampStates;
     public SpriteRoot stickHint;
@@ -516,51 +513,8 @@ public class Velgard : EmuGameBase
             MeshFilter filter = artwork != null ? artwork.GetComponent<MeshFilter>() : null;
             Camera view = Camera.main;
             if (filter != null && filter.mesh != null && view != null)
-                StretchArtwork(filter.mesh, view.orthographicSize * 16f / 9f);
+                StretchBezelArt(filter.mesh, view.orthographicSize * 16f / 9f);
         }
-    }
-
-    // The artwork's left and right parts keep their width; the middle takes the rest of 2h.
-    public static void StretchArtwork(Mesh mesh, float h)
-    {
-        Vector3[] vertices = mesh.vertices;
-        Vector2[] uv = mesh.uv;
-        if (vertices.Length == 0 || uv.Length == 0)
-            return;
-        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
-        foreach (Vector3 v in vertices)
-        {
-            minX = Math.Min(minX, v.x);
-            maxX = Math.Max(maxX, v.x);
-            minY = Math.Min(minY, v.y);
-            maxY = Math.Max(maxY, v.y);
-        }
-        float minU = uv[0].x, maxU = minU, minV = uv[0].y, maxV = minV;
-        foreach (Vector2 t in uv)
-        {
-            minU = Math.Min(minU, t.x);
-            maxU = Math.Max(maxU, t.x);
-            minV = Math.Min(minV, t.y);
-            maxV = Math.Max(maxV, t.y);
-        }
-        float w = maxX - minX;
-        float newMin = -h, newMax = h, newWidth = 2f * h;
-        float[] xs = { newMin, newMin + kArtworkLeftPart * w, newMin + newWidth - (w - kArtworkRightEdge * w), newMax };
-        float du = maxU - minU;
-        float[] us = { minU, minU + kArtworkLeftPart * du, minU + kArtworkRightEdge * du, maxU };
-        Vector3[] newVertices = new Vector3[8];
-        Vector2[] newUv = new Vector2[8];
-        for (int c = 0; c < 4; ++c)
-        {
-            newVertices[2 * c] = new Vector3(xs[c], maxY, 0f);
-            newVertices[2 * c + 1] = new Vector3(xs[c], minY, 0f);
-            newUv[2 * c] = new Vector2(us[c], maxV);
-            newUv[2 * c + 1] = new Vector2(us[c], minV);
-        }
-        mesh.triangles = new int[0];
-        mesh.vertices = newVertices;
-        mesh.uv = newUv;
-        mesh.triangles = kArtworkTriangles;
     }
 
     string SelectedCabinetStyle
