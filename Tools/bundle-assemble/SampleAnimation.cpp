@@ -1,6 +1,7 @@
 #include "Tools/bundle-assemble/SampleAnimation.h"
 
 #include <cmath>
+#include <map>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -8,6 +9,11 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorAssetBuilders.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/Tarvolo/PathHash.h"
+#include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 
 using nlohmann::json;
@@ -343,5 +349,124 @@ bool FillAnimator(const json& entry, const std::string& where,
             return fail(where + ".applyRootMotion", "must be true or false");
         animator.SetApplyRootMotion(entry["applyRootMotion"].get<bool>());
     }
+    if (entry.contains("hasTransformHierarchy"))
+    {
+        if (!entry["hasTransformHierarchy"].is_boolean())
+            return fail(where + ".hasTransformHierarchy", "must be true or false");
+        animator.SetHasTransformHierarchy(entry["hasTransformHierarchy"].get<bool>());
+    }
+    // The avatar is made once every object exists; the caller links it.
+    if (entry.contains("avatar") && (!entry["avatar"].is_string() || entry["avatar"].get<std::string>().empty()))
+        return fail(where + ".avatar", "must name an avatar of \"avatars\"");
+    return true;
+}
+
+namespace
+{
+struct RigNode
+{
+    Transform* transform;
+    SInt32 parent;
+    std::string path;
+    std::string name;
+};
+
+// The root, then each transform below it depth first in its children's order.
+void CollectRig(Transform& transform, SInt32 parent, const std::string& path, std::vector<RigNode>& nodes)
+{
+    const SInt32 index = (SInt32)nodes.size();
+    Corva::GameObject* gameObject = transform.GetGameObject();
+    nodes.push_back({&transform, parent, path, parent < 0 || !gameObject ? "" : std::string(gameObject->GetName())});
+    for (int c = 0; c < transform.GetChildCount(); ++c)
+        if (Transform* child = transform.GetChild(c))
+        {
+            Corva::GameObject* owner = child->GetGameObject();
+            const std::string name = owner ? owner->GetName() : "";
+            CollectRig(*child, index, path.empty() ? name : path + "/" + name, nodes);
+        }
+}
+
+tarvolo::xform Placement(const Transform& transform)
+{
+    const Vector3f& t = transform.GetLocalPosition();
+    const Quaternionf& q = transform.GetLocalRotation();
+    const Vector3f& s = transform.GetLocalScale();
+    tarvolo::xform x;
+    x.t = tarvolo::float4(t.x, t.y, t.z, 0.0f);
+    x.q = tarvolo::float4(q.x, q.y, q.z, q.w);
+    x.s = tarvolo::float4(s.x, s.y, s.z, 1.0f);
+    return x;
+}
+} // namespace
+
+bool FillGenericAvatar(const json& entry, const std::string& where,
+                       const std::function<std::vector<Transform*>(const std::string&)>& objectsNamed, Avatar& avatar,
+                       std::string& place, std::string& what)
+{
+    Problem fail{place, what};
+    if (!entry.is_object())
+        return fail(where, "must be an object");
+    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        return fail(where + ".name", "must be a text");
+    avatar.SetName(entry["name"].get<std::string>().c_str());
+    if (!entry.contains("root") || !entry["root"].is_string())
+        return fail(where + ".root", "must name an object of the description");
+    const std::string rootName = entry["root"].get<std::string>();
+    const std::vector<Transform*> roots = objectsNamed(rootName);
+    if (roots.empty())
+        return fail(where + ".root", "must name an object of the description, got '" + rootName + "'");
+    if (roots.size() > 1)
+        return fail(where + ".root", "names " + std::to_string(roots.size()) + " objects, '" + rootName +
+                                         "' must name one");
+    std::vector<RigNode> rig;
+    CollectRig(*roots[0], -1, "", rig);
+    // A node's ID is its path: two objects at one path would be one node to every binding.
+    std::map<UInt32, std::string> tos;
+    for (const RigNode& node : rig)
+    {
+        const UInt32 id = node.path.empty() ? 0 : tarvolo::CRC32String(node.path.c_str());
+        if (!tos.emplace(id, node.path).second)
+            return fail(where + ".root", "has two objects at the path '" + node.path + "' below '" + rootName + "'");
+        if (!node.name.empty())
+            tos.emplace(tarvolo::CRC32String(node.name.c_str()), node.name);
+    }
+
+    tarvolo::memory::ChainedAllocator& allocator = avatar.GetConstantAllocator();
+    const UInt32 count = (UInt32)rig.size();
+    auto* skeleton = allocator.Construct<tarvolo::Skeleton>();
+    auto* nodes = allocator.ConstructArray<tarvolo::Node>(count);
+    auto* ids = allocator.ConstructArray<UInt32>(count);
+    auto* names = allocator.ConstructArray<UInt32>(count);
+    if (!skeleton || !nodes || !ids || !names)
+        return fail(where, "could not be built");
+    skeleton->m_Count = count;
+    skeleton->m_Node.Set(nodes);
+    skeleton->m_ID.Set(ids);
+    tarvolo::SkeletonPose* rest = tarvolo::CreateSkeletonPose(*skeleton, allocator);
+    tarvolo::SkeletonPose* defaults = tarvolo::CreateSkeletonPose(*skeleton, allocator);
+    if (!rest || !defaults)
+        return fail(where, "could not be built");
+    for (UInt32 i = 0; i < count; ++i)
+    {
+        nodes[i].m_ParentId = rig[i].parent;
+        nodes[i].m_AxesId = -1;
+        ids[i] = rig[i].path.empty() ? 0 : tarvolo::CRC32String(rig[i].path.c_str());
+        names[i] = rig[i].name.empty() ? 0 : tarvolo::CRC32String(rig[i].name.c_str());
+        // The rig is described below its root: the root's own placement is the Animator's.
+        if (i > 0)
+            rest->m_X[i] = defaults->m_X[i] = Placement(*rig[i].transform);
+    }
+    tarvolo::AvatarConstant* constant =
+        tarvolo::CreateAvatarConstant(skeleton, rest, defaults, nullptr, nullptr, -1, tarvolo::xform(), allocator);
+    if (!constant)
+        return fail(where, "could not be built");
+    constant->m_SkeletonNameIDCount = count;
+    constant->m_SkeletonNameIDArray.Set(names);
+    avatar.SetAsset(constant);
+    avatar.SetTOS(tos);
+    // What the reading side reserves at once: the records' own sizes.
+    avatar.SetAvatarSize((UInt32)(sizeof(tarvolo::AvatarConstant) + sizeof(tarvolo::Skeleton) +
+                                  count * (sizeof(tarvolo::Node) + 2 * sizeof(UInt32)) +
+                                  2 * (sizeof(tarvolo::SkeletonPose) + count * sizeof(tarvolo::xform))));
     return true;
 }

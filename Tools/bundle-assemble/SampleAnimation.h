@@ -22,11 +22,23 @@
 //                     Animators
 //   "animatorControllers": [{"name", "clips": ["<animator clip>", ...]}]  one layer, one state per
 //                     clip (the first the default), no parameters
-//   an object's "animator": {"controller": "<animator controller>", "applyRootMotion" (default true)}
+//   an object's "animator": {"controller": "<animator controller>", "applyRootMotion" (default true),
+//                            "avatar": "<avatar>" (default none), "hasTransformHierarchy" (default
+//                            true; false: the optimised form, whose bones exist only inside the
+//                            animation runtime)}
+//   "avatars": [{"name", "root": "<object name>"}]  generic avatars, each made from the hierarchy of
+//                     the object named (a scene object or a prefab's, its name unique among the
+//                     description's objects) once every object exists: one skeleton node per
+//                     transform, the root first, then depth first in the order of "children"; a
+//                     node's ID the hash of its path below the root (0 for the root), its name ID
+//                     the hash of its own name (0 for the root); the rest and default poses the
+//                     transforms' placements (the root's the identity); no human description and no
+//                     root-motion bone
 // Errors name the description's place and what was wrong with it.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +46,8 @@ class Animation;
 class AnimationClip;
 class Animator;
 class AnimatorController;
+class Avatar;
+class Transform;
 
 bool FillAnimationClip(const nlohmann::json& entry, const std::string& where, AnimationClip& clip,
                        std::string& place, std::string& what);
@@ -52,3 +66,9 @@ bool FillAnimatorController(const nlohmann::json& entry, const std::string& wher
 bool FillAnimator(const nlohmann::json& entry, const std::string& where,
                   const std::function<AnimatorController*(const std::string&)>& controllerNamed, Animator& animator,
                   std::string& place, std::string& what);
+
+// The avatar of the entry, from the hierarchy of the object objectsNamed finds by the entry's
+// "root" (every object of the description by that name).
+bool FillGenericAvatar(const nlohmann::json& entry, const std::string& where,
+                       const std::function<std::vector<Transform*>(const std::string&)>& objectsNamed, Avatar& avatar,
+                       std::string& place, std::string& what);

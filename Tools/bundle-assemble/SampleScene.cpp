@@ -24,6 +24,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
@@ -32,6 +33,7 @@
 #include "Runtime/Camera/Renderers/MeshFilter.h"
 #include "Runtime/Camera/Renderers/LineRenderer.h"
 #include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Camera/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIText.h"
@@ -79,6 +81,7 @@
 #include "Tools/bundle-assemble/SampleNavigation.h"
 #include "Tools/bundle-assemble/SampleAudio.h"
 #include "Tools/bundle-assemble/SampleMeshes.h"
+#include "Tools/bundle-assemble/SampleSkinnedMesh.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -229,7 +232,7 @@ public:
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
         if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
-            !Clips(root) || !AnimationClips(root) || !AnimatorClips(root) || !AnimatorControllers(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Navigation(root) || !ScriptFieldValues() ||
+            !Clips(root) || !AnimationClips(root) || !AnimatorClips(root) || !AnimatorControllers(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Avatars(root) || !Navigation(root) || !ScriptFieldValues() ||
             !PhysicsSettings(root, scene.physics))
             return false;
         scene.physics.present = scene.physics.present || m_UsesPhysics;
@@ -1258,6 +1261,8 @@ private:
                 if (!GameObjectFrom(children[i], where + ".children[" + std::to_string(i) + "]", transform))
                     return false;
         }
+        if (entry.contains("skinnedMesh") && !SkinnedMeshFrom(entry["skinnedMesh"], where + ".skinnedMesh", *gameObject))
+            return false;
         return true;
     }
 
@@ -2004,6 +2009,78 @@ private:
         };
         if (!FillAnimator(entry, where, controllerNamed, *animator, place, what))
             return m_Description.Fail(place, what);
+        if (entry.contains("avatar"))
+            m_AvatarUsers.push_back({animator, entry["avatar"].get<std::string>(), where + ".avatar"});
+        return true;
+    }
+
+    // Generic avatars from the hierarchies of objects, once every object stands; then the
+    // Animators that name them take them.
+    bool Avatars(const json& root)
+    {
+        const json& avatars = List(root, "avatars");
+        if (!avatars.is_array())
+            return m_Description.Fail("avatars", "must be a list");
+        auto objectsNamed = [this](const std::string& name) {
+            std::vector<Transform*> found;
+            for (Corva::GameObject* gameObject : m_GameObjects)
+                if (name == gameObject->GetName() && gameObject->GetTransform())
+                    found.push_back(gameObject->GetTransform());
+            return found;
+        };
+        std::map<std::string, Avatar*> named;
+        for (size_t i = 0; i < avatars.size(); ++i)
+        {
+            const std::string where = "avatars[" + std::to_string(i) + "]";
+            auto* avatar = Asset<Avatar>(kMemAnimation);
+            std::string place, what;
+            if (!FillGenericAvatar(avatars[i], where, objectsNamed, *avatar, place, what))
+                return m_Description.Fail(place, what);
+            if (!named.emplace(avatar->GetName(), avatar).second)
+                return m_Description.Fail(where + ".name", "'" + std::string(avatar->GetName()) + "' names an avatar already");
+        }
+        for (const AvatarUser& user : m_AvatarUsers)
+        {
+            auto found = named.find(user.avatar);
+            if (found == named.end())
+                return m_Description.Fail(user.where, "must name an avatar of \"avatars\", got '" + user.avatar + "'");
+            user.animator->SetAvatar(found->second);
+        }
+        return true;
+    }
+
+    // The skinned renderer of an object, once its children (its bones) stand.
+    bool SkinnedMeshFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        if (!entry.is_object())
+            return m_Description.Fail(where, "must be an object");
+        std::string materialName;
+        if (!m_Description.Text(entry, "material", where, materialName))
+            return false;
+        auto material = m_Materials.find(materialName);
+        if (material == m_Materials.end())
+            return m_Description.Fail(where + ".material", "must name a material of the description, got '" + materialName + "'");
+        auto* renderer = SceneObject<SkinnedMeshRenderer>(kMemRenderer);
+        AddRendererWithMaterial(*renderer, gameObject, *material->second);
+        auto meshNamed = [this](const std::string& kind) -> Mesh* {
+            Mesh*& mesh = m_Meshes[kind];
+            if (mesh == nullptr)
+            {
+                auto* made = m_Made.Make<Mesh>(kMemGeometry);
+                if (!FillSkinnedSampleMesh(*made, kind))
+                {
+                    m_Meshes.erase(kind);
+                    return nullptr;
+                }
+                made->SetName(kind.c_str());
+                m_Assets.push_back({made, SInt64(m_Assets.size() + 1)});
+                mesh = made;
+            }
+            return mesh;
+        };
+        std::string place, what;
+        if (!FillSkinnedMeshRenderer(entry, where, *gameObject.GetTransform(), meshNamed, *renderer, place, what))
+            return m_Description.Fail(place, what);
         return true;
     }
 
@@ -2423,6 +2500,14 @@ private:
     std::map<std::string, AnimationClip*> m_AnimationClips;
     std::map<std::string, AnimationClip*> m_AnimatorClips;
     std::map<std::string, AnimatorController*> m_AnimatorControllers;
+    // Animators naming an avatar, which is made once every object stands.
+    struct AvatarUser
+    {
+        Animator* animator;
+        std::string avatar;
+        std::string where;
+    };
+    std::vector<AvatarUser> m_AvatarUsers;
     // Resource paths as written, with their assets; the lower-cased paths taken.
     std::vector<std::pair<std::string, Object*>> m_Resources;
     std::set<std::string> m_ResourceKeys;

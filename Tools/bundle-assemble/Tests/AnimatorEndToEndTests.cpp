@@ -1,9 +1,15 @@
-// The Animator end to end: the test writes a scene whose cube has an Animator playing a one-layer
-// controller with a looping animator clip (dense curves on the cube's own position and rotation, no
-// root motion, so the root's curves are applied directly) and an event that calls its event log.
-// The application runs headless at a fixed frame time of 0.02 s. In chosen frames the cube's
-// silhouette lies where the pose interpolated here from the clip's frames projects, within one
-// pixel; the log holds the event's call once per loop, in the frame worked out from its time.
+// The Animator end to end: the test writes a scene of a camera (orthographic, looking along +z), a
+// directional light and three skinned two-bone bars on stands. Bar A has its bones as transforms
+// and an Animator; bar B's Animator is optimised (no transform hierarchy: its bones exist in the
+// animation runtime only, and the renderer skins through the skinning bridge). Both play a
+// one-layer controller whose looping animator clip moves the bar's root bone and bends its second
+// bone, with an event that calls a C# method. (The root bone, not the bar's own object: an optimised
+// Animator binds no transforms, so curves on its object would move nothing.) Bar C has no Animator: its script poses it in Start through
+// GameObject.SampleAnimation with a legacy clip of the same samples at 0.5 s. The application runs
+// headless at a fixed frame time of 0.02 s. In chosen frames every bar's outline, and so its tip
+// corners, lies where this test's own linear blend skinning of the mesh (the clip's samples
+// interpolated at that frame's clip time) projects, within one pixel; the log holds each Animator's
+// event call once per loop, in the frame worked out from the event's time.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,54 +27,185 @@ using namespace EndToEnd;
 
 namespace
 {
-constexpr int kFrames = 100;
+constexpr int kFrames = 70;
 constexpr double kStep = 0.02;
 constexpr int kClipFrames = 11;
 constexpr double kRate = 10.0;
+constexpr double kPoseTime = 0.5;
+constexpr double kEventTime = 0.25;
 
-// Frame f: the position (-1.5 + 0.3 f, -0.5, 0) and a turn of 0.12 f radians about y.
+// The bar mesh as the tool makes it: 2 long along +y, 0.4 wide, 8 segments; bone 1 at the origin,
+// bone 2 at (0, 1, 0), bone 2's weight rising from 0 at y 0.5 to 1 at y 1.5.
+constexpr double kLength = 2.0, kHalfWidth = 0.2, kJoint = 1.0, kBlendStart = 0.5, kBlendEnd = 1.5;
+constexpr int kSegments = 8;
+
+// Clip frame f (time f / 10 s, one loop a second): the root bone at (0.3 sin 2 pi t, 0.2 (1 - cos 2 pi t),
+// 0) and the second bone turned about z by 40 (1 - cos 2 pi t) - 20 degrees.
+struct Sample
+{
+    double rootX, rootY, bend;
+};
+Sample ClipSample(int f)
+{
+    const double phase = 2.0 * kPi * f / (kClipFrames - 1);
+    return Sample{0.3 * std::sin(phase), 0.2 * (1.0 - std::cos(phase)), (40.0 * (1.0 - std::cos(phase)) - 20.0) * kPi / 180.0};
+}
+
+// The values of a frame in the animator clip's binding order: the root bone's position, then the
+// second bone's rotation (x, y, z, w).
+std::array<double, 7> FrameValues(int f)
+{
+    const Sample s = ClipSample(f);
+    return {s.rootX, s.rootY, 0.0, 0.0, 0.0, std::sin(s.bend / 2), std::cos(s.bend / 2)};
+}
+
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// The same samples as legacy curves, one per value, with linear slopes, keyed at the frames.
+std::string LegacyCurves()
+{
+    const char* attributes[7] = {"localPosition.x", "localPosition.y", "localPosition.z", "localRotation.x",
+                                 "localRotation.y", "localRotation.z", "localRotation.w"};
+    std::string curves;
+    for (int c = 0; c < 7; ++c)
+    {
+        std::string keys;
+        for (int f = 0; f < kClipFrames; ++f)
+        {
+            const double v = FrameValues(f)[c];
+            const double in = f > 0 ? (v - FrameValues(f - 1)[c]) * kRate : (FrameValues(1)[c] - v) * kRate;
+            const double out = f + 1 < kClipFrames ? (FrameValues(f + 1)[c] - v) * kRate : in;
+            keys += std::string(f ? ", " : "") + "[" + Number(f / kRate) + ", " + Number(v) + ", " + Number(in) + ", " +
+                    Number(out) + "]";
+        }
+        curves += std::string(c ? ",\n      " : "") + "{\"path\": \"" + (c < 3 ? "Bone1" : "Bone1/Bone2") +
+                  "\", \"component\": \"Transform\", \"attribute\": \"" + attributes[c] + "\", \"keys\": [" + keys + "]}";
+    }
+    return curves;
+}
+
 std::string SceneText()
 {
     std::string frames;
     for (int f = 0; f < kClipFrames; ++f)
     {
-        const double half = 0.06 * f;
-        frames += std::string(f ? ", " : "") + "[" + std::to_string(-1.5 + 0.3 * f) + ", -0.5, 0, 0, " +
-                  std::to_string(std::sin(half)) + ", 0, " + std::to_string(std::cos(half)) + "]";
+        std::string values;
+        for (double v : FrameValues(f))
+            values += std::string(values.empty() ? "" : ", ") + Number(v);
+        frames += std::string(f ? ", " : "") + "[" + values + "]";
     }
+    const std::string bones = R"("children": [{"name": "Bone1", "children": [{"name": "Bone2", "position": [0, 1, 0]}]}])";
+    const std::string bounds = R"("bounds": {"center": [0, 1, 0], "extents": [1.6, 1.6, 0.5]})";
     return R"({
   "targetGlesGraphics": -1,
-  "scripts": [{"class": "AnimationEventLog", "assembly": "Assembly-CSharp.dll"}],
-  "materials": [{"name": "Cube", "shader": "Shaders/Flat.shader", "colors": {"_Color": [0.2, 0.4, 0.6, 1]}}],
-  "animatorClips": [{"name": "Slide", "sampleRate": 10, "loop": true,
-    "bindings": [{"channel": "position"}, {"channel": "rotation"}],
+  "ambientLight": [0.3, 0.3, 0.3, 1],
+  "scripts": [{"class": "AnimatorEventLog", "assembly": "Assembly-CSharp.dll"},
+              {"class": "ClipPoser", "assembly": "Assembly-CSharp.dll"}],
+  "materials": [{"name": "Bar", "shader": "Shaders/Ground.shader", "colors": {"_Color": [1, 0.6, 0.2, 1]}}],
+  "animatorClips": [{"name": "Bend", "sampleRate": 10, "loop": true,
+    "bindings": [{"path": "Bone1", "channel": "position"}, {"path": "Bone1/Bone2", "channel": "rotation"}],
     "frames": [)" + frames + R"(],
-    "events": [{"time": 0.25, "functionName": "Marked", "data": "quarter"}]}],
-  "animatorControllers": [{"name": "Slider", "clips": ["Slide"]}],
+    "events": [{"time": )" + Number(kEventTime) + R"(, "functionName": "Bent", "data": "quarter"}]}],
+  "animatorControllers": [{"name": "Bender", "clips": ["Bend"]}],
+  "animationClips": [{"name": "Bend Pose", "sampleRate": 10, "curves": [
+      )" + LegacyCurves() + R"(]}],
+  "avatars": [{"name": "Bar Rig", "root": "Bar A"}],
   "objects": [
-    {"name": "Main Camera", "position": [0, 0, -8],
-     "camera": {"fieldOfView": 45, "near": 0.3, "far": 100, "clearColor": [0, 0, 0, 1]}},
-    {"name": "Sliding Cube", "mesh": "cube", "material": "Cube", "script": "AnimationEventLog",
-     "animator": {"controller": "Slider"}}
+    {"name": "Main Camera", "position": [0, 1, -10],
+     "camera": {"fieldOfView": 60, "near": 0.3, "far": 100, "clearColor": [0, 0, 0, 1], "orthographic": true,
+                "orthographicSize": 2.5}},
+    {"name": "Sun", "rotation": {"axis": [1, 0, 0], "degrees": 20},
+     "light": {"type": "directional", "color": [1, 1, 1, 1], "intensity": 0.7}},
+    {"name": "Stand A", "position": [-2.9, -0.5, 0], "children": [
+      {"name": "Bar A", "script": "AnimatorEventLog", "animator": {"controller": "Bender", "avatar": "Bar Rig"},
+       "skinnedMesh": {"mesh": "bar", "material": "Bar", "bones": ["Bone1", "Bone1/Bone2"], )" + bounds + R"(},
+       )" + bones + R"(}]},
+    {"name": "Stand B", "position": [0, -0.5, 0], "children": [
+      {"name": "Bar B", "script": "AnimatorEventLog",
+       "animator": {"controller": "Bender", "avatar": "Bar Rig", "hasTransformHierarchy": false},
+       "skinnedMesh": {"mesh": "bar", "material": "Bar", )" + bounds + R"(}}]},
+    {"name": "Stand C", "position": [2.9, -0.5, 0], "children": [
+      {"name": "Bar C", "script": "ClipPoser", "fields": {"clip": "Bend Pose", "time": )" + Number(kPoseTime) + R"(},
+       "skinnedMesh": {"mesh": "bar", "material": "Bar", "bones": ["Bone1", "Bone1/Bone2"], )" + bounds + R"(},
+       )" + bones + R"(}]}
   ]
 })";
 }
 
-// The clip's frames read back from the scene, interpolated as a dense clip does (each value
-// linearly between the frames around t), the rotation normalised as the transform keeps it.
-Mat4 PoseAt(const json& scene, double t)
+// The clip at time t as a dense clip plays it: each value linearly between the frames around t,
+// the rotation normalised as the pose keeps it.
+std::array<double, 7> ClipAt(double t)
 {
-    const json& frames = scene["animatorClips"][0]["frames"];
     const double x = t * kRate;
     const int left = std::min(int(std::floor(x)), kClipFrames - 1), right = std::min(left + 1, kClipFrames - 1);
     const double u = x - std::floor(x);
-    auto at = [&](int c) {
-        return frames[left][c].get<double>() + u * (frames[right][c].get<double>() - frames[left][c].get<double>());
-    };
-    double q[4] = {at(3), at(4), at(5), at(6)};
-    const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-    return Translation(Vec3{at(0), at(1), at(2)}) *
-           QuaternionRotation(q[0] / length, q[1] / length, q[2] / length, q[3] / length);
+    const std::array<double, 7> a = FrameValues(left), b = FrameValues(right);
+    std::array<double, 7> v;
+    for (int c = 0; c < 7; ++c)
+        v[c] = a[c] + u * (b[c] - a[c]);
+    return v;
+}
+
+Vec3 Transformed(const Mat4& m, const Vec3& p)
+{
+    const std::array<double, 4> r = m.Apply(p);
+    return Vec3{r[0], r[1], r[2]};
+}
+
+// A vertex of the bar's front face (the side facing the camera) at ring r, on the left or right
+// edge, skinned as the renderer skins: the blend of bone x bind pose by the vertex's weights, the
+// bones placed by the clip's values under the bar, which stands at the stand's place.
+Vec3 SkinnedVertex(const Vec3& stand, const std::array<double, 7>& clip, int ring, bool right)
+{
+    const Mat4 bone1 = Translation(stand) * Translation(Vec3{clip[0], clip[1], clip[2]});
+    const Mat4 bone2 = bone1 * Translation(Vec3{0, kJoint, 0}) * QuaternionRotation(clip[3], clip[4], clip[5], clip[6]);
+    const Mat4 bind2 = Translation(Vec3{0, -kJoint, 0});
+    const double y = kLength * ring / kSegments;
+    const Vec3 vertex{right ? kHalfWidth : -kHalfWidth, y, -kHalfWidth};
+    const double w2 = std::clamp((y - kBlendStart) / (kBlendEnd - kBlendStart), 0.0, 1.0);
+    const Vec3 a = Transformed(bone1, vertex), b = Transformed(bone2 * bind2, vertex);
+    return Vec3{(1 - w2) * a.x + w2 * b.x, (1 - w2) * a.y + w2 * b.y, (1 - w2) * a.z + w2 * b.z};
+}
+
+// The bar's outline in the picture: up its left edge, then down its right edge (the camera looks
+// along the bar's front face, so the sides and the back fall onto these edges). Its first points
+// on the right edge are the tip's corners.
+std::vector<Point2> BarOutline(const Mat4& worldToClip, const Vec3& stand, double t, int width, int height)
+{
+    const std::array<double, 7> clip = ClipAt(t);
+    std::vector<Point2> outline;
+    for (int ring = 0; ring <= kSegments; ++ring)
+        outline.push_back(ToPixels(worldToClip, SkinnedVertex(stand, clip, ring, false), width, height));
+    for (int ring = kSegments; ring >= 0; --ring)
+        outline.push_back(ToPixels(worldToClip, SkinnedVertex(stand, clip, ring, true), width, height));
+    return outline;
+}
+
+// Signed distance to a simple polygon (any winding): positive inside, by the even-odd rule.
+double PolygonDistance(const std::vector<Point2>& polygon, const Point2& p)
+{
+    double nearest = 1e30;
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    {
+        const Point2& a = polygon[i];
+        const Point2& b = polygon[j];
+        nearest = std::fmin(nearest, SegmentDistance(p, a, b));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside ? nearest : -nearest;
+}
+
+// Lit or in shadow, the bar is never the black of the clear colour.
+bool IsBar(const unsigned char* p)
+{
+    return std::max({p[0], p[1], p[2]}) > 24;
 }
 
 // The clip's time in the frame written as PNG n. Every pass, the launch pass too (which draws no
@@ -78,11 +215,6 @@ double ClipTimeOfFrame(int frame)
 {
     const double t = (frame + 1) * kStep;
     return t - std::floor(t);
-}
-
-bool IsCube(const unsigned char* p)
-{
-    return std::abs(int(p[0]) - 51) <= 1 && std::abs(int(p[1]) - 102) <= 1 && std::abs(int(p[2]) - 153) <= 1;
 }
 
 class AnimatorRun : public ::testing::Test
@@ -96,17 +228,15 @@ protected:
                   R"({"device": {"systemVersion": "8.1", "screenWidth": 667, "screenHeight": 375, "screenScale": 1, "nativeScale": 1}})");
         WriteFile(source / "Scenes/Main.scene", SceneText());
         fs::create_directories(source / "Shaders");
-        fs::copy_file(CORVA_FLAT_SHADER, source / "Shaders/Flat.shader", fs::copy_options::overwrite_existing);
+        fs::copy_file(CORVA_LIT_SHADER, source / "Shaders/Ground.shader", fs::copy_options::overwrite_existing);
         s_Assembled = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + Quoted(source) + " " + Quoted(s_Folder / "Bundle") +
                                  " " + Quoted(CORVA_SAMPLE_ENGINE_DLL) + " " + Quoted(CORVA_ANIMATION_EVENT_SCRIPTS));
         if (s_Assembled.status != 0)
             return;
         fs::create_directories(s_Folder / "frames");
-        s_Run = RunCommand("env CORVA_BUNDLE_DIR=" + Quoted(s_Folder / "Bundle") + " CORVA_DOCUMENTS_DIR=" +
-                           Quoted(s_Folder / "Documents") + " CORVA_LIBRARY_DIR=" + Quoted(s_Folder / "Library") +
-                           " CORVA_CACHES_DIR=" + Quoted(s_Folder / "Caches") + " " + CORVA_APP_BINARY +
-                           " --headless --frames " + std::to_string(kFrames) + " --frame-time 0.02 --png " +
-                           Quoted(s_Folder / "frames") + " --log " + Quoted(s_Folder / "app.log"));
+        s_Run = RunCommand(ApplicationFolders(s_Folder / "Bundle", s_Folder) + CORVA_APP_BINARY + " --headless --frames " +
+                           std::to_string(kFrames) + " --frame-time 0.02 --png " + Quoted(s_Folder / "frames") + " --log " +
+                           Quoted(s_Folder / "app.log"));
     }
     static fs::path s_Folder;
     static CommandRun s_Assembled;
@@ -116,60 +246,135 @@ fs::path AnimatorRun::s_Folder;
 CommandRun AnimatorRun::s_Assembled;
 CommandRun AnimatorRun::s_Run;
 
-TEST_F(AnimatorRun, TheCubeTakesTheClipsPoseInEveryCheckedFrame)
+TEST_F(AnimatorRun, EveryBarTakesItsSkinnedPoseInEveryCheckedFrame)
 {
     ASSERT_EQ(s_Assembled.status, 0) << s_Assembled.out;
     ASSERT_EQ(s_Run.status, 0) << s_Run.out << ReadText(s_Folder / "app.log");
     const json scene = json::parse(SceneText());
     const json& camera = scene["objects"][0];
-    // Frame 49 is left out: its clip time is the loop's edge.
-    for (int frame : {3, 12, 27, 41, 63, 88})
+    // Frame 49's clip time is the loop's edge: left out.
+    for (int frame : {4, 17, 30, 44, 58})
     {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
         ASSERT_GT(picture.width, 0);
         const Mat4 worldToClip = WorldToClip(camera, double(picture.width) / picture.height);
         const double t = ClipTimeOfFrame(frame);
-        const std::vector<Point2> hull = UnitCubeSilhouette(worldToClip, PoseAt(scene, t), picture.width, picture.height);
-        int misfits = 0, cube = 0;
+        struct Bar
+        {
+            const char* name;
+            Vec3 stand;
+            double time;
+        };
+        const Bar bars[3] = {{"A (bone transforms)", {-2.9, -0.5, 0}, t},
+                             {"B (optimised)", {0, -0.5, 0}, t},
+                             {"C (posed at 0.5 s)", {2.9, -0.5, 0}, kPoseTime}};
+        std::vector<std::vector<Point2>> outlines;
+        for (const Bar& bar : bars)
+            outlines.push_back(BarOutline(worldToClip, bar.stand, bar.time, picture.width, picture.height));
+        int misfits[3] = {0, 0, 0}, strays = 0;
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
             {
-                const bool isCube = IsCube(picture.At(x, y));
-                const double d = SignedDistance(hull, Point2{x + 0.5, y + 0.5});
-                if ((d > 1.0 && !isCube) || (d < -1.0 && isCube))
-                    ++misfits;
-                cube += isCube ? 1 : 0;
+                const bool drawn = IsBar(picture.At(x, y));
+                const Point2 centre{x + 0.5, y + 0.5};
+                int deepest = 0;
+                double depth = -1e30;
+                for (int b = 0; b < 3; ++b)
+                {
+                    const double d = PolygonDistance(outlines[b], centre);
+                    if (d > depth)
+                        depth = d, deepest = b;
+                }
+                if (depth > 1.0 && !drawn)
+                    ++misfits[deepest];
+                if (depth < -1.0 && drawn)
+                    ++strays;
             }
-        EXPECT_GT(cube, 1000) << "the cube is in the picture";
-        EXPECT_EQ(misfits, 0) << "the silhouette of the pose at clip time " << t;
+        for (int b = 0; b < 3; ++b)
+        {
+            // The tip's corners, where a bent or misplaced bar shows first.
+            const std::vector<Point2>& outline = outlines[b];
+            const Point2 left = outline[kSegments], right = outline[kSegments + 1];
+            EXPECT_EQ(misfits[b], 0) << "bar " << bars[b].name << " at clip time " << bars[b].time
+                                     << ": pixels inside its skinned outline not drawn; tip corners at (" << left.x
+                                     << ", " << left.y << ") and (" << right.x << ", " << right.y << ")";
+        }
+        EXPECT_EQ(strays, 0) << "pixels drawn more than a pixel outside every bar's outline";
     }
 }
 
-TEST_F(AnimatorRun, TheEventCallsItsMethodOnceInTheFrameItsTimeIsPassed)
+// A corner of a bar's tip is found in the frame within one pixel: a drawn pixel's centre lies
+// within a pixel (and half a pixel's diagonal) of the projected corner, and nothing is drawn a
+// pixel beyond it along the bar or across it.
+TEST_F(AnimatorRun, TheTipCornersAreFoundWithinOnePixel)
+{
+    ASSERT_EQ(s_Run.status, 0) << s_Run.out;
+    const json scene = json::parse(SceneText());
+    const json& camera = scene["objects"][0];
+    for (int frame : {4, 17, 30, 44, 58})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
+        ASSERT_GT(picture.width, 0);
+        const Mat4 worldToClip = WorldToClip(camera, double(picture.width) / picture.height);
+        const double t = ClipTimeOfFrame(frame);
+        const std::pair<Vec3, double> bars[3] = {{{-2.9, -0.5, 0}, t}, {{0, -0.5, 0}, t}, {{2.9, -0.5, 0}, kPoseTime}};
+        for (const auto& [stand, time] : bars)
+        {
+            const std::vector<Point2> outline = BarOutline(worldToClip, stand, time, picture.width, picture.height);
+            const Point2 tip[2] = {outline[kSegments], outline[kSegments + 1]};
+            // Along the tip's edge, outwards from the other corner; along the bar, outwards from
+            // the ring below.
+            for (int c = 0; c < 2; ++c)
+            {
+                const Point2 corner = tip[c], other = tip[1 - c];
+                const Point2 below = c == 0 ? outline[kSegments - 1] : outline[kSegments + 2];
+                double nearest = 1e30;
+                for (int y = std::max(0, int(corner.y) - 3); y <= std::min(picture.height - 1, int(corner.y) + 3); ++y)
+                    for (int x = std::max(0, int(corner.x) - 3); x <= std::min(picture.width - 1, int(corner.x) + 3); ++x)
+                        if (IsBar(picture.At(x, y)))
+                            nearest = std::fmin(nearest, std::hypot(x + 0.5 - corner.x, y + 0.5 - corner.y));
+                EXPECT_LE(nearest, 1.0 + std::sqrt(0.5)) << "corner (" << corner.x << ", " << corner.y << ") at clip time "
+                                                         << time;
+                for (const Point2& from : {other, below})
+                {
+                    const double dx = corner.x - from.x, dy = corner.y - from.y, length = std::hypot(dx, dy);
+                    const int x = int(std::floor(corner.x + 2.0 * dx / length));
+                    const int y = int(std::floor(corner.y + 2.0 * dy / length));
+                    if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
+                        EXPECT_FALSE(IsBar(picture.At(x, y)))
+                            << "drawn two pixels beyond corner (" << corner.x << ", " << corner.y << ") at clip time "
+                            << time;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(AnimatorRun, EachAnimatorsEventCallsItsMethodOnceInTheFrameItsTimeIsPassed)
 {
     ASSERT_EQ(s_Run.status, 0) << s_Run.out;
     const std::string log = ReadText(s_Folder / "app.log");
     // Pass k (Time.frameCount k) evaluates the clip at k x the step; an event fires in the pass
     // whose range of clip time, (k - 1, k] steps, holds it: once per loop. The run's last pass is
     // pass kFrames + 1.
-    int calls = 0;
-    for (int loop = 0; (loop + 0.25) <= (kFrames + 1) * kStep; ++loop)
+    for (const char* bar : {"Bar A", "Bar B"})
     {
-        const int pass = int(std::ceil((loop + 0.25) / kStep));
-        const std::string line = "AnimationEventLog: Marked quarter in frame " + std::to_string(pass);
-        const size_t at = log.find(line + "\n");
-        EXPECT_NE(at, std::string::npos) << "no \"" << line << "\" in\n" << log;
-        if (at != std::string::npos)
+        SCOPED_TRACE(bar);
+        int calls = 0;
+        for (int loop = 0; (loop + kEventTime) <= (kFrames + 1) * kStep; ++loop)
         {
-            EXPECT_EQ(log.find(line + "\n", at + 1), std::string::npos) << "\"" << line << "\" twice";
+            const int pass = int(std::ceil((loop + kEventTime) / kStep));
+            const std::string line = "AnimatorEventLog: " + std::string(bar) + " Bent quarter in frame " + std::to_string(pass);
+            EXPECT_EQ(LinesWith(log, line).size(), 1u) << "\"" << line << "\" not once in\n" << log;
+            ++calls;
         }
-        ++calls;
+        EXPECT_EQ(calls, 2) << "the run spans two loops' events";
+        EXPECT_EQ(int(LinesWith(log, "AnimatorEventLog: " + std::string(bar) + " Bent").size()), calls)
+            << "one call per loop";
     }
-    size_t count = 0;
-    for (size_t at = log.find("AnimationEventLog: Marked"); at != std::string::npos;
-         at = log.find("AnimationEventLog: Marked", at + 1))
-        ++count;
-    EXPECT_EQ(int(count), calls) << "one call per loop";
+    EXPECT_TRUE(LinesWith(log, "AnimatorEventLog: Bar C").empty()) << "the posed bar plays nothing";
+    EXPECT_EQ(LinesWith(log, "ClipPoser: Bar C posed at 0.5 in frame 1").size(), 1u) << log;
 }
 } // namespace
