@@ -5,7 +5,9 @@
 // one-layer controller whose looping animator clip moves the bar's root bone and bends its second
 // bone, with an event that calls a C# method. (The root bone, not the bar's own object: an optimised
 // Animator binds no transforms, so curves on its object would move nothing.) Bar C has no Animator: its script poses it in Start through
-// GameObject.SampleAnimation with a legacy clip of the same samples at 0.5 s. The application runs
+// GameObject.SampleAnimation with a legacy clip of the same samples at 0.5 s. The avatar both
+// Animators use is made from bar A's hierarchy, whose first child is a tag beside the bones (so a
+// node after a side branch must still find its parent). The application runs
 // headless at a fixed frame time of 0.02 s. In chosen frames every bar's outline, and so its tip
 // corners, lies where this test's own linear blend skinning of the mesh (the clip's samples
 // interpolated at that frame's clip time) projects, within one pixel; the log holds each Animator's
@@ -124,7 +126,8 @@ std::string SceneText()
     {"name": "Stand A", "position": [-2.9, -0.5, 0], "children": [
       {"name": "Bar A", "script": "AnimatorEventLog", "animator": {"controller": "Bender", "avatar": "Bar Rig"},
        "skinnedMesh": {"mesh": "bar", "material": "Bar", "bones": ["Bone1", "Bone1/Bone2"], )" + bounds + R"(},
-       )" + bones + R"(}]},
+       "children": [{"name": "Tag", "position": [0.6, 0.3, 0]},
+                    {"name": "Bone1", "children": [{"name": "Bone2", "position": [0, 1, 0]}]}]}]},
     {"name": "Stand B", "position": [0, -0.5, 0], "children": [
       {"name": "Bar B", "script": "AnimatorEventLog",
        "animator": {"controller": "Bender", "avatar": "Bar Rig", "hasTransformHierarchy": false},
