@@ -15,23 +15,13 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Tools/bundle-assemble/DescriptionProblem.h"
 
 using nlohmann::json;
 
 namespace
 {
-struct Problem
-{
-    std::string& place;
-    std::string& what;
-
-    bool operator()(const std::string& where, const std::string& message)
-    {
-        place = where;
-        what = message;
-        return false;
-    }
-};
+using Problem = DescriptionProblem;
 
 bool IsWrapMode(const json& value)
 {

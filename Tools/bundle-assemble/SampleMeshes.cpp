@@ -1,9 +1,13 @@
 #include "Tools/bundle-assemble/SampleMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Animator/Tarvolo/PathHash.h"
+
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 
@@ -15,6 +19,8 @@ struct Geometry
     std::vector<Vector3f> normals;
     std::vector<Vector2f> uvs;
     std::vector<SInt32> triangles;
+    // One per vertex for a skinned kind, else empty.
+    std::vector<BoneInfluence> skin;
 
     void Add(const Vector3f& position, const Vector3f& normal, const Vector2f& uv)
     {
@@ -123,6 +129,82 @@ Geometry Quad()
     quad.triangles = {0, 1, 2, 0, 2, 3};
     return quad;
 }
+
+// The bar's shape: length along +y, width, segments, the second bone's place and where its weight
+// rises from 0 to 1.
+constexpr float kBarLength = 2.0f, kBarWidth = 0.4f, kBarJoint = 1.0f, kBarBlendStart = 0.5f, kBarBlendEnd = 1.5f;
+constexpr int kBarSegments = 8;
+
+// Each face is a square around its normal n with edges u and v (n = u x v), as the cube's.
+Geometry Bar()
+{
+    const float h = kBarWidth * 0.5f;
+    Geometry bar;
+    struct Side
+    {
+        Vector3f n, u;
+    };
+    const Side sides[4] = {{Vector3f(1, 0, 0), Vector3f(0, 0, -1)},
+                           {Vector3f(-1, 0, 0), Vector3f(0, 0, 1)},
+                           {Vector3f(0, 0, 1), Vector3f(1, 0, 0)},
+                           {Vector3f(0, 0, -1), Vector3f(-1, 0, 0)}};
+    for (const Side& side : sides)
+    {
+        const SInt32 first = SInt32(bar.positions.size());
+        for (int ring = 0; ring <= kBarSegments; ++ring)
+        {
+            const float y = kBarLength * float(ring) / float(kBarSegments);
+            for (float across : {-1.0f, 1.0f})
+                bar.Add(side.n * h + side.u * (across * h) + Vector3f(0, y, 0), side.n,
+                        Vector2f(across * 0.5f + 0.5f, y / kBarLength));
+        }
+        for (SInt32 ring = 0; ring < kBarSegments; ++ring)
+        {
+            const SInt32 a = first + 2 * ring, b = a + 1, c = a + 3, d = a + 2;
+            for (SInt32 index : {a, b, c, a, c, d})
+                bar.triangles.push_back(index);
+        }
+    }
+    struct Cap
+    {
+        float y;
+        Vector3f n, u, v;
+    };
+    const Cap caps[2] = {{kBarLength, Vector3f(0, 1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, -1)},
+                         {0.0f, Vector3f(0, -1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)}};
+    for (const Cap& cap : caps)
+    {
+        const SInt32 first = SInt32(bar.positions.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners)
+            bar.Add(Vector3f(0, cap.y, 0) + cap.u * (corner[0] * h) + cap.v * (corner[1] * h), cap.n,
+                    Vector2f(corner[0] * 0.5f + 0.5f, corner[1] * 0.5f + 0.5f));
+        for (SInt32 index : {0, 1, 2, 0, 2, 3})
+            bar.triangles.push_back(first + index);
+    }
+    for (const Vector3f& position : bar.positions)
+    {
+        const float second = std::clamp((position.y - kBarBlendStart) / (kBarBlendEnd - kBarBlendStart), 0.0f, 1.0f);
+        const bool secondFirst = second > 1.0f - second;
+        BoneInfluence influence{};
+        influence.weight[0] = secondFirst ? second : 1.0f - second;
+        influence.weight[1] = secondFirst ? 1.0f - second : second;
+        influence.boneIndex[0] = secondFirst ? 1 : 0;
+        influence.boneIndex[1] = secondFirst ? 0 : 1;
+        bar.skin.push_back(influence);
+    }
+    return bar;
+}
+
+// The geometry's vertices, normals, texture coordinates and triangles into the mesh.
+void FillGeometry(Mesh& mesh, const Geometry& geometry)
+{
+    const UInt32 count = UInt32(geometry.positions.size());
+    mesh.SetVertices(geometry.positions.data(), count);
+    mesh.SetNormals(geometry.normals.data(), count);
+    mesh.SetUVChannel(0, geometry.uvs.data(), count);
+    mesh.SetTrianglesFromScript(geometry.triangles.data(), UInt32(geometry.triangles.size()));
+}
 } // namespace
 
 bool FillSampleMesh(Mesh& mesh, const std::string& kind)
@@ -138,11 +220,26 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
         geometry = Capsule();
     else
         return false;
-    const UInt32 count = UInt32(geometry.positions.size());
-    mesh.SetVertices(geometry.positions.data(), count);
-    mesh.SetNormals(geometry.normals.data(), count);
-    mesh.SetUVChannel(0, geometry.uvs.data(), count);
-    mesh.SetTrianglesFromScript(geometry.triangles.data(), UInt32(geometry.triangles.size()));
+    FillGeometry(mesh, geometry);
+    mesh.RecalculateBounds();
+    return true;
+}
+
+bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind)
+{
+    if (kind != "bar")
+        return false;
+    const Geometry bar = Bar();
+    FillGeometry(mesh, bar);
+    mesh.SetBoneWeights(bar.skin.data(), UInt32(bar.skin.size()));
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetIdentity();
+    bindPoses[1].SetTranslate(Vector3f(0, -kBarJoint, 0));
+    mesh.SetBindposes(bindPoses, 2);
+    dynamic_array<UInt32>& hashes = mesh.GetBoneNameHashes();
+    hashes.clear();
+    hashes.push_back(tarvolo::CRC32String("Bone1"));
+    hashes.push_back(tarvolo::CRC32String("Bone1/Bone2"));
     mesh.RecalculateBounds();
     return true;
 }

@@ -5,6 +5,13 @@
 //   "sphere"  sphere of radius 0.5 from 16 bands of latitude and 24 of longitude
 //   "quad"    unit square in the XZ plane centred on the origin, normal +Y
 //   "capsule" capsule along Y centred on the origin, radius 0.5 and height 2, from the sphere's rings
+// and the skinned kinds (a "skinnedMesh" names them), with bone weights, bind poses and bone names:
+//   "bar"     a square bar along +y from 0 to 2, 0.4 wide, in 8 segments of 0.25 (each side face
+//             with vertices and a normal of its own, both ends capped), skinned to two bones: 0
+//             "Bone1" at the origin and 1 "Bone1/Bone2" at (0, 1, 0), named by the hashes of those
+//             paths below the skinned object, their bind poses the inverses of those placements; a
+//             vertex at height y has the second bone's weight (y - 0.5) / 1.0 clamped to 0..1 and
+//             the first bone's the rest (the heavier first)
 
 #include <string>
 
@@ -12,3 +19,4 @@ class Mesh;
 
 // False when the kind is none of those; the mesh is left as it was.
 bool FillSampleMesh(Mesh& mesh, const std::string& kind);
+bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind);

@@ -11,23 +11,13 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/OffMeshLink.h"
+#include "Tools/bundle-assemble/DescriptionProblem.h"
 
 using nlohmann::json;
 
 namespace
 {
-struct Problem
-{
-    std::string& place;
-    std::string& what;
-
-    bool operator()(const std::string& where, const std::string& message)
-    {
-        place = where;
-        what = message;
-        return false;
-    }
-};
+using Problem = DescriptionProblem;
 
 // A finite number under the key, or the fallback when the key is absent.
 bool OptionalNumber(const json& entry, const char* key, const std::string& where, float& value, Problem& fail)

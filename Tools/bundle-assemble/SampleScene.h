@@ -79,7 +79,8 @@
 //   "disableAudio": true | false                       the audio manager's setting
 //   "animationClips": [legacy animation clips], and an object's "animation": SampleAnimation.h
 //   "animatorClips", "animatorControllers", "avatars" and an object's "animator": SampleAnimation.h
-//   an object's "skinnedMesh" (a skinned renderer of the two-bone "bar" mesh): SampleSkinnedMesh.h
+//   an object's "skinnedMesh" (a skinned renderer of the two-bone "bar" mesh of SampleMeshes.h):
+//                SampleSkinnedMesh.h
 //   "navMesh": the navigation mesh baked from the scene's objects, and an object's "navMeshAgent":
 //                SampleNavigation.h
 //   "resources": [{"path", "textAsset": "<file of the source folder>"} or {"path", "clip": "<clip name>"} or

@@ -249,6 +249,34 @@ fs::path AnimatorRun::s_Folder;
 CommandRun AnimatorRun::s_Assembled;
 CommandRun AnimatorRun::s_Run;
 
+// A tip corner is found in the frame within one pixel: a drawn pixel's centre lies within a pixel
+// (and half a pixel's diagonal) of the projected corner, and nothing is drawn two pixels beyond it,
+// along the tip's edge or along the bar.
+void ExpectTipCornersFound(const Picture& picture, const std::vector<Point2>& outline, const std::string& bar)
+{
+    const Point2 tip[2] = {outline[kSegments], outline[kSegments + 1]};
+    for (int c = 0; c < 2; ++c)
+    {
+        const Point2 corner = tip[c], other = tip[1 - c];
+        const Point2 below = c == 0 ? outline[kSegments - 1] : outline[kSegments + 2];
+        double nearest = 1e30;
+        for (int y = std::max(0, int(corner.y) - 3); y <= std::min(picture.height - 1, int(corner.y) + 3); ++y)
+            for (int x = std::max(0, int(corner.x) - 3); x <= std::min(picture.width - 1, int(corner.x) + 3); ++x)
+                if (IsBar(picture.At(x, y)))
+                    nearest = std::fmin(nearest, std::hypot(x + 0.5 - corner.x, y + 0.5 - corner.y));
+        EXPECT_LE(nearest, 1.0 + std::sqrt(0.5)) << "bar " << bar << ": tip corner (" << corner.x << ", " << corner.y
+                                                 << ") not found";
+        for (const Point2& from : {other, below})
+        {
+            const double dx = corner.x - from.x, dy = corner.y - from.y, length = std::hypot(dx, dy);
+            const int x = int(std::floor(corner.x + 2.0 * dx / length)), y = int(std::floor(corner.y + 2.0 * dy / length));
+            if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
+                EXPECT_FALSE(IsBar(picture.At(x, y)))
+                    << "bar " << bar << ": drawn two pixels beyond tip corner (" << corner.x << ", " << corner.y << ")";
+        }
+    }
+}
+
 TEST_F(AnimatorRun, EveryBarTakesItsSkinnedPoseInEveryCheckedFrame)
 {
     ASSERT_EQ(s_Assembled.status, 0) << s_Assembled.out;
@@ -296,62 +324,12 @@ TEST_F(AnimatorRun, EveryBarTakesItsSkinnedPoseInEveryCheckedFrame)
             }
         for (int b = 0; b < 3; ++b)
         {
-            // The tip's corners, where a bent or misplaced bar shows first.
-            const std::vector<Point2>& outline = outlines[b];
-            const Point2 left = outline[kSegments], right = outline[kSegments + 1];
-            EXPECT_EQ(misfits[b], 0) << "bar " << bars[b].name << " at clip time " << bars[b].time
-                                     << ": pixels inside its skinned outline not drawn; tip corners at (" << left.x
-                                     << ", " << left.y << ") and (" << right.x << ", " << right.y << ")";
+            SCOPED_TRACE("clip time " + std::to_string(bars[b].time));
+            EXPECT_EQ(misfits[b], 0) << "bar " << bars[b].name << ": pixels more than a pixel inside its skinned "
+                                     << "outline not drawn";
+            ExpectTipCornersFound(picture, outlines[b], bars[b].name);
         }
         EXPECT_EQ(strays, 0) << "pixels drawn more than a pixel outside every bar's outline";
-    }
-}
-
-// A corner of a bar's tip is found in the frame within one pixel: a drawn pixel's centre lies
-// within a pixel (and half a pixel's diagonal) of the projected corner, and nothing is drawn a
-// pixel beyond it along the bar or across it.
-TEST_F(AnimatorRun, TheTipCornersAreFoundWithinOnePixel)
-{
-    ASSERT_EQ(s_Run.status, 0) << s_Run.out;
-    const json scene = json::parse(SceneText());
-    const json& camera = scene["objects"][0];
-    for (int frame : {4, 17, 30, 44, 58})
-    {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const Picture picture = ReadPng(FramePath(s_Folder / "frames", frame));
-        ASSERT_GT(picture.width, 0);
-        const Mat4 worldToClip = WorldToClip(camera, double(picture.width) / picture.height);
-        const double t = ClipTimeOfFrame(frame);
-        const std::pair<Vec3, double> bars[3] = {{{-2.9, -0.5, 0}, t}, {{0, -0.5, 0}, t}, {{2.9, -0.5, 0}, kPoseTime}};
-        for (const auto& [stand, time] : bars)
-        {
-            const std::vector<Point2> outline = BarOutline(worldToClip, stand, time, picture.width, picture.height);
-            const Point2 tip[2] = {outline[kSegments], outline[kSegments + 1]};
-            // Along the tip's edge, outwards from the other corner; along the bar, outwards from
-            // the ring below.
-            for (int c = 0; c < 2; ++c)
-            {
-                const Point2 corner = tip[c], other = tip[1 - c];
-                const Point2 below = c == 0 ? outline[kSegments - 1] : outline[kSegments + 2];
-                double nearest = 1e30;
-                for (int y = std::max(0, int(corner.y) - 3); y <= std::min(picture.height - 1, int(corner.y) + 3); ++y)
-                    for (int x = std::max(0, int(corner.x) - 3); x <= std::min(picture.width - 1, int(corner.x) + 3); ++x)
-                        if (IsBar(picture.At(x, y)))
-                            nearest = std::fmin(nearest, std::hypot(x + 0.5 - corner.x, y + 0.5 - corner.y));
-                EXPECT_LE(nearest, 1.0 + std::sqrt(0.5)) << "corner (" << corner.x << ", " << corner.y << ") at clip time "
-                                                         << time;
-                for (const Point2& from : {other, below})
-                {
-                    const double dx = corner.x - from.x, dy = corner.y - from.y, length = std::hypot(dx, dy);
-                    const int x = int(std::floor(corner.x + 2.0 * dx / length));
-                    const int y = int(std::floor(corner.y + 2.0 * dy / length));
-                    if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
-                        EXPECT_FALSE(IsBar(picture.At(x, y)))
-                            << "drawn two pixels beyond corner (" << corner.x << ", " << corner.y << ") at clip time "
-                            << time;
-                }
-            }
-        }
     }
 }
 
