@@ -17,6 +17,7 @@
 
 class Mesh;
 
-// False when the kind is none of those; the mesh is left as it was.
+// False when the kind is none of the plain (or, for the second, the skinned) kinds; the mesh is
+// left as it was.
 bool FillSampleMesh(Mesh& mesh, const std::string& kind);
 bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind);
