@@ -3,15 +3,15 @@
 // and an Animator; bar B's Animator is optimised (no transform hierarchy: its bones exist in the
 // animation runtime only, and the renderer skins through the skinning bridge). Both play a
 // one-layer controller whose looping animator clip moves the bar's root bone and bends its second
-// bone, with an event that calls a C# method. (The root bone, not the bar's own object: an optimised
-// Animator binds no transforms, so curves on its object would move nothing.) Bar C has no Animator: its script poses it in Start through
-// GameObject.SampleAnimation with a legacy clip of the same samples at 0.5 s. The avatar both
-// Animators use is made from bar A's hierarchy, whose first child is a tag beside the bones (so a
-// node after a side branch must still find its parent). The application runs
-// headless at a fixed frame time of 0.02 s. In chosen frames every bar's outline, and so its tip
-// corners, lies where this test's own linear blend skinning of the mesh (the clip's samples
-// interpolated at that frame's clip time) projects, within one pixel; the log holds each Animator's
-// event call once per loop, in the frame worked out from the event's time.
+// bone, with an event that calls a C# method. (The root bone, not the bar's own object: an
+// optimised Animator binds no transforms, so curves on its object would move nothing.) Bar C has
+// no Animator: its script poses it in Start through GameObject.SampleAnimation with a legacy clip
+// of the same samples at 0.5 s. The avatar both Animators use is made from bar A's hierarchy, whose
+// first child is a tag beside the bones (so a node after a side branch must still find its
+// parent). The application runs headless at a fixed frame time of 0.02 s. In chosen frames every
+// bar's outline, its tip corners among it, lies where this test's own linear blend skinning of the
+// mesh (the clip's samples interpolated at that frame's clip time) projects, within one pixel; the
+// log holds each Animator's event call once per loop, in the frame worked out from the event's time.
 #include <gtest/gtest.h>
 
 #include <array>
