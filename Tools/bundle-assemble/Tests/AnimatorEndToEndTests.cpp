@@ -271,8 +271,10 @@ void ExpectTipCornersFound(const Picture& picture, const std::vector<Point2>& ou
             const double dx = corner.x - from.x, dy = corner.y - from.y, length = std::hypot(dx, dy);
             const int x = int(std::floor(corner.x + 2.0 * dx / length)), y = int(std::floor(corner.y + 2.0 * dy / length));
             if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
+            {
                 EXPECT_FALSE(IsBar(picture.At(x, y)))
                     << "bar " << bar << ": drawn two pixels beyond tip corner (" << corner.x << ", " << corner.y << ")";
+            }
         }
     }
 }
