@@ -23,6 +23,7 @@
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/AnimatorMoveRecord.h"
 #include "Runtime/Animator/SampleAnimationClip.h"
+#include "Runtime/Animator/Tests/RootMotionRig.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/Tarvolo/PathHash.h"
@@ -895,36 +896,8 @@ TEST_F(AnimatorUpdate, OnAnimatorIKIsSentPerLayerWithTheIKPass)
 // leaves the transform alone.
 TEST_F(AnimatorUpdate, BuiltinRootMotionSendsItsRecordAndMovesTheRoot)
 {
-    auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
-    tarvolo::memory::ChainedAllocator& constants = avatar->GetConstantAllocator();
-    tarvolo::Skeleton& skeleton =
-        tarvolo::testdata::MakeSkeleton(constants, {-1, 0}, {0, tarvolo::CRC32String("Hips")});
-    tarvolo::SkeletonPose* pose = constants.Construct<tarvolo::SkeletonPose>();
-    pose->m_Count = 2;
-    pose->m_X.Set(constants.ConstructArray<tarvolo::xform>(2));
-    tarvolo::Skeleton& chain = tarvolo::testdata::MakeSkeleton(constants, {-1}, {0});
-    tarvolo::SkeletonPose* chainPose = constants.Construct<tarvolo::SkeletonPose>();
-    chainPose->m_Count = 1;
-    chainPose->m_X.Set(constants.ConstructArray<tarvolo::xform>(1));
-    tarvolo::AvatarConstant* constant = tarvolo::CreateAvatarConstant(&skeleton, pose, pose, nullptr, &chain, 1,
-                                                                      tarvolo::xform(), constants);
-    ASSERT_NE(constant, nullptr);
-    constant->m_RootMotionSkeletonPose.Set(chainPose);
-    avatar->SetAsset(constant);
-
-    // Hips position (3 curves), then the motion's position (3) and rotation (4).
-    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
-    clip->SetName("Stride");
-    std::vector<float> frames;
-    for (UInt32 f = 0; f < kFrames; ++f)
-        for (float v : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.2f * (float)f, 0.0f, 0.0f, 0.0f, 1.0f})
-            frames.push_back(v);
-    AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {AnimatorAssetBuilders::TransformBinding("Hips", 1)}, frames,
-                                                 kFrames, kRate, false, 7);
-    tarvolo::ClipMuscleConstant& muscle = *clip->GetMuscleClip();
-    for (int c = 0; c < 7; ++c)
-        muscle.m_IndexArray[c] = 3 + c;
-    muscle.m_MotionStopX.t = tarvolo::float4(0, 0, 2, 0);
+    Avatar* avatar = &RootMotionRig::MakeAvatar();
+    AnimationClip* clip = &RootMotionRig::MakeStrideClip();
     clips.push_back(clip);
 
     for (bool handles : {false, true})
