@@ -940,3 +940,162 @@ TEST_F(AnimatorUpdate, BuiltinRootMotionSendsItsRecordAndMovesTheRoot)
     DestroySingleObject(avatar);
 }
 } // namespace
+
+namespace
+{
+using namespace tarvolo::reference;
+
+// The tests' humanoid rig as an Animator's avatar over game objects named as its nodes: node 0
+// (the rig's root) is the Animator's own object, every other node the object at its path, so the
+// node IDs are the path hashes the avatar's transform bindings look for. The rig's rest rotations
+// are the identity and its muscles 0 give the identity too, so a neutral pose is worked out from
+// the rig's own table.
+class HumanoidSampling : public AnimatorUpdate
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorUpdate::SetUp();
+        paths.resize(rig.names.size());
+        for (size_t i = 1; i < rig.names.size(); ++i)
+        {
+            const SInt32 parent = rig.nodes[i].m_ParentId;
+            paths[i] = parent > 0 ? paths[(size_t)parent] + "/" + rig.names[i] : rig.names[i];
+            rig.ids[i] = tarvolo::CRC32String(paths[i].c_str());
+        }
+        rig.ids[0] = 0;
+        identity.resize(rig.skeleton.m_Count);
+        for (size_t i = 0; i < identity.size(); ++i)
+            identity[i] = (SInt32)i;
+        constant.m_AvatarSkeleton.Set(&rig.skeleton);
+        constant.m_AvatarSkeletonPose.Set(&rig.referencePose);
+        constant.m_DefaultPose.Set(&rig.referencePose);
+        constant.m_Human.Set(&rig.human);
+        constant.m_HumanSkeletonIndexCount = constant.m_HumanSkeletonReverseIndexCount = (UInt32)identity.size();
+        constant.m_HumanSkeletonIndexArray.Set(identity.data());
+        constant.m_HumanSkeletonReverseIndexArray.Set(identity.data());
+        avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        avatar->SetAsset(&constant);
+
+        Corva::GameObject& root = Node("Humanoid");
+        transforms.push_back(&TransformOf(root));
+        for (size_t i = 1; i < rig.names.size(); ++i)
+        {
+            Corva::GameObject& g = Node(rig.names[i].c_str(), transforms[(size_t)rig.nodes[i].m_ParentId]->GetGameObject());
+            const tarvolo::float4& t = rig.reference[i].t;
+            TransformOf(g).SetLocalPosition(Vector3f(t.x, t.y, t.z));
+            transforms.push_back(&TransformOf(g));
+        }
+        animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        animator->ResetToDefaults();
+        animator->SetAvatar(avatar);
+        root.AddComponentInternal(*animator);
+        animator->OnAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        animator->SetAvatar(nullptr);
+        AnimatorUpdate::TearDown();
+        DestroySingleObject(avatar);
+    }
+
+    // Every node's local rotation turned away from the rest, and the nose (a node of the human
+    // skeleton that plays no bone) moved.
+    void Scramble()
+    {
+        for (size_t i = 1; i < transforms.size(); ++i)
+            transforms[i]->SetLocalRotation(Quaternionf(0.2f, -0.1f * (float)(i % 3), 0.3f, 0.9f));
+        transforms[(size_t)rig.Named("Nose")]->SetLocalPosition(Vector3f(5, 6, 7));
+    }
+    static tarvolo::float4 Rotation(Transform& t)
+    {
+        const Quaternionf q = t.GetLocalRotation();
+        return tarvolo::float4(q.x, q.y, q.z, q.w);
+    }
+    // The human bones below the hips: the neutral and sampled poses set their local rotations.
+    std::vector<SInt32> BonesBelowTheHips() const
+    {
+        std::vector<SInt32> nodes;
+        for (int b = 1; b < tarvolo::kHumanBoneCount; ++b)
+            if (rig.BoneNode(b) > 0)
+                nodes.push_back(rig.BoneNode(b));
+        return nodes;
+    }
+
+    tarvolo::testdata::HumanoidRig rig;
+    std::vector<std::string> paths;
+    std::vector<SInt32> identity;
+    tarvolo::AvatarConstant constant;
+    Avatar* avatar = nullptr;
+    Animator* animator = nullptr;
+    std::vector<Transform*> transforms;
+};
+
+// An animator clip without muscle data falls back to the caller (0), leaving the humanoid in its
+// neutral pose first: every human bone below the hips at its rest rotation (muscles 0), the nose
+// (no bone, but a node of the human skeleton) back at its rest offset.
+TEST_F(HumanoidSampling, AClipWithoutMuscleDataLeavesTheNeutralPose)
+{
+    ASSERT_TRUE(tarvolo::AvatarIsHumanoid(constant));
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Empty");
+    clip->SetAnimationType(AnimationClip::kHumanoid);
+    clips.push_back(clip);
+    ASSERT_TRUE(clip->IsAnimatorClip());
+    ASSERT_EQ(clip->GetRuntimeMuscleClip(), nullptr);
+    Scramble();
+    EXPECT_EQ(animator->SampleClipWithBindings(*clip, 0.5f), 0);
+    for (SInt32 node : BonesBelowTheHips())
+        EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)node]), D4{0, 0, 0, 1}, 1e-5)) << rig.names[(size_t)node];
+    ExpectNear(transforms[(size_t)rig.Named("Nose")]->GetLocalPosition(), 0, 0.05, 0.15);
+}
+
+// A humanoid clip bending the left knee (its z-lane muscle from 0 to 1 over the second) and
+// turning the right upper arm (its y lane from 0 to -0.8): sampled through the Animator at the time
+// as given, each bone takes the rotation the rig's double reference gives for its muscles (the
+// other human bones their rest), for a time past the end the end pose although the caller asks to
+// loop; the regular evaluation set is left alone.
+TEST_F(HumanoidSampling, AMuscleClipPosesTheBonesByTheirMuscles)
+{
+    constexpr int kMuscleChannel = 42;
+    const int knee = 3, arm = 14;
+    const int kneeMuscle = tarvolo::testdata::kBoneMuscleLanes[knee][2];
+    const int armMuscle = tarvolo::testdata::kBoneMuscleLanes[arm][1];
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Bend");
+    clips.push_back(clip);
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+        for (float v : {0.1f * (float)f, -0.08f * (float)f})
+            frames.push_back(v);
+    AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {}, frames, kFrames, kRate, false, 2);
+    clip->SetAnimationType(AnimationClip::kHumanoid);
+    tarvolo::ClipMuscleConstant& muscle = *clip->GetMuscleClip();
+    muscle.m_IndexArray[kMuscleChannel + kneeMuscle] = 0;
+    muscle.m_IndexArray[kMuscleChannel + armMuscle] = 1;
+
+    const SInt32 kneeNode = rig.BoneNode(knee), armNode = rig.BoneNode(arm);
+    const tarvolo::AvatarMemory* evaluationMemory = animator->GetEvaluationSet().avatarMemory;
+    for (float time : {0.35f, 0.8f, 1.7f})
+    {
+        SCOPED_TRACE(time);
+        Scramble();
+        SampleAnimationClip(*animator->GetGameObject(), *clip, time, kWrapLoop);
+        const double t = std::min(time, 1.0f);
+        const double kneeM[3] = {0, 0, 0.1 * t * kRate}, armM[3] = {0, -0.08 * t * kRate, 0};
+        EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)kneeNode]),
+                                 tarvolo::testdata::RefSetDoF(&rig.AxesOf(kneeNode), kneeM), 1e-5));
+        EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)armNode]),
+                                 tarvolo::testdata::RefSetDoF(&rig.AxesOf(armNode), armM), 1e-5));
+        for (SInt32 node : BonesBelowTheHips())
+            if (node != kneeNode && node != armNode)
+                EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)node]), D4{0, 0, 0, 1}, 1e-5))
+                    << rig.names[(size_t)node];
+        ExpectNear(transforms[(size_t)rig.Named("Nose")]->GetLocalPosition(), 0, 0.05, 0.15);
+        ASSERT_NE(animator->GetSamplingSet().avatarOutput, nullptr);
+        EXPECT_NE(animator->GetSamplingSet().avatarOutput->m_SkeletonPoseOutput, nullptr);
+    }
+    EXPECT_EQ(animator->GetEvaluationSet().avatarMemory, evaluationMemory);
+    EXPECT_TRUE(!evaluationMemory || evaluationMemory->m_FirstEval) << "the evaluation set was not evaluated";
+}
+} // namespace
