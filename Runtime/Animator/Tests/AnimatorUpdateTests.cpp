@@ -708,6 +708,136 @@ TEST_F(SkinningBridge, TheGlobalPoseDrivesTheMatricesAndTheJob)
     }
 }
 
+// One two-bone bar skinned by the real renderer twice, at the same world place, under the same
+// avatar and clip (Bone1 slides, Bone2 bends): once by its bone transforms under an Animator with
+// a transform hierarchy, once by an optimised Animator whose renderer names its bones by path hash
+// and takes the matrices from the skinning bridge's job. Both skin to the same vertices, and the
+// pose is not the rest.
+TEST_F(SkinningBridge, AnOptimisedAnimatorSkinsAsTheBoneTransformsDo)
+{
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Bend");
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+    {
+        const float half = 0.06f * (float)f;
+        for (float v : {0.05f * (float)f, 1.0f, 0.02f * (float)f, std::sin(half), 0.0f, 0.0f, std::cos(half)})
+            frames.push_back(v);
+    }
+    AnimatorAssetBuilders::SetDenseGenericCurves(*clip,
+                                                 {AnimatorAssetBuilders::TransformBinding("Bone1", 1),
+                                                  AnimatorAssetBuilders::TransformBinding("Bone1/Bone2", 2)},
+                                                 frames, kFrames, kRate, true);
+    clips.push_back(clip);
+    AnimatorController& controller = Controller(*clip);
+
+    // The bar: two columns of vertices up the bones, their weights passing from Bone1 to Bone2.
+    std::vector<Vector3f> positions;
+    std::vector<BoneInfluence> influences;
+    for (int row = 0; row < 6; ++row)
+        for (float x : {-0.1f, 0.1f})
+        {
+            const float y = 0.5f * (float)row;
+            positions.push_back(Vector3f(x, y, 0.05f));
+            const float toSecond = std::clamp((y - 0.75f) / 1.0f, 0.0f, 1.0f);
+            influences.push_back(BoneInfluence{{1.0f - toSecond, toSecond, 0, 0}, {0, 1, 0, 0}});
+        }
+    auto bar = [&](const char* name) -> Mesh& {
+        Mesh& mesh = MeshRendererTesting::NewMesh(name);
+        mesh.SetVertices(positions.data(), (UInt32)positions.size());
+        std::vector<SInt32> indices;
+        for (SInt32 row = 0; row < 5; ++row)
+            for (SInt32 i : {0, 1, 2, 1, 3, 2})
+                indices.push_back(2 * row + i);
+        mesh.SetSubMeshCount(1);
+        mesh.SetIndicesFromScript(indices.data(), (UInt32)indices.size(), 0, kTopologyTriangles);
+        mesh.SetBoneWeights(influences.data(), (UInt32)influences.size());
+        // Bind poses: the bones' rest globals below the object, inverted.
+        const tarvolo::reference::DX g1 = tarvolo::reference::FromX(rest[1]);
+        const tarvolo::reference::DX g2 = tarvolo::reference::XMul(g1, tarvolo::reference::FromX(rest[2]));
+        Matrix4x4f bind[2];
+        const Matrix4x4f rests[2] = {TRS(g1), TRS(g2)};
+        for (int i = 0; i < 2; ++i)
+            InvertMatrix4x4Full(&rests[i][0], &bind[i][0]);
+        mesh.SetBindposes(bind, 2);
+        const UInt32 hashes[2] = {tarvolo::CRC32String("Bone1"), tarvolo::CRC32String("Bone1/Bone2")};
+        mesh.GetBoneNameHashes().assign(hashes, hashes + 2);
+        return mesh;
+    };
+
+    // With bone transforms: the object's children at the avatar's rest pose.
+    Corva::GameObject& withBones = Node("Boned");
+    TransformOf(withBones).SetPosition(Vector3f(1, 2, 3));
+    TransformOf(withBones).SetRotation(Quaternionf(0, std::sin(0.25f), 0, std::cos(0.25f)));
+    Corva::GameObject& bone1 = Node("Bone1", &withBones);
+    Corva::GameObject& bone2 = Node("Bone2", &bone1);
+    for (auto [g, x] : {std::pair{&bone1, rest[1]}, {&bone2, rest[2]}})
+    {
+        TransformOf(*g).SetLocalPosition(Vector3f(x.t.x, x.t.y, x.t.z));
+        TransformOf(*g).SetLocalRotation(Quaternionf(x.q.x, x.q.y, x.q.z, x.q.w));
+        TransformOf(*g).SetLocalScale(Vector3f(x.s.x, x.s.y, x.s.z));
+    }
+    auto* boned = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    boned->ResetToDefaults();
+    boned->SetAvatar(avatar);
+    boned->SetController(&controller);
+    withBones.AddComponentInternal(*boned);
+    boned->OnAfterLoad(0);
+    SkinnedMeshRenderer& bonedRenderer = MeshRendererTesting::AddSkinnedRenderer(withBones, &bar("Boned"));
+    dynamic_array<PPtr<Transform>> bones(kMemRenderer);
+    bones.push_back(PPtr<Transform>(&TransformOf(bone1)));
+    bones.push_back(PPtr<Transform>(&TransformOf(bone2)));
+    bonedRenderer.SetBones(bones);
+
+    Animator& optimised = Optimised("Optimised", &controller);
+    SkinnedMeshRenderer& optimisedRenderer =
+        MeshRendererTesting::AddSkinnedRenderer(*optimised.GetGameObject(), &bar("Optimised"));
+    ASSERT_TRUE(boned->IsInitialized() && optimised.IsInitialized());
+
+    Animator* list[2] = {boned, &optimised};
+    Animator::UpdateAnimators(list, 2, 0.35f, 1, 1, 0.0f);
+    ASSERT_NE(TarvoloAnimation().GetGlobalSkeletonPose(optimised), nullptr);
+    ExpectNear(TransformOf(bone1).GetLocalPosition(), Sampled(frames, 7, 0, 0.35), 1, Sampled(frames, 7, 2, 0.35));
+
+    // Marked as driving a cloth (no physics module takes the vertices), the renderers skin in the
+    // pass that keeps its output on the CPU, where the test reads it.
+    for (SkinnedMeshRenderer* r : {&bonedRenderer, &optimisedRenderer})
+    {
+        r->SetAttachedCloth(r->GetGameObject());
+        r->OnBecameVisible();
+    }
+    dynamic_array<SkinnedMeshRenderer*> skinned(kMemTempAlloc);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &skinned);
+    ASSERT_EQ(skinned.size(), 2u);
+    EXPECT_EQ(optimisedRenderer.GetBoundAnimator(), &optimised) << "the bones came from the bridge";
+    EXPECT_EQ(bonedRenderer.GetBoundAnimator(), nullptr) << "the bones came from the transforms";
+    const dynamic_array<UInt8>& a = bonedRenderer.GetCPUOutputBuffer();
+    const dynamic_array<UInt8>& b = optimisedRenderer.GetCPUOutputBuffer();
+    ASSERT_EQ(a.size(), b.size());
+    const size_t stride = a.size() / positions.size();
+    ASSERT_GE(stride, 12u);
+    double moved = 0.0;
+    for (size_t v = 0; v < positions.size(); ++v)
+    {
+        SCOPED_TRACE(v);
+        const float* pa = reinterpret_cast<const float*>(a.data() + v * stride);
+        const float* pb = reinterpret_cast<const float*>(b.data() + v * stride);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(pa[k], pb[k], 1e-4) << "lane " << k;
+            moved = std::max(moved, (double)std::fabs(pa[k] - positions[v][k]));
+        }
+    }
+    EXPECT_GT(moved, 0.05) << "the bar is bent away from its rest";
+    for (SkinnedMeshRenderer* r : {&bonedRenderer, &optimisedRenderer})
+    {
+        r->OnBecameInvisible();
+        r->SetAttachedCloth(nullptr);
+    }
+    boned->SetController(nullptr);
+    boned->SetAvatar(nullptr);
+}
+
 // A legacy clip of position curves on Arm (x from 0 to 2 over two seconds, linear) and, when asked,
 // a rotation curve whose keys are all (0, 0, 0, 0) and a one-key scale curve.
 AnimationClip& LegacyArmClip(std::vector<AnimationClip*>& clips, bool oneKeyOnly)
