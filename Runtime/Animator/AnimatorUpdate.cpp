@@ -296,9 +296,16 @@ struct AnimatorPass
                            float deltaTime)
     {
         MarkNested(visible, human);
-        RunGroup(human, &RetargetJob, false);
-        RunGroup(human, &IKJob, false);
-        RunGroup(human, &WriteBackJob, true);
+        // Without a human Animator the human stages have no job and send no message: their
+        // groups would only wake and wait for the workers.
+        if (human.empty())
+            layers = 0;
+        else
+        {
+            RunGroup(human, &RetargetJob, false);
+            RunGroup(human, &IKJob, false);
+            RunGroup(human, &WriteBackJob, true);
+        }
         for (UInt32 layer = 0; layer < layers; ++layer)
         {
             for (PassEntry& entry : human)
