@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimatorBindings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -146,6 +147,10 @@ void ControllerSetEvent(void* userData, Object* object, int eventKind)
     for (UInt32 i = 0; i < set.transformCount; ++i)
         if (set.transforms[i].targetObject == object)
             set.transforms[i].targetObject = nullptr;
+    for (int c = 0; c < 3; ++c)
+        for (UInt32 k = 0; k < set.channelTargetCount[c]; ++k)
+            if (set.channelTargets[c][k] == object)
+                set.channelTargets[c][k] = nullptr;
     ZeroRecordsOf(set.floats, set.floatCount, object);
     ZeroRecordsOf(set.references, set.referenceCount, object);
 }
@@ -367,6 +372,31 @@ ControllerBindingSet* CreateSet(const AnimationSetBindings& bindings, Transform&
         }
         set->changeMask |= channel == 3 ? 11u : 3u;
     }
+    // The writers' view: each channel's targets by value slot, in one block.
+    const UInt32 slots = (UInt32)(running[1] + running[2] + running[3]);
+    Transform** targets = allocator.ConstructArray<Transform*>(slots);
+    if (slots && !targets)
+    {
+        AnimatorBindings::DestroyControllerBindingSet(set, allocator);
+        return nullptr;
+    }
+    for (int c = 0; c < 3; ++c)
+    {
+        set->channelTargets[c] = targets;
+        set->channelTargetCount[c] = (UInt32)running[c + 1];
+        if (targets)
+            targets += running[c + 1];
+    }
+    {
+        SInt32 slot[4] = {0, 0, 0, 0};
+        for (UInt32 i = 0; i < set->transformCount; ++i)
+        {
+            const int channel = set->transforms[i].kind;
+            if (channel >= 1 && channel <= 3)
+                set->channelTargets[channel - 1][slot[channel]++] =
+                    static_cast<Transform*>(set->transforms[i].targetObject);
+        }
+    }
 
     AnimationBindingRegistry* registry = GetAnimationBindingRegistry();
     for (UInt32 i = 0; registry && i < set->floatCount; ++i)
@@ -456,9 +486,7 @@ void Notify(Transform& root, bool perChild, int mask)
         root.SendTransformChanged(mask);
         return;
     }
-    for (int i = 0; i < root.GetChildCount(); ++i)
-        if (Transform* child = root.GetChild(i))
-            child->SendTransformChanged(mask);
+    root.SendTransformChangedToChildren(mask);
 }
 } // namespace
 
@@ -621,6 +649,8 @@ void DestroyControllerBindingSet(ControllerBindingSet* set, tarvolo::memory::All
     UnregisterControllerCallbacks(set);
     DestroyBindingData(set->bindingData, allocator);
     allocator.Deallocate(set->transforms);
+    // The three channels share the first one's block.
+    allocator.Deallocate(set->channelTargets[0]);
     allocator.Deallocate(set->floats);
     allocator.Deallocate(set->references);
     allocator.Deallocate(set);
@@ -660,38 +690,26 @@ void WriteBoundTransforms(const ControllerBindingSet* set, const tarvolo::ValueA
 {
     if (!set)
         return;
-    UInt32 running[4] = {};
-    for (UInt32 i = 0; i < set->transformCount; ++i)
-    {
-        const BoundGenericValue& bound = set->transforms[i];
-        // Unbound and destroyed targets keep their channel, so their slots are counted.
-        const int channel = bound.kind;
-        UInt32 index = 0;
-        if (channel >= 1 && channel <= 3)
-            index = running[channel]++;
-        Transform* transform = static_cast<Transform*>(bound.targetObject);
-        if (!transform || transform == excluded)
-            continue;
-        switch (channel)
+    // Channel by channel over the targets by value slot: each field of a transform is written once
+    // whatever the order, and the short arrays read far fewer cache lines than the records.
+    const UInt32 positions = std::min(set->channelTargetCount[0], values.m_PositionCount);
+    Transform* const* targets = set->channelTargets[0];
+    for (UInt32 k = 0; k < positions; ++k)
+        if (Transform* transform = targets[k]; transform && transform != excluded)
+            *transform->GetLocalPositionAddress() = Position(values.m_PositionValues[k]);
+    const UInt32 rotations = std::min(set->channelTargetCount[1], values.m_QuaternionCount);
+    targets = set->channelTargets[1];
+    for (UInt32 k = 0; k < rotations; ++k)
+        if (Transform* transform = targets[k]; transform && transform != excluded)
+            *transform->GetLocalRotationAddress() = NormalizedRotation(values.m_QuaternionValues[k]);
+    const UInt32 scales = std::min(set->channelTargetCount[2], values.m_ScaleCount);
+    targets = set->channelTargets[2];
+    for (UInt32 k = 0; k < scales; ++k)
+        if (Transform* transform = targets[k]; transform && transform != excluded)
         {
-        case 1:
-            if (index < values.m_PositionCount)
-                *transform->GetLocalPositionAddress() = Position(values.m_PositionValues[index]);
-            break;
-        case 2:
-            if (index < values.m_QuaternionCount)
-                *transform->GetLocalRotationAddress() = NormalizedRotation(values.m_QuaternionValues[index]);
-            break;
-        case 3:
-            if (index < values.m_ScaleCount)
-            {
-                *transform->GetLocalScaleAddress() = Position(values.m_ScaleValues[index]);
-                transform->UpdateScaleKind();
-            }
-            break;
-        default: break;
+            *transform->GetLocalScaleAddress() = Position(values.m_ScaleValues[k]);
+            transform->UpdateScaleKind();
         }
-    }
 }
 
 void WriteRootTransform(const ControllerBindingSet* set, const tarvolo::ValueArray& values, Transform& root)

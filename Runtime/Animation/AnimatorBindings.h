@@ -77,6 +77,11 @@ struct ControllerBindingSet
     BoundGenericValue* floats = nullptr;
     UInt32 referenceCount = 0;
     BoundGenericValue* references = nullptr;
+    // The same targets by channel and value slot, for the writers: positionTargets[k] takes
+    // position value k (then the rotations and the scales, one array in that order); null where
+    // the binding found nothing or its target was destroyed.
+    Transform** channelTargets[3] = {nullptr, nullptr, nullptr};
+    UInt32 channelTargetCount[3] = {0, 0, 0};
     // The change flags to send after writing (0 without a transform hierarchy).
     UInt32 changeMask = 0;
     ControllerBindingData* bindingData = nullptr;

@@ -226,6 +226,8 @@ bool Animator::BuildAvatarSide(AnimatorEvaluationSet& set, tarvolo::memory::Allo
     set.sharedControllerMemory = 0;
     if (!avatarConstant)
         return false;
+    set.humanoid = tarvolo::AvatarIsHumanoid(*avatarConstant);
+    set.movesRoot = set.humanoid || avatarConstant->m_RootMotionBoneIndex != -1;
     set.avatarMemory = tarvolo::CreateAvatarMemory(*avatarConstant, allocator);
     set.avatarInput = tarvolo::CreateAvatarInput(*avatarConstant, allocator);
     set.avatarWorkspace = tarvolo::CreateAvatarWorkspace(*avatarConstant, allocator);
@@ -332,8 +334,11 @@ void Animator::InitializeBindings()
     m_BindingFailed = !bound;
 }
 
+UInt32 Animator::s_BindingsGeneration = 0;
+
 void Animator::ClearBindings()
 {
+    ++s_BindingsGeneration;
     AnimatorEvaluationSet& set = m_EvaluationSet;
     const bool hadSomething = set.avatarConstant || set.avatarMemory;
     if (hadSomething)

@@ -49,6 +49,11 @@ struct AnimatorEvaluationSet
     AnimationSetBindings* animationSetBindings = nullptr;
     UInt32 sharedControllerMemory = 0;
     bool ownsAvatarConstant = false;
+    // Read from the avatar constant when the set is bound (constants never change after load),
+    // so the passes need not follow the constant for them: a human avatar, and one whose root
+    // moves by the clips' motion (human or with a root-motion bone).
+    bool humanoid = false;
+    bool movesRoot = false;
 };
 
 // The clip list of the controller met last in a pass, and whether any of its clips has events.
@@ -148,8 +153,12 @@ private:
     friend struct AnimatorPass;
     // Still this Animator's evaluation set with a controller (a message may have cleared it).
     bool IsBoundForEvaluation() const;
+    // Counts every ClearBindings of any Animator (the destructor's too). While it stands still, no
+    // Animator was destroyed or unbound, so the update pass need not look its entries up again.
+    static UInt32 s_BindingsGeneration;
     void FireAnimationEvents(AnimatorClipCache& cache);
-    void ApplyRootMotion();
+    // The Animator's own Transform, taken by the pass before its groups.
+    void ApplyRootMotion(Transform* transform);
     void ApplyBuiltinRootMotion(Transform& transform);
     static void RendererEvent(void* userData, Object* object, int eventKind);
     void ClearRenderers();

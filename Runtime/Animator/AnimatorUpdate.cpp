@@ -50,6 +50,8 @@ struct PassEntry
     Transform* transform = nullptr;
     // Below another visible Animator of the list: writes back on the main thread.
     bool nested = false;
+    // Animator::s_BindingsGeneration when the entry was last found bound.
+    UInt32 generation = 0;
 };
 
 tarvolo::ControllerBindingData RuntimeBinding(const ::ControllerBindingData& data)
@@ -63,11 +65,6 @@ tarvolo::ControllerBindingData RuntimeBinding(const ::ControllerBindingData& dat
     binding.m_ControllerConstant = data.controllerConstant;
     binding.m_AnimationSet = const_cast<tarvolo::AnimationSet*>(data.animationSet);
     return binding;
-}
-
-bool AvatarMovesTheRoot(const tarvolo::AvatarConstant& avatar)
-{
-    return tarvolo::AvatarIsHumanoid(avatar) || avatar.m_RootMotionBoneIndex != -1;
 }
 
 Vector3f ToVector(const tarvolo::float4& v)
@@ -133,9 +130,13 @@ struct AnimatorPass
 {
     static bool Bound(PassEntry& entry)
     {
+        // No Animator cleared or destroyed since the entry was checked: it still stands.
+        if (entry.animator && entry.generation == Animator::s_BindingsGeneration)
+            return true;
         Animator* animator = Revalidate(entry);
         if (animator && !animator->IsBoundForEvaluation())
             entry.animator = nullptr;
+        entry.generation = Animator::s_BindingsGeneration;
         return entry.animator != nullptr;
     }
 
@@ -156,9 +157,9 @@ struct AnimatorPass
             tarvolo::EvaluateLayers(RuntimeBinding(*set.genericBindings->bindingData), *set.avatarInput, output, memory,
                                     *set.avatarWorkspace, *set.animationSetMemory);
 
-        const bool human = tarvolo::AvatarIsHumanoid(avatar);
+        const bool human = set.humanoid;
         tarvolo::MotionOutput* motion = output.m_MotionOutput;
-        if (motion && (human || avatar.m_RootMotionBoneIndex != -1))
+        if (motion && set.movesRoot)
         {
             const float scale = human ? avatar.m_Human->m_Scale : 1.0f;
             if (human)
@@ -206,7 +207,7 @@ struct AnimatorPass
         workspace->m_DoWrite = 0;
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
         tarvolo::AvatarOutput& output = *set.avatarOutput;
-        const bool human = tarvolo::AvatarIsHumanoid(avatar);
+        const bool human = set.humanoid;
         if (animator.m_HasTransformHierarchy)
         {
             if (human && output.m_SkeletonPoseOutput)
@@ -251,7 +252,7 @@ struct AnimatorPass
                 entry.animator->FireAnimationEvents(clips);
         for (PassEntry& entry : list)
             if (Bound(entry))
-                entry.animator->ApplyRootMotion();
+                entry.animator->ApplyRootMotion(entry.transform);
     }
 
     static UInt32 LayerCountOf(const Animator& animator)
@@ -295,9 +296,16 @@ struct AnimatorPass
                            float deltaTime)
     {
         MarkNested(visible, human);
-        RunGroup(human, &RetargetJob, false);
-        RunGroup(human, &IKJob, false);
-        RunGroup(human, &WriteBackJob, true);
+        // Without a human Animator the human stages have no job and send no message: their
+        // groups would only wake and wait for the workers.
+        if (human.empty())
+            layers = 0;
+        else
+        {
+            RunGroup(human, &RetargetJob, false);
+            RunGroup(human, &IKJob, false);
+            RunGroup(human, &WriteBackJob, true);
+        }
         for (UInt32 layer = 0; layer < layers; ++layer)
         {
             for (PassEntry& entry : human)
@@ -345,7 +353,8 @@ struct AnimatorPass
             if (!Bound(entry))
                 continue;
             const tarvolo::ValueArray* values = animator.m_EvaluationSet.avatarOutput->m_DynamicValuesOutput;
-            if (values)
+            const ControllerBindingSet* generic = animator.m_EvaluationSet.genericBindings;
+            if (values && generic && (generic->floatCount || generic->referenceCount))
             {
                 const unsigned char disallow = GetDisallowImmediateDestroy();
                 SetDisallowImmediateDestroy(1);
@@ -393,10 +402,11 @@ void Animator::FireAnimationEvents(AnimatorClipCache& cache)
         return;
     const RuntimeAnimatorController::AnimationClipVector clips = cache.clips;
     const int selfID = GetInstanceID();
+    const UInt32 generation = s_BindingsGeneration;
     for (UInt32 i = 0;; ++i)
     {
         // An event handler may have cleared the bindings (or destroyed this Animator).
-        if (FindInstanceID(selfID) != this || !IsBoundForEvaluation())
+        if (s_BindingsGeneration != generation && (FindInstanceID(selfID) != this || !IsBoundForEvaluation()))
             return;
         const tarvolo::ControllerWorkspace& workspace = *m_EvaluationSet.avatarWorkspace->m_ControllerWorkspace;
         if (i >= workspace.m_EvaluatedClipCount)
@@ -429,30 +439,34 @@ void Animator::ApplyBuiltinRootMotion(Transform& transform)
     data.type = kParamRootMotion;
     data.value = reinterpret_cast<intptr_t>(&record);
     const int selfID = GetInstanceID();
+    const UInt32 generation = s_BindingsGeneration;
     SendGuarded(*GetGameObject(), kOnAnimatorMoveBuiltin, data);
-    if (FindInstanceID(selfID) != this || !IsBoundForEvaluation() || record.handled)
+    if ((s_BindingsGeneration != generation && (FindInstanceID(selfID) != this || !IsBoundForEvaluation())) ||
+        record.handled)
         return;
     const tarvolo::xform& x = m_EvaluationSet.avatarMemory->m_AvatarX;
     transform.SetPositionAndRotation(ToVector(x.t), NormalizedQuaternion(x.q));
 }
 
-void Animator::ApplyRootMotion()
+void Animator::ApplyRootMotion(Transform* transform)
 {
     Corva::GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject ? gameObject->GetTransform() : nullptr;
-    if (!transform)
+    if (!gameObject || !transform)
         return;
     const int selfID = GetInstanceID();
     const int transformID = transform->GetInstanceID();
+    // A transform goes only with its game object, whose Animator then clears its bindings.
+    const UInt32 generation = s_BindingsGeneration;
     auto alive = [&] {
-        return FindInstanceID(selfID) == this && IsBoundForEvaluation() && FindInstanceID(transformID) == transform;
+        return s_BindingsGeneration == generation ||
+               (FindInstanceID(selfID) == this && IsBoundForEvaluation() && FindInstanceID(transformID) == transform);
     };
     if (gameObject->GetSupportedMessages() & kSupportsOnAnimatorMove)
     {
         MessageData data;
         SendGuarded(*gameObject, kOnAnimatorMove, data);
     }
-    else if (m_ApplyRootMotion && AvatarMovesTheRoot(*m_EvaluationSet.avatarConstant))
+    else if (m_ApplyRootMotion && m_EvaluationSet.movesRoot)
         ApplyBuiltinRootMotion(*transform);
     else if (m_EvaluationSet.genericBindings && TransformBinding::HasAnyCurve(*m_EvaluationSet.genericBindings) &&
              m_EvaluationSet.avatarOutput->m_DynamicValuesOutput)
@@ -472,17 +486,23 @@ void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime,
                                float unscaledDeltaTime)
 {
     const size_t n = count > 0 ? (size_t)count : 0;
-    // The first pass's messages may destroy Animators of this array: the second looks them up.
+    // The first pass's messages may destroy Animators of this array: the second looks them up,
+    // unless no Animator was cleared or destroyed meanwhile.
+    const UInt32 generation = s_BindingsGeneration;
     dynamic_array<int> ids(kMemTempAlloc);
-    ids.resize_uninitialized(n);
-    for (size_t i = 0; i < n; ++i)
-        ids[i] = animators[i] ? animators[i]->GetInstanceID() : 0;
+    if (firstPass == 1 && secondPass == 1)
+    {
+        ids.resize_uninitialized(n);
+        for (size_t i = 0; i < n; ++i)
+            ids[i] = animators[i] ? animators[i]->GetInstanceID() : 0;
+    }
     auto entryOf = [](Animator* animator) {
         PassEntry entry;
         entry.animator = animator;
         entry.instanceID = animator->GetInstanceID();
         Corva::GameObject* gameObject = animator->GetGameObject();
         entry.transform = gameObject ? gameObject->GetTransform() : nullptr;
+        entry.generation = s_BindingsGeneration;
         return entry;
     };
     if (firstPass == 1)
@@ -504,7 +524,7 @@ void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime,
         {
             Animator* animator = animators[i];
             // The first pass's messages may have destroyed Animators of this array.
-            if (!animator || FindInstanceID(ids[i]) != animator)
+            if (!animator || (!ids.empty() && s_BindingsGeneration != generation && FindInstanceID(ids[i]) != animator))
                 continue;
             if (!animator->IsInitialized() || !animator->m_Visible || !animator->IsBoundForEvaluation())
                 continue;

@@ -124,6 +124,21 @@ void BM_AnimatorFrame(benchmark::State& state)
     DestroyJobScheduler();
 }
 
+// One of the two passes alone, no workers: where the frame's time goes.
+void BM_AnimatorPass(benchmark::State& state)
+{
+    const int count = (int)state.range(0);
+    const int first = state.range(1) == 1 ? 1 : 0;
+    Scene scene(count);
+    Animator::UpdateAnimators(scene.animators.data(), count, kStep, 1, 1, 0.0f);
+    for (auto _ : state)
+    {
+        Animator::UpdateAnimators(scene.animators.data(), count, kStep, first, 1 - first, 0.0f);
+        benchmark::ClobberMemory();
+    }
+    PerAnimator(state, count);
+}
+
 // The same frames interpolated at the looping clip time into the same transforms, one by one.
 void BM_PlainLoopFrame(benchmark::State& state)
 {
@@ -166,4 +181,5 @@ BENCHMARK(BM_AnimatorFrame)
     ->Args({100, 4})
     ->Args({1000, 4})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatorPass)->Args({1000, 1})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

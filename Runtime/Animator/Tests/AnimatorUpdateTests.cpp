@@ -23,6 +23,7 @@
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/AnimatorMoveRecord.h"
 #include "Runtime/Animator/SampleAnimationClip.h"
+#include "Runtime/Animator/Tests/RootMotionRig.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/Tarvolo/PathHash.h"
@@ -707,6 +708,136 @@ TEST_F(SkinningBridge, TheGlobalPoseDrivesTheMatricesAndTheJob)
     }
 }
 
+// One two-bone bar skinned by the real renderer twice, at the same world place, under the same
+// avatar and clip (Bone1 slides, Bone2 bends): once by its bone transforms under an Animator with
+// a transform hierarchy, once by an optimised Animator whose renderer names its bones by path hash
+// and takes the matrices from the skinning bridge's job. Both skin to the same vertices, and the
+// pose is not the rest.
+TEST_F(SkinningBridge, AnOptimisedAnimatorSkinsAsTheBoneTransformsDo)
+{
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Bend");
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+    {
+        const float half = 0.06f * (float)f;
+        for (float v : {0.05f * (float)f, 1.0f, 0.02f * (float)f, std::sin(half), 0.0f, 0.0f, std::cos(half)})
+            frames.push_back(v);
+    }
+    AnimatorAssetBuilders::SetDenseGenericCurves(*clip,
+                                                 {AnimatorAssetBuilders::TransformBinding("Bone1", 1),
+                                                  AnimatorAssetBuilders::TransformBinding("Bone1/Bone2", 2)},
+                                                 frames, kFrames, kRate, true);
+    clips.push_back(clip);
+    AnimatorController& controller = Controller(*clip);
+
+    // The bar: two columns of vertices up the bones, their weights passing from Bone1 to Bone2.
+    std::vector<Vector3f> positions;
+    std::vector<BoneInfluence> influences;
+    for (int row = 0; row < 6; ++row)
+        for (float x : {-0.1f, 0.1f})
+        {
+            const float y = 0.5f * (float)row;
+            positions.push_back(Vector3f(x, y, 0.05f));
+            const float toSecond = std::clamp((y - 0.75f) / 1.0f, 0.0f, 1.0f);
+            influences.push_back(BoneInfluence{{1.0f - toSecond, toSecond, 0, 0}, {0, 1, 0, 0}});
+        }
+    auto bar = [&](const char* name) -> Mesh& {
+        Mesh& mesh = MeshRendererTesting::NewMesh(name);
+        mesh.SetVertices(positions.data(), (UInt32)positions.size());
+        std::vector<SInt32> indices;
+        for (SInt32 row = 0; row < 5; ++row)
+            for (SInt32 i : {0, 1, 2, 1, 3, 2})
+                indices.push_back(2 * row + i);
+        mesh.SetSubMeshCount(1);
+        mesh.SetIndicesFromScript(indices.data(), (UInt32)indices.size(), 0, kTopologyTriangles);
+        mesh.SetBoneWeights(influences.data(), (UInt32)influences.size());
+        // Bind poses: the bones' rest globals below the object, inverted.
+        const tarvolo::reference::DX g1 = tarvolo::reference::FromX(rest[1]);
+        const tarvolo::reference::DX g2 = tarvolo::reference::XMul(g1, tarvolo::reference::FromX(rest[2]));
+        Matrix4x4f bind[2];
+        const Matrix4x4f rests[2] = {TRS(g1), TRS(g2)};
+        for (int i = 0; i < 2; ++i)
+            InvertMatrix4x4Full(&rests[i][0], &bind[i][0]);
+        mesh.SetBindposes(bind, 2);
+        const UInt32 hashes[2] = {tarvolo::CRC32String("Bone1"), tarvolo::CRC32String("Bone1/Bone2")};
+        mesh.GetBoneNameHashes().assign(hashes, hashes + 2);
+        return mesh;
+    };
+
+    // With bone transforms: the object's children at the avatar's rest pose.
+    Corva::GameObject& withBones = Node("Boned");
+    TransformOf(withBones).SetPosition(Vector3f(1, 2, 3));
+    TransformOf(withBones).SetRotation(Quaternionf(0, std::sin(0.25f), 0, std::cos(0.25f)));
+    Corva::GameObject& bone1 = Node("Bone1", &withBones);
+    Corva::GameObject& bone2 = Node("Bone2", &bone1);
+    for (auto [g, x] : {std::pair{&bone1, rest[1]}, {&bone2, rest[2]}})
+    {
+        TransformOf(*g).SetLocalPosition(Vector3f(x.t.x, x.t.y, x.t.z));
+        TransformOf(*g).SetLocalRotation(Quaternionf(x.q.x, x.q.y, x.q.z, x.q.w));
+        TransformOf(*g).SetLocalScale(Vector3f(x.s.x, x.s.y, x.s.z));
+    }
+    auto* boned = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    boned->ResetToDefaults();
+    boned->SetAvatar(avatar);
+    boned->SetController(&controller);
+    withBones.AddComponentInternal(*boned);
+    boned->OnAfterLoad(0);
+    SkinnedMeshRenderer& bonedRenderer = MeshRendererTesting::AddSkinnedRenderer(withBones, &bar("Boned"));
+    dynamic_array<PPtr<Transform>> bones(kMemRenderer);
+    bones.push_back(PPtr<Transform>(&TransformOf(bone1)));
+    bones.push_back(PPtr<Transform>(&TransformOf(bone2)));
+    bonedRenderer.SetBones(bones);
+
+    Animator& optimised = Optimised("Optimised", &controller);
+    SkinnedMeshRenderer& optimisedRenderer =
+        MeshRendererTesting::AddSkinnedRenderer(*optimised.GetGameObject(), &bar("Optimised"));
+    ASSERT_TRUE(boned->IsInitialized() && optimised.IsInitialized());
+
+    Animator* list[2] = {boned, &optimised};
+    Animator::UpdateAnimators(list, 2, 0.35f, 1, 1, 0.0f);
+    ASSERT_NE(TarvoloAnimation().GetGlobalSkeletonPose(optimised), nullptr);
+    ExpectNear(TransformOf(bone1).GetLocalPosition(), Sampled(frames, 7, 0, 0.35), 1, Sampled(frames, 7, 2, 0.35));
+
+    // Marked as driving a cloth (no physics module takes the vertices), the renderers skin in the
+    // pass that keeps its output on the CPU, where the test reads it.
+    for (SkinnedMeshRenderer* r : {&bonedRenderer, &optimisedRenderer})
+    {
+        r->SetAttachedCloth(r->GetGameObject());
+        r->OnBecameVisible();
+    }
+    dynamic_array<SkinnedMeshRenderer*> skinned(kMemTempAlloc);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &skinned);
+    ASSERT_EQ(skinned.size(), 2u);
+    EXPECT_EQ(optimisedRenderer.GetBoundAnimator(), &optimised) << "the bones came from the bridge";
+    EXPECT_EQ(bonedRenderer.GetBoundAnimator(), nullptr) << "the bones came from the transforms";
+    const dynamic_array<UInt8>& a = bonedRenderer.GetCPUOutputBuffer();
+    const dynamic_array<UInt8>& b = optimisedRenderer.GetCPUOutputBuffer();
+    ASSERT_EQ(a.size(), b.size());
+    const size_t stride = a.size() / positions.size();
+    ASSERT_GE(stride, 12u);
+    double moved = 0.0;
+    for (size_t v = 0; v < positions.size(); ++v)
+    {
+        SCOPED_TRACE(v);
+        const float* pa = reinterpret_cast<const float*>(a.data() + v * stride);
+        const float* pb = reinterpret_cast<const float*>(b.data() + v * stride);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(pa[k], pb[k], 1e-4) << "lane " << k;
+            moved = std::max(moved, (double)std::fabs(pa[k] - positions[v][k]));
+        }
+    }
+    EXPECT_GT(moved, 0.05) << "the bar is bent away from its rest";
+    for (SkinnedMeshRenderer* r : {&bonedRenderer, &optimisedRenderer})
+    {
+        r->OnBecameInvisible();
+        r->SetAttachedCloth(nullptr);
+    }
+    boned->SetController(nullptr);
+    boned->SetAvatar(nullptr);
+}
+
 // A legacy clip of position curves on Arm (x from 0 to 2 over two seconds, linear) and, when asked,
 // a rotation curve whose keys are all (0, 0, 0, 0) and a one-key scale curve.
 AnimationClip& LegacyArmClip(std::vector<AnimationClip*>& clips, bool oneKeyOnly)
@@ -895,36 +1026,8 @@ TEST_F(AnimatorUpdate, OnAnimatorIKIsSentPerLayerWithTheIKPass)
 // leaves the transform alone.
 TEST_F(AnimatorUpdate, BuiltinRootMotionSendsItsRecordAndMovesTheRoot)
 {
-    auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
-    tarvolo::memory::ChainedAllocator& constants = avatar->GetConstantAllocator();
-    tarvolo::Skeleton& skeleton =
-        tarvolo::testdata::MakeSkeleton(constants, {-1, 0}, {0, tarvolo::CRC32String("Hips")});
-    tarvolo::SkeletonPose* pose = constants.Construct<tarvolo::SkeletonPose>();
-    pose->m_Count = 2;
-    pose->m_X.Set(constants.ConstructArray<tarvolo::xform>(2));
-    tarvolo::Skeleton& chain = tarvolo::testdata::MakeSkeleton(constants, {-1}, {0});
-    tarvolo::SkeletonPose* chainPose = constants.Construct<tarvolo::SkeletonPose>();
-    chainPose->m_Count = 1;
-    chainPose->m_X.Set(constants.ConstructArray<tarvolo::xform>(1));
-    tarvolo::AvatarConstant* constant = tarvolo::CreateAvatarConstant(&skeleton, pose, pose, nullptr, &chain, 1,
-                                                                      tarvolo::xform(), constants);
-    ASSERT_NE(constant, nullptr);
-    constant->m_RootMotionSkeletonPose.Set(chainPose);
-    avatar->SetAsset(constant);
-
-    // Hips position (3 curves), then the motion's position (3) and rotation (4).
-    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
-    clip->SetName("Stride");
-    std::vector<float> frames;
-    for (UInt32 f = 0; f < kFrames; ++f)
-        for (float v : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.2f * (float)f, 0.0f, 0.0f, 0.0f, 1.0f})
-            frames.push_back(v);
-    AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {AnimatorAssetBuilders::TransformBinding("Hips", 1)}, frames,
-                                                 kFrames, kRate, false, 7);
-    tarvolo::ClipMuscleConstant& muscle = *clip->GetMuscleClip();
-    for (int c = 0; c < 7; ++c)
-        muscle.m_IndexArray[c] = 3 + c;
-    muscle.m_MotionStopX.t = tarvolo::float4(0, 0, 2, 0);
+    Avatar* avatar = &RootMotionRig::MakeAvatar();
+    AnimationClip* clip = &RootMotionRig::MakeStrideClip();
     clips.push_back(clip);
 
     for (bool handles : {false, true})
@@ -965,5 +1068,164 @@ TEST_F(AnimatorUpdate, BuiltinRootMotionSendsItsRecordAndMovesTheRoot)
         animator->SetAvatar(nullptr);
     }
     DestroySingleObject(avatar);
+}
+} // namespace
+
+namespace
+{
+using namespace tarvolo::reference;
+
+// The tests' humanoid rig as an Animator's avatar over game objects named as its nodes: node 0
+// (the rig's root) is the Animator's own object, every other node the object at its path, so the
+// node IDs are the path hashes the avatar's transform bindings look for. The rig's rest rotations
+// are the identity and its muscles 0 give the identity too, so a neutral pose is worked out from
+// the rig's own table.
+class HumanoidSampling : public AnimatorUpdate
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorUpdate::SetUp();
+        paths.resize(rig.names.size());
+        for (size_t i = 1; i < rig.names.size(); ++i)
+        {
+            const SInt32 parent = rig.nodes[i].m_ParentId;
+            paths[i] = parent > 0 ? paths[(size_t)parent] + "/" + rig.names[i] : rig.names[i];
+            rig.ids[i] = tarvolo::CRC32String(paths[i].c_str());
+        }
+        rig.ids[0] = 0;
+        identity.resize(rig.skeleton.m_Count);
+        for (size_t i = 0; i < identity.size(); ++i)
+            identity[i] = (SInt32)i;
+        constant.m_AvatarSkeleton.Set(&rig.skeleton);
+        constant.m_AvatarSkeletonPose.Set(&rig.referencePose);
+        constant.m_DefaultPose.Set(&rig.referencePose);
+        constant.m_Human.Set(&rig.human);
+        constant.m_HumanSkeletonIndexCount = constant.m_HumanSkeletonReverseIndexCount = (UInt32)identity.size();
+        constant.m_HumanSkeletonIndexArray.Set(identity.data());
+        constant.m_HumanSkeletonReverseIndexArray.Set(identity.data());
+        avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        avatar->SetAsset(&constant);
+
+        Corva::GameObject& root = Node("Humanoid");
+        transforms.push_back(&TransformOf(root));
+        for (size_t i = 1; i < rig.names.size(); ++i)
+        {
+            Corva::GameObject& g = Node(rig.names[i].c_str(), transforms[(size_t)rig.nodes[i].m_ParentId]->GetGameObject());
+            const tarvolo::float4& t = rig.reference[i].t;
+            TransformOf(g).SetLocalPosition(Vector3f(t.x, t.y, t.z));
+            transforms.push_back(&TransformOf(g));
+        }
+        animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        animator->ResetToDefaults();
+        animator->SetAvatar(avatar);
+        root.AddComponentInternal(*animator);
+        animator->OnAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        animator->SetAvatar(nullptr);
+        AnimatorUpdate::TearDown();
+        DestroySingleObject(avatar);
+    }
+
+    // Every node's local rotation turned away from the rest, and the nose (a node of the human
+    // skeleton that plays no bone) moved.
+    void Scramble()
+    {
+        for (size_t i = 1; i < transforms.size(); ++i)
+            transforms[i]->SetLocalRotation(Quaternionf(0.2f, -0.1f * (float)(i % 3), 0.3f, 0.9f));
+        transforms[(size_t)rig.Named("Nose")]->SetLocalPosition(Vector3f(5, 6, 7));
+    }
+    static tarvolo::float4 Rotation(Transform& t)
+    {
+        const Quaternionf q = t.GetLocalRotation();
+        return tarvolo::float4(q.x, q.y, q.z, q.w);
+    }
+    // The human bones below the hips: the neutral and sampled poses set their local rotations.
+    std::vector<SInt32> BonesBelowTheHips() const
+    {
+        std::vector<SInt32> nodes;
+        for (int b = 1; b < tarvolo::kHumanBoneCount; ++b)
+            if (rig.BoneNode(b) > 0)
+                nodes.push_back(rig.BoneNode(b));
+        return nodes;
+    }
+
+    tarvolo::testdata::HumanoidRig rig;
+    std::vector<std::string> paths;
+    std::vector<SInt32> identity;
+    tarvolo::AvatarConstant constant;
+    Avatar* avatar = nullptr;
+    Animator* animator = nullptr;
+    std::vector<Transform*> transforms;
+};
+
+// An animator clip without muscle data falls back to the caller (0), leaving the humanoid in its
+// neutral pose first: every human bone below the hips at its rest rotation (muscles 0), the nose
+// (no bone, but a node of the human skeleton) back at its rest offset.
+TEST_F(HumanoidSampling, AClipWithoutMuscleDataLeavesTheNeutralPose)
+{
+    ASSERT_TRUE(tarvolo::AvatarIsHumanoid(constant));
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Empty");
+    clip->SetAnimationType(AnimationClip::kHumanoid);
+    clips.push_back(clip);
+    ASSERT_TRUE(clip->IsAnimatorClip());
+    ASSERT_EQ(clip->GetRuntimeMuscleClip(), nullptr);
+    Scramble();
+    EXPECT_EQ(animator->SampleClipWithBindings(*clip, 0.5f), 0);
+    for (SInt32 node : BonesBelowTheHips())
+        EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)node]), D4{0, 0, 0, 1}, 1e-5)) << rig.names[(size_t)node];
+    ExpectNear(transforms[(size_t)rig.Named("Nose")]->GetLocalPosition(), 0, 0.05, 0.15);
+}
+
+// A humanoid clip bending the left knee (its z-lane muscle from 0 to 1 over the second) and
+// turning the right upper arm (its y lane from 0 to -0.8): sampled through the Animator at the time
+// as given, each bone takes the rotation the rig's double reference gives for its muscles (the
+// other human bones their rest), for a time past the end the end pose although the caller asks to
+// loop; the regular evaluation set is left alone.
+TEST_F(HumanoidSampling, AMuscleClipPosesTheBonesByTheirMuscles)
+{
+    constexpr int kMuscleChannel = 42;
+    const int knee = 3, arm = 14;
+    const int kneeMuscle = tarvolo::testdata::kBoneMuscleLanes[knee][2];
+    const int armMuscle = tarvolo::testdata::kBoneMuscleLanes[arm][1];
+    auto* clip = static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+    clip->SetName("Bend");
+    clips.push_back(clip);
+    std::vector<float> frames;
+    for (UInt32 f = 0; f < kFrames; ++f)
+        for (float v : {0.1f * (float)f, -0.08f * (float)f})
+            frames.push_back(v);
+    AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {}, frames, kFrames, kRate, false, 2);
+    clip->SetAnimationType(AnimationClip::kHumanoid);
+    tarvolo::ClipMuscleConstant& muscle = *clip->GetMuscleClip();
+    muscle.m_IndexArray[kMuscleChannel + kneeMuscle] = 0;
+    muscle.m_IndexArray[kMuscleChannel + armMuscle] = 1;
+
+    const SInt32 kneeNode = rig.BoneNode(knee), armNode = rig.BoneNode(arm);
+    const tarvolo::AvatarMemory* evaluationMemory = animator->GetEvaluationSet().avatarMemory;
+    for (float time : {0.35f, 0.8f, 1.7f})
+    {
+        SCOPED_TRACE(time);
+        Scramble();
+        SampleAnimationClip(*animator->GetGameObject(), *clip, time, kWrapLoop);
+        const double t = std::min(time, 1.0f);
+        const double kneeM[3] = {0, 0, 0.1 * t * kRate}, armM[3] = {0, -0.08 * t * kRate, 0};
+        EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)kneeNode]),
+                                 tarvolo::testdata::RefSetDoF(&rig.AxesOf(kneeNode), kneeM), 1e-5));
+        EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)armNode]),
+                                 tarvolo::testdata::RefSetDoF(&rig.AxesOf(armNode), armM), 1e-5));
+        for (SInt32 node : BonesBelowTheHips())
+            if (node != kneeNode && node != armNode)
+                EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)node]), D4{0, 0, 0, 1}, 1e-5))
+                    << rig.names[(size_t)node];
+        ExpectNear(transforms[(size_t)rig.Named("Nose")]->GetLocalPosition(), 0, 0.05, 0.15);
+        ASSERT_NE(animator->GetSamplingSet().avatarOutput, nullptr);
+        EXPECT_NE(animator->GetSamplingSet().avatarOutput->m_SkeletonPoseOutput, nullptr);
+    }
+    EXPECT_EQ(animator->GetEvaluationSet().avatarMemory, evaluationMemory);
+    EXPECT_TRUE(!evaluationMemory || evaluationMemory->m_FirstEval) << "the evaluation set was not evaluated";
 }
 } // namespace

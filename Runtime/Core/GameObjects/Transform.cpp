@@ -720,56 +720,73 @@ void Transform::WalkSubtree(Visit&& visit)
 {
     const UInt32 stamp = ++g_WalkStamp;
     m_WalkStamp = stamp;
-    visit(*this, true);
+    visit(*this, 0);
     if (m_Children.empty())
         return;
-    // Pre-order, children in list order: pushed last to first. A small subtree walks on the stack
-    // (animation notifies its hierarchies every frame); a larger one goes on to the heap, which is
-    // then the top of the stack until it empties.
+    // Pre-order, children in list order: pushed last to first, each with its depth (1 for a child
+    // of this transform, 2 for anything deeper). A small subtree walks on the stack (animation
+    // notifies its hierarchies every frame); a larger one goes on to the heap, which is then the
+    // top of the stack until it empties.
+    struct Pending
+    {
+        Transform* transform;
+        int depth;
+    };
     constexpr size_t kInlineSlots = 64;
-    Transform* inlinePending[kInlineSlots];
+    Pending inlinePending[kInlineSlots];
     size_t inlineCount = 0;
-    std::vector<Transform*> spilled;
-    const auto push = [&](Transform* transform) {
+    std::vector<Pending> spilled;
+    const auto push = [&](Transform* transform, int depth) {
         if (spilled.empty() && inlineCount < kInlineSlots)
-            inlinePending[inlineCount++] = transform;
+            inlinePending[inlineCount++] = Pending{transform, depth};
         else
-            spilled.push_back(transform);
+            spilled.push_back(Pending{transform, depth});
     };
     for (size_t i = m_Children.size(); i-- > 0;)
         if (Transform* child = m_Children[i].Get())
-            push(child);
+            push(child, 1);
     while (inlineCount > 0 || !spilled.empty())
     {
-        Transform* transform;
+        Pending next;
         if (!spilled.empty())
         {
-            transform = spilled.back();
+            next = spilled.back();
             spilled.pop_back();
         }
         else
-            transform = inlinePending[--inlineCount];
+            next = inlinePending[--inlineCount];
+        Transform* transform = next.transform;
         if (transform->m_WalkStamp == stamp)
             continue;
         transform->m_WalkStamp = stamp;
-        visit(*transform, false);
+        visit(*transform, next.depth);
         for (size_t i = transform->m_Children.size(); i-- > 0;)
             if (Transform* child = transform->m_Children[i].Get())
-                push(child);
+                push(child, 2);
     }
 }
 
 void Transform::SendTransformChanged(int flags)
 {
     // Every descendant is told with the position bit added.
-    WalkSubtree([flags](Transform& transform, bool isRoot) {
-        transform.NotifyThisTransform(isRoot ? flags : flags | kPositionChanged);
+    WalkSubtree([flags](Transform& transform, int depth) {
+        transform.NotifyThisTransform(depth == 0 ? flags : flags | kPositionChanged);
+    });
+}
+
+void Transform::SendTransformChangedToChildren(int flags)
+{
+    // Pre-order from here: the children come in order, each followed by its own subtree, as the
+    // walks from each child would visit them; this transform itself is not told.
+    WalkSubtree([flags](Transform& transform, int depth) {
+        if (depth > 0)
+            transform.NotifyThisTransform(depth == 1 ? flags : flags | kPositionChanged);
     });
 }
 
 void Transform::InvalidateHierarchyCache()
 {
-    WalkSubtree([](Transform& transform, bool) {
+    WalkSubtree([](Transform& transform, int) {
         transform.m_CacheValid = 0;
         transform.m_HasChanged = 1;
     });

@@ -125,6 +125,8 @@ public:
 
     // Messages and lookup.
     void SendTransformChanged(int flags);
+    // SendTransformChanged(flags) on each child in order, in one walk of the subtree.
+    void SendTransformChangedToChildren(int flags);
     void InvalidateHierarchyCache();
     void BroadcastMessage(const MessageIdentifier& message, MessageData& data);
     Transform* Find(const char* path);
@@ -146,7 +148,8 @@ public:
 private:
     int CombineScaleKinds(int accumulated);
     void NotifyThisTransform(int flags);
-    // Visits this transform and its descendants once each, pre-order, on a stack of its own.
+    // Visits this transform and its descendants once each, pre-order, on a stack of its own, with
+    // their depth: 0 for this transform, 1 for its children, 2 below them.
     template <class Visit>
     void WalkSubtree(Visit&& visit);
     void ComputeLocalToWorldMatrixRecursive();

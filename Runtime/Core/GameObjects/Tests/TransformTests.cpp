@@ -406,6 +406,37 @@ TEST_F(TransformTest, NotificationsInvalidateTheSubtree)
     (void)recorder;
 }
 
+// Telling the children in one walk is telling each child in turn: the root is left as it was, each
+// child hears the flags as given and every deeper transform the flags with the position bit, in
+// the order of the walks from each child.
+TEST_F(TransformTest, NotifyingTheChildrenSkipsTheRootAndAddsThePositionBitBelowThem)
+{
+    Transform& root = Make("root");
+    Transform& first = Make("first");
+    Transform& inner = Make("inner");
+    Transform& second = Make("second");
+    first.SetParent(&root);
+    inner.SetParent(&first);
+    second.SetParent(&root);
+    for (auto [t, tag] : {std::pair{&root, "r"}, {&first, "a"}, {&inner, "b"}, {&second, "c"}})
+    {
+        AddRecorder(*t->GetGameObject(), tag);
+        t->SetSupportedMessageMask(kSupportsTransformChanged);
+        t->GetLocalToWorldMatrix();
+    }
+    Events().clear();
+    root.SendTransformChangedToChildren(kRotationChanged);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a:transform:2", "b:transform:3", "c:transform:2"}));
+    EXPECT_TRUE(root.IsCacheValid()) << "the root itself is not told";
+    for (Transform* t : {&first, &inner, &second})
+        EXPECT_FALSE(t->IsCacheValid());
+    Events().clear();
+    for (Transform* t : {&first, &second})
+        t->SendTransformChanged(kRotationChanged);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a:transform:2", "b:transform:3", "c:transform:2"}))
+        << "the same as each child told in turn";
+}
+
 // The reference: the product of the local matrices from the root down, built in the test.
 Matrix4x4f NaiveLocalToWorld(Transform& transform)
 {
