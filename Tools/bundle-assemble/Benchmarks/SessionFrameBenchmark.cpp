@@ -1,6 +1,6 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
 // Dunvelo with its two layers, Skyrax, Morbrel, Plenzo, Quendal, Saldrin, Velgard, Trovel or Brixom),
-// headless at 512 x 480: the application's own
+// headless on the bundle's own screen (1136 x 640 pixels): the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
 // player loop's script update, its render phase (the scene drawn, then the end-of-frame coroutines,
