@@ -160,10 +160,9 @@ public class Dunvelo : EmuGameBase
             controlBits |= 0x20;
         if (c.GetButton(iCadeButton.Right))
             controlBits |= 0x10;
-        if (c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB))
-            controlBits |= kFirstButtonBit;
-        else
-            controlBits &= ~kFirstButtonBit;
+        // The first button is held: the cabinet lets go of it only where it held it, so that a drawn
+        // button's press outlasts the poll.
+        HoldFromCabinet(kFirstButtonBit, c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB));
         if (c.GetButton(iCadeButton.ButtonC) || c.GetButton(iCadeButton.ButtonD))
             controlBits |= kSecondButtonBit;
         if (c.GetButtonDown(iCadeButton.ButtonH))

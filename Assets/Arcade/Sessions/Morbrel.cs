@@ -189,10 +189,9 @@ public class Morbrel : EmuGameBase
             controlBits |= kLeftBit;
         if (c.GetButton(iCadeButton.Right))
             controlBits |= kRightBit;
-        if (c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB))
-            controlBits |= kActionBit;
-        else
-            controlBits &= ~kActionBit;
+        // The action bit is held: the cabinet lets go of it only where it held it, so that a drawn
+        // button's press outlasts the poll.
+        HoldFromCabinet(kActionBit, c.GetButton(iCadeButton.ButtonA) || c.GetButton(iCadeButton.ButtonB));
         if (c.GetButtonDown(iCadeButton.ButtonC) || c.GetButtonDown(iCadeButton.ButtonD))
             Morbrel_PressStart(machineHandle, playerIndex);
         if (c.GetButtonDown(iCadeButton.ButtonH))

@@ -1,6 +1,6 @@
 // The game frame of one of the arcade bundle's scenes (Ostrak, Kovix with its two machine frames,
 // Dunvelo with its two layers, Skyrax, Morbrel, Plenzo, Quendal, Saldrin, Velgard, Trovel or Brixom),
-// headless at 512 x 480: the application's own
+// headless on the bundle's own screen (1136 x 640 pixels): the application's own
 // start and frame loop run here (as its main does, no pictures written) on build/ArcadeBundle with the
 // session test program's ROM folder and the spoken sounds, and every presented frame is timed: the
 // player loop's script update, its render phase (the scene drawn, then the end-of-frame coroutines,
@@ -45,6 +45,7 @@
 #include "Classes/Corva/MainDisplay.h"
 #include "Classes/CorvaAppController.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
 #include "Classes/EnginePlatform/FrameReport.h"
@@ -89,6 +90,8 @@ struct Run
     double baselineFrame = 0;
     // The frame of the scene without the cabinet, measured by a child process first (Ostrak only).
     double bareFrame = 0;
+    // The bundle's screen in pixels.
+    int screenWidth = 0, screenHeight = 0;
 };
 
 Run g_Run;
@@ -374,8 +377,8 @@ void Report()
         cpu.push_back(g_Run.figures[i].cpu);
     }
     const double ms = 1000.0;
-    std::printf("%s scene, 512 x 480 headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
-                g_Run.game->name, cpu.size(), kWarmUpFrames);
+    std::printf("%s scene, %d x %d headless, %zu frames after %d of warm-up (medians, ms per frame)\n",
+                g_Run.game->name, g_Run.screenWidth, g_Run.screenHeight, cpu.size(), kWarmUpFrames);
     std::printf("  script update        %8.3f\n", Median(script) * ms);
     std::printf("  render phase         %8.3f   (scene draw, the session's machine step, end of frame)\n",
                 Median(render) * ms);
@@ -508,6 +511,8 @@ int main(int argc, char** argv)
         return 1;
     }
     SetDeviceDescription(record.device);
+    g_Run.screenWidth = FloatToIntSaturated(record.device.screenWidth * record.device.screenScale);
+    g_Run.screenHeight = FloatToIntSaturated(record.device.screenHeight * record.device.screenScale);
     SetApplicationInfo(record.info);
     ShellInit(record.device.systemVersion);
     AddShellBindings();

@@ -36,6 +36,15 @@ constexpr int kBootTicks = 29;
 constexpr int kMachineFrames = 340;
 // The picture shows 480 of the texture's 512 rows (the quad's texture scale 0.938).
 constexpr int kPictureRows = 480;
+
+// The machine's picture (512 x 480) as a session frame shows it, read back texel by texel through
+// the quad the Ostrak scene's description places on the bundle's screen.
+Picture ShownIn(const Picture& frame)
+{
+    static const ScreenQuad quad =
+        BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Ostrak", 512.0, 0.938 * 512, false);
+    return PictureThroughQuad(frame, quad, 512, kPictureRows);
+}
 // The demo's games report 80 x 37 (game 1, given up) and 40 x 37 (game 2, at its end).
 const int kDemoScores[] = {80 * 37, 40 * 37};
 
@@ -190,7 +199,7 @@ TEST_F(ArcadeSessionRun, EachFrameShowsTheNextMachineFrameAndEqualsTheMachineAlo
         int firstShown = 0, lastCounter = -1, tick = 0;
         for (int f = 1; f <= kFrames; ++f)
         {
-            const Picture frame = ReadPng(FramePath(FramesOf(run), f));
+            const Picture frame = ShownIn(ReadPng(FramePath(FramesOf(run), f)));
             ASSERT_EQ(frame.width, 512) << "run " << run + 1 << " frame " << f;
             ASSERT_EQ(frame.height, kPictureRows) << "run " << run + 1 << " frame " << f;
             const int counter = CounterOf(frame);
@@ -247,7 +256,7 @@ TEST_F(ArcadeSessionRun, TheFirstRunStoresTheTableAndTicketsTheSecondStartsFromT
         Picture frame;
         for (; f <= kFrames; ++f)
         {
-            frame = ReadPng(FramePath(FramesOf(run), f));
+            frame = ShownIn(ReadPng(FramePath(FramesOf(run), f)));
             if (CounterOf(frame) >= 0)
                 break;
         }
@@ -311,7 +320,7 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
         int tick = -1, lastCounter = -1;
         for (int f = 1; f <= kFrames; ++f)
         {
-            const int counter = CounterOf(ReadPng(FramePath(FramesOf(run), f)));
+            const int counter = CounterOf(ShownIn(ReadPng(FramePath(FramesOf(run), f))));
             if (counter < 0)
                 continue;
             tick = tick < 0 ? counter : tick + ((counter - lastCounter) & 0xFF);
@@ -527,7 +536,7 @@ TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
     int autoStartTick = -1;
     for (int f = 1, tick = -1, last = -1; f <= kFrames && autoStartTick < 0; ++f)
     {
-        const Picture frame = ReadPng(FramePath(FramesOf(0), f));
+        const Picture frame = ShownIn(ReadPng(FramePath(FramesOf(0), f)));
         const int counter = CounterOf(frame);
         if (counter < 0)
             continue;
@@ -541,11 +550,12 @@ TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
     std::vector<int> counters(frames + 1, -1), active(frames + 1, -1), panel(frames + 1, 0);
     for (int f = 1; f <= frames; ++f)
     {
-        const Picture frame = ReadPng(FramePath(folder / "frames", f));
+        const Picture whole = ReadPng(FramePath(folder / "frames", f));
+        const Picture frame = ShownIn(whole);
         ASSERT_EQ(frame.width, 512) << "frame " << f;
         counters[f] = CounterOf(frame);
         active[f] = GameActiveOf(frame);
-        panel[f] = PausePanelPixels(frame);
+        panel[f] = PausePanelPixels(whole);
     }
     // The coin at 13, the start bit three frames later.
     int firstGame = 0;

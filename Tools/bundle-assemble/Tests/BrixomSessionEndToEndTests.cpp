@@ -1,15 +1,15 @@
-// The arcade bundle's Brixom scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session test program (Programs/WriteBrixomSessionRoms.cpp) from the ROM
-// folder beside its Documents folder, twice on one fresh data folder, played by a keyboard script on
-// the cabinet: a coin (which the session turns into the machine's coin frame and a start frame), then
-// the movement directions and the fire buttons. The input byte the program drew (its sprite at column
-// 64 + b) is read back; arcade-run runs the same images, idle and then with the coin, the start and
-// the drawn inputs at the machine frames the program read them; every frame of the session is one of
-// the machine's frames, in order, seen through the session's coordinates: u' = (1 - u) x 399.5/512
-// (mirrored) and v' = v x 255.5/512 on a quad filling the 512 x 480 window, nearest texel. The capture
-// holds the program's group sound 7 and sound 5, each beginning with its spoken clip as the audio kit's
-// offline output mixes it; the preferences hold the games' tickets and the best score, the second
-// run's on top of the first's.
+// The arcade bundle's Brixom scene end to end, in child processes: the application starts on the scene by
+// --scene and runs the session test program (Programs/WriteBrixomSessionRoms.cpp) from the ROM folder
+// beside its Documents folder, twice on one fresh data folder, played by a keyboard script on the cabinet:
+// a coin (which the session turns into the machine's coin frame and a start frame), then the movement
+// directions and the fire buttons. The input byte the program drew (its sprite at column 64 + b) is read
+// back; arcade-run runs the same images, idle and then with the coin, the start and the drawn inputs at the
+// machine frames the program read them; every frame of the session is one of the machine's frames, in
+// order, seen through the session's coordinates: u' = (1 - u) x 399.5/512 (mirrored) and v' = v x 255.5/512
+// on the quad the scene's description places on the bundle's screen, nearest texel. The capture holds the
+// program's group sound 7 and sound 5, each beginning with its spoken clip as the audio kit's offline
+// output mixes it; the preferences hold the games' tickets and the best score, the second run's on top of
+// the first's.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Up\n35 key-
                             "80 key-down Right Ctrl\n84 key-up Right Ctrl\n";
 
 // The picture through the session's coordinates.
-constexpr Tms34010SessionPicture kView{400, 256, 399.5, 255.5};
+const Tms34010SessionPicture kView = Tms34010SessionPicture::OnBundleScreen(
+    CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Brixom", 400, 256, 399.5, 255.5);
 
 class BrixomSessionRun : public ::testing::Test
 {
@@ -339,7 +340,7 @@ TEST_F(BrixomSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
-        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), kView.quad))
             << "frame " << f << " differs from the run with the ROM folder";
 }
 } // namespace

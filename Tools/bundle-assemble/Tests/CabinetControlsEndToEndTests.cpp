@@ -1053,8 +1053,7 @@ struct SceneControls
 {
     const char* scene;
     std::vector<std::string> controls;
-    // The sticks sit on the sides, beside the picture (the scenes whose sticks a 512 x 480 window
-    // leaves out, so that it shows the picture alone).
+    // The sticks sit on the sides, beside the picture (false for a scene whose sticks lie over it).
     bool sticksBeside = true;
 };
 
@@ -1076,10 +1075,10 @@ const SceneControls kSceneControls[] = {
     // its control, the one the ship's facing asks for, once the running average passes 0.5.
     {"Skyrax", {"FirstActionButton", "SecondActionButton", "ThirdActionButton", "ForwardButton", "TurnButton", "Steering",
                 "tilt"}},
-    {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}, false},
+    {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
     // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
     // nothing there either, so these three are left to the session's own tests.
-    {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}, false},
+    {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}},
     // The program draws the bits, the pedal and the steering it reads; the wheel's stick is circled by
     // the knob's pull.
     {"Kovix", {"Bit2Button", "Bit8Button", "ThrottleButton", "WheelStick"}},

@@ -6,7 +6,8 @@
 // and the input the program saw are read back from its tiles; arcade-run then runs the same images
 // with the inputs the script gives at the machine frames the program saw them, and every frame of the
 // session is the machine's frame of its counter seen through the session's mirrored coordinates
-// (u' = 1 - u on a quad of 512 x 512 texels shown one to one, the top 480 rows in the window). The
+// (u' = 1 - u on a quad of 512 x 512 texels, the top 480 rows on the screen, placed where the scene's
+// description places it; read back texel by texel). The
 // capture holds the program's sound commands, each its spoken clip as the audio kit's offline output
 // mixes it; the preferences hold the machine's high-score records as texts of seven numbers, the
 // tickets and the best score, and the second run shows the stored records in the machine's table.
@@ -56,7 +57,15 @@ Rgb DigitColour(int d)
     return {(w >> 6 & 7) * 36, (w & 7) * 36, (w >> 3 & 7) * 36};
 }
 
-// The machine's picture of a session frame: the session's x mirrored.
+// The machine's picture as the session's frame in the file shows it (mirrored back).
+Picture ShownIn(const fs::path& file)
+{
+    static const ScreenQuad quad =
+        BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Dunvelo", kWidth, kWidth, true);
+    return PictureThroughQuad(ReadPng(file), quad, kWidth, kRows);
+}
+
+// A machine picture, its x mirrored or not.
 struct MachineView
 {
     const Picture& picture;
@@ -145,7 +154,7 @@ protected:
             if (s_Runs[run].status != 0)
                 continue;
             for (int f = 1; f <= kFrames; ++f)
-                s_Shown[run].push_back(Read(ReadPng(FramePath(out, f)), true));
+                s_Shown[run].push_back(Read(ShownIn(FramePath(out, f)), false));
         }
         // The machine alone, idle, tells which counter its first frame shows.
         s_Idle = RunCommand(std::string(CORVA_ARCADE_RUN) + " Dunvelo " + Quoted(roms) + " --frames 2 --png " +
@@ -380,7 +389,7 @@ TEST_F(DunveloSessionRun, EachFrameIsTheMachinesFrameOfItsCounterMirrored)
             const int machineFrame = shown.counter - s_FirstCounter + 1;
             ASSERT_GE(machineFrame, 1) << "run " << run + 1 << " frame " << f;
             ASSERT_LE(machineFrame, kMachineFrames) << "run " << run + 1 << " frame " << f;
-            const Picture frame = ReadPng(FramePath(FramesOf(run), f));
+            const Picture frame = ShownIn(FramePath(FramesOf(run), f));
             const Picture alone = ReadPng(FramePath(MachineOf(run), machineFrame));
             ASSERT_EQ(frame.width, kWidth);
             ASSERT_EQ(frame.height, kRows);
@@ -395,9 +404,11 @@ TEST_F(DunveloSessionRun, EachFrameIsTheMachinesFrameOfItsCounterMirrored)
                 for (int x = 0; x < kWidth; ++x)
                     for (int c = 0; c < 3; ++c)
                     {
-                        ASSERT_EQ(int(frame.At(x, y)[c]), int(alone.At(kWidth - 1 - x, y)[c]))
-                            << "run " << run + 1 << " frame " << f << " pixel (" << x << ", " << y << ") channel " << c
-                            << ": the machine's frame " << machineFrame << " at (" << kWidth - 1 - x << ", " << y << ")";
+                        ASSERT_EQ(int(frame.At(x, y)[3]), 255) << "run " << run + 1 << " frame " << f << ": texel (" << x
+                                                               << ", " << y << ") shows";
+                        ASSERT_EQ(int(frame.At(x, y)[c]), int(alone.At(x, y)[c]))
+                            << "run " << run + 1 << " frame " << f << " texel (" << x << ", " << y << ") channel " << c
+                            << ": the machine's frame " << machineFrame;
                     }
             }
         }

@@ -159,39 +159,171 @@ inline Picture ReadXwd(const std::filesystem::path& path)
     return picture;
 }
 
-// Where a game scene shows its machine's picture: the screen quad in window pixels, the picture's
-// extent in texels along u and v (u' = 1 - u first when mirrored), sampled at the nearest texel at
-// each pixel's centre.
+// Where a game scene shows its machine's picture: the screen quad in window pixels (its edges need not
+// fall on pixel edges), the picture's extent in texels along u and v (u' = 1 - u first when
+// mirrored), sampled at the nearest texel at each pixel's centre; a pixel is the quad's when its
+// centre lies inside.
 struct ScreenQuad
 {
-    int left, top, width, rows;
+    double left, top, width, rows;
     double across, down;
     bool mirrored;
 
-    bool Inside(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + rows; }
+    bool Inside(int x, int y) const
+    {
+        return x + 0.5 >= left && x + 0.5 < left + width && y + 0.5 >= top && y + 0.5 < top + rows;
+    }
     int ColumnOf(int x) const
     {
-        const double u = (x - left + 0.5) / width;
+        const double u = (x + 0.5 - left) / width;
         return int((mirrored ? 1.0 - u : u) * across);
     }
-    int RowOf(int y) const { return int((y - top + 0.5) / rows * down); }
+    int RowOf(int y) const { return int((y + 0.5 - top) / rows * down); }
+
+    // The window pixels the quad covers: columns [FirstX, EndX) and rows [FirstY, EndY), within a
+    // window of width x height.
+    int FirstX() const { return std::max(0, int(std::ceil(left - 0.5))); }
+    int EndX(int windowWidth) const { return std::min(windowWidth, int(std::ceil(left + width - 0.5))); }
+    int FirstY() const { return std::max(0, int(std::ceil(top - 0.5))); }
+    int EndY(int windowHeight) const { return std::min(windowHeight, int(std::ceil(top + rows - 0.5))); }
 
     // The window pixel that shows picture column (row) first; -1 when none does.
     int WindowXOf(int column) const
     {
-        for (int x = left; x < left + width; ++x)
+        for (int x = FirstX(); x < int(std::ceil(left + width - 0.5)); ++x)
             if (ColumnOf(x) == column)
                 return x;
         return -1;
     }
     int WindowYOf(int row) const
     {
-        for (int y = top; y < top + rows; ++y)
+        for (int y = FirstY(); y < int(std::ceil(top + rows - 0.5)); ++y)
             if (RowOf(y) == row)
                 return y;
         return -1;
     }
 };
+
+// The screen a bundle's configuration describes, in pixels: its points times its scale.
+struct ScreenSize
+{
+    int width, height;
+};
+
+inline ScreenSize BundleScreen(const std::filesystem::path& bundle)
+{
+    const json device = json::parse(ReadText(bundle / "Configuration.json"))["device"];
+    const int scale = device.value("screenScale", 1);
+    return {device["screenWidth"].get<int>() * scale, device["screenHeight"].get<int>() * scale};
+}
+
+// Where a game scene's description puts its machine's picture on a wide (16:9) landscape screen of
+// width x height pixels: the cabinet scene places the session object (the object carrying the
+// "CabinetScene" script) by its wide cabinet prefab's landscape placement, scaleX by scaleZ world
+// units (a unit quad) centred on x 0, z 2, and its orthographic camera shows 512 units above and
+// below its camera position's z over the rows, as many units a pixel across, centred on its x. The
+// texel extents and the mirroring are the session's own.
+inline ScreenQuad LandscapeQuad(const json& scene, int width, int height, double across, double down, bool mirrored)
+{
+    constexpr double kOrthographicSize = 512.0, kSessionZ = 2.0;
+    const double unitsPerPixel = 2.0 * kOrthographicSize / height;
+    for (const json& object : scene["objects"])
+    {
+        if (!object.contains("scripts"))
+            continue;
+        for (const json& script : object["scripts"])
+        {
+            if (script.value("script", "") != "CabinetScene")
+                continue;
+            const json& camera = script["fields"]["cameraPosition"];
+            const std::string prefabName = object["fields"]["wideCabinetPrefab"];
+            for (const json& prefab : scene["prefabs"])
+            {
+                if (prefab.value("name", "") != prefabName)
+                    continue;
+                const json& placement = prefab["fields"]["landscape"];
+                const double scaleX = std::fabs(placement["scaleX"].get<double>());
+                const double scaleZ = std::fabs(placement["scaleZ"].get<double>());
+                const double centreX = width / 2.0 - camera[0].get<double>() / unitsPerPixel;
+                const double centreY = height / 2.0 - (kSessionZ - camera[2].get<double>()) / unitsPerPixel;
+                return ScreenQuad{centreX - scaleX / 2.0 / unitsPerPixel, centreY - scaleZ / 2.0 / unitsPerPixel,
+                                  scaleX / unitsPerPixel, scaleZ / unitsPerPixel, across, down, mirrored};
+            }
+        }
+    }
+    return ScreenQuad{0, 0, 0, 0, across, down, mirrored};
+}
+
+// The machine's picture (columns x rows of the machine's own frames) as a frame shows it through the
+// quad: each picture pixel read at a window pixel that samples its texel, the one nearest the middle of
+// the texel's part inside the quad. Texels no pixel samples (past the quad, a sliver at its edge, off
+// the frame) are left transparent black (alpha 0). Empty for an empty frame.
+inline Picture PictureThroughQuad(const Picture& frame, const ScreenQuad& quad, int columns, int rows)
+{
+    Picture picture;
+    if (frame.width == 0)
+        return picture;
+    picture.width = columns;
+    picture.height = rows;
+    picture.rgba.assign(size_t(columns) * rows * 4, 0);
+    // The window pixel for texel t of an extent along one axis: -1 when none samples it.
+    auto pixelOf = [](int texel, double extent, double start, double length, bool mirrored, int size, auto texelAt) {
+        if (texel >= extent)
+            return -1;
+        double t = (texel + std::min(texel + 1.0, extent)) / 2.0 / extent;
+        if (mirrored)
+            t = 1.0 - t;
+        const int guess = int(std::floor(start + t * length));
+        for (int p : {guess, guess - 1, guess + 1})
+            if (p >= 0 && p < size && p + 0.5 >= start && p + 0.5 < start + length && texelAt(p) == texel)
+                return p;
+        return -1;
+    };
+    std::vector<int> xs(static_cast<size_t>(columns)), ys(static_cast<size_t>(rows));
+    for (int c = 0; c < columns; ++c)
+        xs[size_t(c)] = pixelOf(c, quad.across, quad.left, quad.width, quad.mirrored, frame.width,
+                                [&](int x) { return quad.ColumnOf(x); });
+    for (int r = 0; r < rows; ++r)
+        ys[size_t(r)] = pixelOf(r, quad.down, quad.top, quad.rows, false, frame.height, [&](int y) { return quad.RowOf(y); });
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const int x = xs[size_t(c)], y = ys[size_t(r)];
+            if (x < 0 || y < 0)
+                continue;
+            unsigned char* out = &picture.rgba[(size_t(r) * columns + c) * 4];
+            const unsigned char* in = frame.At(x, y);
+            out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
+        }
+    return picture;
+}
+
+// Two frame files that show the same in the quad: alike byte for byte, or in every pixel the quad
+// covers (the cabinet's controls beside it fade on the engine's clock, which follows the wall clock).
+inline bool SameInQuad(const std::filesystem::path& a, const std::filesystem::path& b, const ScreenQuad& quad)
+{
+    const std::string bytesA = ReadText(a), bytesB = ReadText(b);
+    if (bytesA == bytesB)
+        return !bytesA.empty();
+    const Picture pa = ReadPng(a), pb = ReadPng(b);
+    if (pa.width == 0 || pa.width != pb.width || pa.height != pb.height)
+        return false;
+    for (int y = quad.FirstY(); y < quad.EndY(pa.height); ++y)
+        for (int x = quad.FirstX(); x < quad.EndX(pa.width); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (pa.At(x, y)[c] != pb.At(x, y)[c])
+                    return false;
+    return true;
+}
+
+// The quad of a scene (its description NAME.scene in the scenes folder) on a bundle's own screen.
+inline ScreenQuad BundleSceneQuad(const std::filesystem::path& bundle, const std::filesystem::path& scenes,
+                                  const std::string& name, double across, double down, bool mirrored)
+{
+    const ScreenSize screen = BundleScreen(bundle);
+    return LandscapeQuad(json::parse(ReadText(scenes / (name + ".scene"))), screen.width, screen.height, across, down,
+                         mirrored);
+}
 
 struct Vec3
 {

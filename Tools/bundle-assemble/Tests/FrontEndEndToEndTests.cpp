@@ -5,10 +5,10 @@
 // the room again, where the ticket label shows the new total. A second run shows that total once the
 // game service has signed the player in. The room's buttons are tapped where the bundle's
 // "Layout.json" puts them; the rest is worked out from the scene descriptions: the room's camera
-// looks straight down with an orthographic view of 2 x orthographicSize units over the 480 pixel
-// rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
-// digits are the built-in font's glyphs, each digit in an ink of its own. The first
-// run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
+// looks straight down with an orthographic view of 2 x orthographicSize units over the screen's pixel
+// rows (the bundle's configuration), the game's camera over 1024 units, the script speaks in points
+// (pixels / 2); the label's digits are the built-in font's glyphs, each digit in an ink of its own.
+// The first run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ constexpr int kSecondRunFrames = 8;
 // the second.
 constexpr int kPauseFrame = 420;
 constexpr int kLeaveFrame = 440;
-constexpr int kWidth = 512;
-constexpr int kHeight = 480;
+// The bundle's screen, in pixels.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kWidth = kScreen.width, kHeight = kScreen.height;
 constexpr double kPointsPerPixel = 0.5;
 // The game camera's orthographic view is 1024 units high.
 constexpr double kGameViewUnits = 1024.0;
@@ -253,6 +254,12 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
         window[f] = ReadText(FramePath(s_Folder / "window", f));
         ASSERT_FALSE(window[f].empty()) << "frame " << f << " of the window";
     }
+    // The counter's cell: 16 texels of the picture (512 across, the texture scale's 0.938 of 512 down)
+    // on the quad the Ostrak scene's description places on the screen, a pixel more where it straddles.
+    const ScreenQuad quad = BundleSceneQuad(CORVA_ARCADE_BUNDLE, fs::path(CORVA_ARCADE_SOURCE) / "Scenes", "Ostrak",
+                                            512.0, 0.938 * 512, false);
+    const int cellWidth = int(std::ceil(16 * quad.width / quad.across)) + 1;
+    const int cellRows = int(std::ceil(16 * quad.rows / quad.down)) + 1;
     int shifted = 0, unmatched = 0;
     for (int f = 1; f <= kFrames; ++f)
     {
@@ -273,7 +280,8 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
                         left = std::min(left, x), right = std::max(right, x);
                         top = std::min(top, y), bottom = std::max(bottom, y);
                     }
-            if (a.width == b.width && a.height == b.height && right >= 0 && right - left < 16 && bottom - top < 16)
+            if (a.width == b.width && a.height == b.height && right >= 0 && right - left < cellWidth &&
+                bottom - top < cellRows)
                 found = f;
         }
         if (found < 0)

@@ -1,20 +1,24 @@
 // Every game scene of the arcade bundle end to end, one table row a scene: the application starts on
 // the scene by --scene (headless, 120 frames, a fresh data folder, so the session plays the bundle's
 // own copies of its test program's images and clips), and arcade-run runs the same images alone. From
-// the tenth frame on, each frame is one of the machine's frames seen through the session's coordinates
-// (the quad's place in the window, u mirrored or not and scaled into the picture's texels, v scaled,
-// nearest texel; black outside the quad), each a later machine frame than the frame before, so the
-// machine advances and its drawn counter is arcade-run's; and the terminal, which shows the run's
-// warnings, errors and exceptions, shows only the session's notes that it reads the resources.
+// the tenth frame on, each frame's picture is one of the machine's frames seen through the session's
+// coordinates (the quad's place on the bundle's screen worked from the scene's description, u
+// mirrored or not and scaled into the picture's texels, v scaled, nearest texel; black past the
+// picture), each a later machine frame than the frame before, so the machine advances and its drawn
+// counter is arcade-run's; and the terminal, which shows the run's warnings, errors and exceptions,
+// shows only the session's notes that it reads the resources. (Beside the picture the cabinet shows.)
 //
 // Each session test program draws its frame counter, so two machine frames never look alike.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
@@ -26,16 +30,21 @@ namespace
 {
 constexpr int kFrames = 120;
 constexpr int kFirstCompared = 10;
-constexpr int kWidth = 512, kRows = 480;
 
-// Where a scene shows its machine's picture and how the quad's texture coordinates reach it.
+// How the session's quad's texture coordinates reach its machine's picture.
+struct Texels
+{
+    double across, down;  // the picture's extent in texels over the whole quad
+    bool mirrored;
+};
+
 struct GameScene
 {
     const char* scene;
     const char* machine;     // arcade-run's word
     const char* roms;        // the images the bundle holds for the scene
     int machineFramesPerFrame;
-    ScreenQuad quad;
+    Texels texels;
     // Parts of the machine picture the session writes itself (a seeded high-score table, a control it
     // sweeps while doing so), left out: rows [rowFrom, rowTo) and columns [columnFrom, columnTo).
     struct Skipped
@@ -50,49 +59,46 @@ std::string PrintName(const ::testing::TestParamInfo<GameScene>& info)
 }
 
 const GameScene kScenes[] = {
-    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 480.0, false}, {}},
-    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 480.0, true}, {}},
+    // The quad shows 0.938 of the texture's 512 rows (the session's texture scale).
+    {"Ostrak", "Ostrak", CORVA_OSTRAK_SESSION_ROMS, 1, {512.0, 0.938 * 512, false}, {}},
+    // A square quad of 512 x 512 texels, its top rows on the screen.
+    {"Dunvelo", "Dunvelo", CORVA_DUNVELO_SESSION_ROMS, 1, {512.0, 512.0, true}, {}},
     // The session puts its high-score table into the machine (rows 72-95), and doing so the machine
     // sweeps the wheel, whose sum the demo draws in cells 4-5 of its fourth row.
-    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, {76, 0, 360, 480, 383.0, 512.0, true}, {{72, 96}, {24, 32, 32, 48}}},
-    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, {88, 120, 336, 240, 335.5, 239.5, true}, {}},
-    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, {88, 120, 336, 240, 335.5, 239.5, true}, {}},
-    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, {0, 0, 512, 480, 299.5, 239.5, true}, {}},
-    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, {0, 0, 512, 480, 307.5, 239.5, true}, {}},
-    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, {0, 0, 512, 480, 319.5, 207.5, true}, {}},
+    {"Kovix", "Kovix", CORVA_KOVIX_SESSION_ROMS, 2, {383.0, 512.0, true}, {{72, 96}, {24, 32, 32, 48}}},
+    {"Morbrel", "Morbrel", CORVA_MORBREL_SESSION_ROMS, 1, {335.5, 239.5, true}, {}},
+    {"MorbrelVariant", "Morbrel", CORVA_MORBREL_VARIANT_SESSION_ROMS, 1, {335.5, 239.5, true}, {}},
+    {"Skyrax", "Skyrax", CORVA_SKYRAX_SESSION_ROMS, 1, {299.5, 239.5, true}, {}},
+    {"Plenzo", "Plenzo", CORVA_PLENZO_SESSION_ROMS, 1, {307.5, 239.5, true}, {}},
+    {"Quendal", "Quendal", CORVA_QUENDAL_SESSION_ROMS, 1, {319.5, 207.5, true}, {}},
     // The session seeds the machine's high-score table (tile rows 10-19) with its own records.
-    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 479.5, false}, {{160, 320}}},
-    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, {0, 0, 512, 480, 477.5, 479.5, false}, {}},
-    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, {0, 0, 512, 480, 512.0, 399.5, true}, {}},
-    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, {0, 0, 512, 480, 399.5, 255.5, true}, {}},
+    {"Saldrin", "Saldrin", CORVA_SALDRIN_SESSION_ROMS, 1, {512.0, 479.5, false}, {{160, 320}}},
+    {"Velgard", "Velgard", CORVA_VELGARD_SESSION_ROMS, 1, {477.5, 479.5, false}, {}},
+    {"Trovel", "Trovel", CORVA_TROVEL_SESSION_ROMS, 1, {512.0, 399.5, true}, {}},
+    {"Brixom", "Brixom", CORVA_BRIXOM_SESSION_ROMS, 1, {399.5, 255.5, true}, {}},
 };
 
-// How many window pixels differ from the machine picture as the scene shows it (stopping past
-// `enough`), the skipped rows aside; black outside the quad and past the picture.
-int Differences(const GameScene& scene, const Picture& frame, const Picture& alone, int enough)
+// How many of the quad's window pixels differ from the machine picture as the scene shows it
+// (stopping past `enough`), the skipped rows aside; black past the picture.
+int Differences(const GameScene& scene, const ScreenQuad& quad, const ScreenSize& screen, const Picture& frame,
+                const Picture& alone, int enough)
 {
-    if (frame.width != kWidth || frame.height != kRows || alone.width == 0)
-        return kWidth * kRows;
+    if (frame.width != screen.width || frame.height != screen.height || alone.width == 0)
+        return screen.width * screen.height;
     static const unsigned char black[3] = {0, 0, 0};
-    const ScreenQuad& quad = scene.quad;
     int differences = 0;
-    for (int y = 0; y < kRows; ++y)
+    for (int y = quad.FirstY(); y < quad.EndY(screen.height); ++y)
     {
-        const int row = quad.Inside(quad.left, y) ? quad.RowOf(y) : -1;
-        for (int x = 0; x < kWidth; ++x)
+        const int row = quad.RowOf(y);
+        for (int x = quad.FirstX(); x < quad.EndX(screen.width); ++x)
         {
-            const unsigned char* want = black;
-            if (row >= 0 && quad.Inside(x, y))
-            {
-                const int column = quad.ColumnOf(x);
-                bool skip = false;
-                for (const GameScene::Skipped& part : scene.skipped)
-                    skip = skip || (row >= part.rowFrom && row < part.rowTo && column >= part.columnFrom && column < part.columnTo);
-                if (skip)
-                    continue;
-                if (column < alone.width && row < alone.height)
-                    want = alone.At(column, row);
-            }
+            const int column = quad.ColumnOf(x);
+            bool skip = false;
+            for (const GameScene::Skipped& part : scene.skipped)
+                skip = skip || (row >= part.rowFrom && row < part.rowTo && column >= part.columnFrom && column < part.columnTo);
+            if (skip)
+                continue;
+            const unsigned char* want = column < alone.width && row < alone.height ? alone.At(column, row) : black;
             const unsigned char* got = frame.At(x, y);
             if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
                 if (++differences > enough)
@@ -109,16 +115,24 @@ class GameScenesRun : public ::testing::TestWithParam<GameScene>
 TEST_P(GameScenesRun, TheSceneShowsItsMachineAdvancingAsArcadeRunDrawsItWithNoErrorLogged)
 {
     const GameScene& scene = GetParam();
+    const ScreenSize screen = BundleScreen(CORVA_ARCADE_BUNDLE);
+    const ScreenQuad quad =
+        LandscapeQuad(json::parse(ReadText(fs::path(CORVA_ARCADE_SCENES_SOURCE) / (std::string(scene.scene) + ".scene"))),
+                      screen.width, screen.height, scene.texels.across, scene.texels.down, scene.texels.mirrored);
+    ASSERT_GT(quad.width, 0) << scene.scene << ": the description places its session on a cabinet";
     const fs::path folder = Scratch((std::string("GameScenesEndToEnd-") + scene.scene).c_str());
+    // A session may step its machine ahead of its first frames (Kovix puts its table in first).
+    const int machineFrames = scene.machineFramesPerFrame * (kFrames + 100);
+    // arcade-run works while the application waits for its paced frames.
+    std::future<CommandRun> machineRun = std::async(std::launch::async, [&] {
+        return RunCommand(std::string(CORVA_ARCADE_RUN) + " " + scene.machine + " " + Quoted(scene.roms) + " --frames " +
+                          std::to_string(machineFrames) + " --png " + Quoted(folder / "machine"));
+    });
     const CommandRun run =
         RunCommand(ApplicationFolders(CORVA_ARCADE_BUNDLE, folder) + "SDL_AUDIODRIVER=dummy " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene " +
                    scene.scene + " --frames " + std::to_string(kFrames) + " --png " + Quoted(folder / "frames") +
                    " --log " + Quoted(folder / "app.log"));
-    // A session may step its machine ahead of its first frames (Kovix puts its table in first).
-    const int machineFrames = scene.machineFramesPerFrame * (kFrames + 100);
-    const CommandRun machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " " + scene.machine + " " + Quoted(scene.roms) +
-                                          " --frames " + std::to_string(machineFrames) + " --png " +
-                                          Quoted(folder / "machine"));
+    const CommandRun machine = machineRun.get();
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_EQ(machine.status, 0) << machine.out;
     EXPECT_TRUE(fs::exists(FramePath(folder / "frames", kFrames)));
@@ -144,10 +158,10 @@ TEST_P(GameScenesRun, TheSceneShowsItsMachineAdvancingAsArcadeRunDrawsItWithNoEr
     for (int f = kFirstCompared; f <= kFrames; ++f)
     {
         const Picture frame = ReadPng(FramePath(folder / "frames", f));
-        int found = 0, fewest = kWidth * kRows, fewestAt = 0;
+        int found = 0, fewest = screen.width * screen.height, fewestAt = 0;
         for (int k = last + 1; k <= machineFrames && !found; ++k)
         {
-            const int differences = Differences(scene, frame, pictures[size_t(k)], fewest);
+            const int differences = Differences(scene, quad, screen, frame, pictures[size_t(k)], fewest);
             if (differences == 0)
                 found = k;
             else if (differences < fewest)

@@ -32,9 +32,9 @@ namespace
 constexpr int kFrames = 340;
 constexpr int kResourceFrames = 60;
 constexpr int kMachineFrames = 780;
-// The camera sees 2 world units over the 480 rows; the quad is 1.5 by 2, centred.
-constexpr int kPictureWidth = 512, kPictureRows = 480;
-constexpr int kScreenLeft = 76, kScreenWidth = 360;
+// The bundle's screen (the session's frames); the machine's frames.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kPictureWidth = kScreen.width, kPictureRows = kScreen.height;
 constexpr int kTexture = 512, kFrameWidth = 384, kFrameRows = 512;
 
 // The keyboard run: Space (the cabinet's C button, bit 0x8) starts a game, Right Ctrl (E, bit 0x2)
@@ -50,23 +50,25 @@ constexpr HeldKey kStartKey{"Space", 10, 12}, kPointsKey{"Right Ctrl", 20, 30}, 
                   kWheelKey{"Left", 55, 60};
 
 // The texel a picture pixel shows: the quad's u runs 0 .. 1 left to right and v 0 .. 1 top to
-// bottom over the screen region; the session's coordinates are u' = (1 - u) x 383/512, v' = v;
-// nearest texel: floor(coordinate x 512) at the pixel's centre.
+// bottom over the quad the scene's description places on the screen; the session's coordinates are
+// u' = (1 - u) x 383/512, v' = v; nearest texel: floor(coordinate x 512) at the pixel's centre.
+const ScreenQuad kQuad =
+    BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Kovix", 0.748046875 * kTexture, kTexture, true);
+
 int ColumnOf(int x)
 {
-    const double u = (x - kScreenLeft + 0.5) / kScreenWidth;
-    return int((1.0 - u) * 0.748046875 * kTexture);
+    return kQuad.ColumnOf(x);
 }
 
 int RowOf(int y)
 {
-    return int((y + 0.5) / kPictureRows * kTexture);
+    return kQuad.RowOf(y);
 }
 
 // A session pixel showing the middle of frame cell (x, y) (texel 2-5 of its 8), -1 when none does.
 int SessionXOfCell(int x)
 {
-    for (int px = kScreenLeft; px < kScreenLeft + kScreenWidth; ++px)
+    for (int px = kQuad.FirstX(); px < kQuad.EndX(kPictureWidth); ++px)
         if (ColumnOf(px) / 8 == x && ColumnOf(px) % 8 >= 2 && ColumnOf(px) % 8 <= 5)
             return px;
     return -1;
@@ -74,7 +76,7 @@ int SessionXOfCell(int x)
 
 int SessionYOfCell(int y)
 {
-    for (int py = 0; py < kPictureRows; ++py)
+    for (int py = kQuad.FirstY(); py < kQuad.EndY(kPictureRows); ++py)
         if (RowOf(py) / 8 == y && RowOf(py) % 8 >= 2 && RowOf(py) % 8 <= 5)
             return py;
     return -1;
@@ -273,25 +275,24 @@ TEST_F(KovixSessionRun, EachFrameIsTheMachinesFrameOfItsCounterTwoOnFromTheOneBe
             const auto found = s_MachineFrameOf.find(counter);
             ASSERT_NE(found, s_MachineFrameOf.end()) << "run " << run + 1 << " frame " << f << ": counter " << counter;
             const Picture alone = ReadPng(FramePath(s_Folder / "machine", found->second));
-            for (int y = 0; y < kPictureRows; ++y)
-                for (int x = 0; x < kPictureWidth; ++x)
+            // Beside the quad the cabinet shows.
+            for (int y = kQuad.FirstY(); y < kQuad.EndY(kPictureRows); ++y)
+                for (int x = kQuad.FirstX(); x < kQuad.EndX(kPictureWidth); ++x)
                 {
-                    const bool inside = x >= kScreenLeft && x < kScreenLeft + kScreenWidth;
-                    if (inside && ((RowOf(y) >= 72 && RowOf(y) < 96) || (RowOf(y) / 8 == 3 && ColumnOf(x) / 8 >= 4 &&
-                                                                             ColumnOf(x) / 8 <= 5)))
+                    if ((RowOf(y) >= 72 && RowOf(y) < 96) || (RowOf(y) / 8 == 3 && ColumnOf(x) / 8 >= 4 && ColumnOf(x) / 8 <= 5))
                         continue;
                     const unsigned char* got = frame.At(x, y);
-                    const unsigned char* want = inside ? alone.At(ColumnOf(x), RowOf(y)) : nullptr;
+                    const unsigned char* want = alone.At(ColumnOf(x), RowOf(y));
                     for (int c = 0; c < 3; ++c)
-                        ASSERT_EQ(int(got[c]), want ? int(want[c]) : 0)
+                        ASSERT_EQ(int(got[c]), int(want[c]))
                             << "run " << run + 1 << " frame " << f << " (counter " << counter << ") pixel (" << x << ", "
-                            << y << ") channel " << c << (inside ? " inside" : " outside") << " the screen";
+                            << y << ") channel " << c;
                 }
         }
     }
     ASSERT_EQ(s_Resources.status, 0) << s_Resources.out;
     for (int f = 1; f <= kResourceFrames; ++f)
-        ASSERT_EQ(ReadText(FramePath(s_Folder / "resources", f)), ReadText(FramePath(FramesOf(0), f)))
+        ASSERT_TRUE(SameInQuad(FramePath(s_Folder / "resources", f), FramePath(FramesOf(0), f), kQuad))
             << "frame " << f << " from the resource images differs from the ROM folder's";
 }
 

@@ -4,7 +4,7 @@
 // paper colours where the layout table puts them, the help lines' letters in the menu font in their
 // colours, and the room as it was once the menu is closed.
 // Where each thing shows is worked out from the scene descriptions: the room's camera looks straight
-// down with 2 x orthographicSize units over the 480 pixel rows, the sprite camera looks along +z at
+// down with 2 x orthographicSize units over the screen's pixel rows, the sprite camera looks along +z at
 // its position over 2 x its orthographicSize units; the script speaks in points (pixels / 2).
 // A second run taps the room's jukebox on a music folder of one tone: the media picker opens on the
 // system player and the script's picker line picks the song.
@@ -28,8 +28,9 @@ using namespace EndToEnd;
 
 namespace
 {
-constexpr int kWidth = 512;
-constexpr int kHeight = 480;
+// The bundle's screen, in pixels.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kWidth = kScreen.width, kHeight = kScreen.height;
 constexpr double kPointsPerPixel = 0.5;
 constexpr int kFrames = 70;
 constexpr int kHelpTapFrame = 10;

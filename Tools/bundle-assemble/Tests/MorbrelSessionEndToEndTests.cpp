@@ -35,10 +35,9 @@ namespace
 constexpr int kFrames = 560;
 constexpr int kVariantFrames = 200;
 constexpr int kMachineFrames = 600;
-// The window is 512 x 480; the camera sees 1024 units over its 480 rows and the screen quad is 716.8
-// by 512 units, centred: 336 x 240 pixels.
-constexpr int kPictureWidth = 512, kPictureRows = 480;
-constexpr int kScreenLeft = 88, kScreenTop = 120, kScreenWidth = 336, kScreenRows = 240;
+// The window is the bundle's screen; the screen quad lies where the scene's description places it.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kPictureWidth = kScreen.width, kPictureRows = kScreen.height;
 constexpr int kFrameWidth = 336, kFrameRows = 240, kTexture = 512;
 // The script (frames from 1): a coin, a second coin (pressed as the start), the left arrow held
 // three frames, the action (left Ctrl, the cabinet's first button) held ten.
@@ -60,20 +59,21 @@ struct MachinePicture
 // The texel a window pixel of the screen region shows: u runs 0 .. 1 left to right and v 0 .. 1 top
 // to bottom over the region; u' = (1 - u) x 0.6552734375, v' = v x 0.4677734375; nearest texel:
 // floor(coordinate x 512) at the pixel's centre.
+const ScreenQuad kQuad = BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Morbrel",
+                                         0.6552734375 * kTexture, 0.4677734375 * kTexture, true);
+
 void TexelOf(int x, int y, int& column, int& row)
 {
-    const double u = (x - kScreenLeft + 0.5) / kScreenWidth;
-    const double v = (y - kScreenTop + 0.5) / kScreenRows;
-    column = int((1.0 - u) * 0.6552734375 * kTexture);
-    row = int(v * 0.4677734375 * kTexture);
+    column = kQuad.ColumnOf(x);
+    row = kQuad.RowOf(y);
 }
 
 // The machine picture the screen region shows (every texel is some pixel's: the steps are below 1).
 MachinePicture FromScreen(const Picture& frame)
 {
     MachinePicture machine;
-    for (int y = kScreenTop; y < kScreenTop + kScreenRows; ++y)
-        for (int x = kScreenLeft; x < kScreenLeft + kScreenWidth; ++x)
+    for (int y = kQuad.FirstY(); y < kQuad.EndY(kPictureRows); ++y)
+        for (int x = kQuad.FirstX(); x < kQuad.EndX(kPictureWidth); ++x)
         {
             int column = 0, row = 0;
             TexelOf(x, y, column, row);
@@ -335,20 +335,16 @@ TEST_F(MorbrelSessionRun, EachFrameIsTheMachinesFrameAtTheDrawnCounterButTheCred
         ASSERT_LE(machineFrame, kMachineFrames) << "frame " << f;
         const Picture alone = ReadPng(FramePath(s_Folder / "machine", machineFrame));
         ASSERT_EQ(alone.width, kFrameWidth);
-        for (int y = 0; y < kPictureRows; ++y)
-            for (int x = 0; x < kPictureWidth; ++x)
+        // Beside the quad the cabinet shows.
+        for (int y = kQuad.FirstY(); y < kQuad.EndY(kPictureRows); ++y)
+            for (int x = kQuad.FirstX(); x < kQuad.EndX(kPictureWidth); ++x)
             {
-                const bool inside = x >= kScreenLeft && x < kScreenLeft + kScreenWidth && y >= kScreenTop &&
-                                    y < kScreenTop + kScreenRows;
                 unsigned char want[3] = {0, 0, 0};
-                if (inside)
-                {
-                    int column = 0, row = 0;
-                    TexelOf(x, y, column, row);
-                    if (credits(column, row))
-                        continue;
-                    std::memcpy(want, alone.At(column, row), 3);
-                }
+                int column = 0, row = 0;
+                TexelOf(x, y, column, row);
+                if (credits(column, row))
+                    continue;
+                std::memcpy(want, alone.At(column, row), 3);
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(int(frame.At(x, y)[c]), int(want[c]))
                         << "frame " << f << " (counter " << counter << ") pixel (" << x << ", " << y << ") channel " << c;

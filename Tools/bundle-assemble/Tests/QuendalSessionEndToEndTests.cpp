@@ -1,13 +1,13 @@
-// The arcade bundle's Quendal scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session test program (Programs/QuendalSessionProgram.asm) from the ROM
-// folder beside its Documents folder, twice on one fresh data folder, played by a keyboard script on
-// the cabinet: a coin (which the session turns into the machine's held coin and start inputs), left,
-// right and fire. The inputs the program drew are read back from its bit blocks; arcade-run runs the
-// same image, idle and then with the drawn inputs at the machine frames the program read them; every
-// frame of the session is the machine's next frame, seen through the session's coordinates:
-// u' = (1 - u) x 319.5/512 (mirrored) and v' = v x 207.5/512 on a quad filling the 512 x 480 window,
-// nearest texel. The capture holds the program's sounds (flag 3, number 60 of the second family, flag
-// 20), each its spoken clip; the preferences hold the ten scores, the tickets and the best score.
+// The arcade bundle's Quendal scene end to end, in child processes: the application starts on the scene by
+// --scene and runs the session test program (Programs/QuendalSessionProgram.asm) from the ROM folder beside
+// its Documents folder, twice on one fresh data folder, played by a keyboard script on the cabinet: a coin
+// (which the session turns into the machine's held coin and start inputs), left, right and fire. The inputs
+// the program drew are read back from its bit blocks; arcade-run runs the same image, idle and then with
+// the drawn inputs at the machine frames the program read them; every frame of the session is the machine's
+// next frame, seen through the session's coordinates: u' = (1 - u) x 319.5/512 (mirrored) and v' = v x
+// 207.5/512 on the quad the scene's description places on the bundle's screen, nearest texel. The capture
+// holds the program's sounds (flag 3, number 60 of the second family, flag 20), each its spoken clip; the
+// preferences hold the ten scores, the tickets and the best score.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ namespace
 {
 constexpr int kFrames = 380;
 constexpr int kMachineFrames = 420;
-constexpr int kWidth = 512, kRows = 480;
+// The bundle's screen.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kWidth = kScreen.width, kRows = kScreen.height;
 constexpr int kPictureWidth = 320, kPictureRows = 200;
 constexpr int kCoinFrame = 20;
 // The keyboard on the cabinet: 5 the coin (button G), the left arrow (left, 0x20), the right arrow
@@ -36,18 +38,24 @@ constexpr int kCoinFrame = 20;
 const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Left\n35 key-up Left\n"
                             "40 key-down Right\n42 key-up Right\n50 key-down Left Alt\n53 key-up Left Alt\n";
 
-// The machine's picture pixel a session pixel shows (pixel centres, nearest texel); rows 200-207 of the
+// The session's quad on the bundle's screen, placed as the scene's description places it, and the
+// machine's picture pixel a session pixel shows (pixel centres, nearest texel); rows 200-207 of the
 // corner lie below the machine's visible lines.
+const ScreenQuad& Quad()
+{
+    static const ScreenQuad quad =
+        BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Quendal", 319.5, 207.5, true);
+    return quad;
+}
+
 int ColumnOf(int x)
 {
-    const double u = (x + 0.5) / kWidth;
-    return int((1.0 - u) * 319.5);
+    return Quad().ColumnOf(x);
 }
 
 int RowOf(int y)
 {
-    const double v = (y + 0.5) / kRows;
-    return int(v * 207.5);
+    return Quad().RowOf(y);
 }
 
 // The session frame shows machine frame `alone`, picture rows [skipFrom, skipTo) aside.
@@ -55,12 +63,12 @@ bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int ski
 {
     if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureWidth || alone.height != kPictureRows)
         return false;
-    for (int y = 0; y < kRows; ++y)
+    for (int y = Quad().FirstY(); y < Quad().EndY(kRows); ++y)
     {
         const int row = RowOf(y);
         if (row >= kPictureRows || (row >= skipFrom && row < skipTo))
             continue;
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = Quad().FirstX(); x < Quad().EndX(kWidth); ++x)
         {
             const unsigned char* got = frame.At(x, y);
             const unsigned char* want = alone.At(ColumnOf(x), row);
@@ -73,18 +81,12 @@ bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int ski
 
 int SessionXOf(int column)
 {
-    for (int x = 0; x < kWidth; ++x)
-        if (ColumnOf(x) == column)
-            return x;
-    return -1;
+    return Quad().WindowXOf(column);
 }
 
 int SessionYOf(int row)
 {
-    for (int y = 0; y < kRows; ++y)
-        if (RowOf(y) == row)
-            return y;
-    return -1;
+    return Quad().WindowYOf(row);
 }
 
 // The colour of the program's block for bit `bit` of the byte drawn at video byte `column`, line `line`
@@ -409,7 +411,7 @@ TEST_F(QuendalSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrame
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_EQ(log.find("was refused"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
-        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), Quad()))
             << "frame " << f << " differs from the run with the ROM folder";
     const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
     const auto fromResources = SoundingRegions(folder / "capture.raw");

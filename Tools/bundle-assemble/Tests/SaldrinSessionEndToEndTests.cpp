@@ -1,14 +1,14 @@
-// The arcade bundle's Saldrin scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session test program (Assets/Arcade/Sessions/Tests/Programs/
+// The arcade bundle's Saldrin scene end to end, in child processes: the application starts on the scene by
+// --scene and runs the session test program (Assets/Arcade/Sessions/Tests/Programs/
 // SaldrinSessionProgram.asm) from the ROM folder beside its Documents folder, twice on one fresh data
-// folder, played by a keyboard script on the cabinet: a coin (the machine's coin frame, then the start
-// the session presses after every coin, two frames), left held for ten engine frames, up for one and
-// the action (button B) for six. The frame counter and the inputs held are read back from the
-// program's digit tiles; arcade-run runs the same images with the coin, the start and the drawn inputs
-// at the machine frames the program read them, and every frame of the session is the machine's frame
-// of its counter (the quad shows the 480 picture rows one to one: v x 479.5/512 over 480 pixels), the
-// on-screen stick's corner and the high-score rows aside. Every run advances the game clock by a
-// thirtieth of a second a frame, so that the touch controls' fade (game time) is the same. The capture holds the program's five sound
+// folder, played by a keyboard script on the cabinet: a coin (the machine's coin frame, then the start the
+// session presses after every coin, two frames), left held for ten engine frames, up for one and the action
+// (button B) for six. The frame counter and the inputs held are read back from the program's digit tiles;
+// arcade-run runs the same images with the coin, the start and the drawn inputs at the machine frames the
+// program read them, and every frame of the session is the machine's frame of its counter as the quad shows
+// it (v x 479.5/512 over the quad the scene's description places on the bundle's screen, read back texel by
+// texel), the high-score rows aside. Every run advances the game clock by a thirtieth of a second a frame,
+// so that the touch controls' fade (game time) is the same. The capture holds the program's five sound
 // commands, each its spoken clip as the audio kit's offline output mixes it; the preferences hold the
 // high-score records, the tickets and the best score.
 
@@ -29,10 +29,9 @@ using namespace EndToEnd;
 namespace
 {
 constexpr int kFrames = 300;
+// The machine's picture; the high-score rows (tile rows 10-19) are the stored table's, not the
+// machine's alone.
 constexpr int kWidth = 512, kRows = 480;
-// The scene's stick (knob and ring) covers the bottom right from these pixels on; the high-score
-// rows (tile rows 10-19) are the stored table's, not the machine's alone.
-constexpr int kStickLeft = 300, kStickTop = 320;
 constexpr int kTableTop = 10 * 16, kTableBottom = 20 * 16;
 // The keyboard on the cabinet: 5 the coin (button G), the left and up arrows, left Alt button B.
 const char* const kScript = "20 key-down 5\n21 key-up 5\n40 key-down Left\n50 key-up Left\n60 key-down Up\n"
@@ -116,8 +115,16 @@ long TableScoreAt(const Picture& frame, int i)
     return value;
 }
 
-// The frames equal, the stick's corner and the table rows aside.
-bool SameOutsideStickAndTable(const Picture& a, const Picture& b)
+// The session's picture as the frame in the file shows it through the session's coordinates.
+Picture ShownIn(const fs::path& file)
+{
+    static const ScreenQuad quad =
+        BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Saldrin", 512.0, 479.5, false);
+    return PictureThroughQuad(ReadPng(file), quad, kWidth, kRows);
+}
+
+// The pictures equal where the session's shows the texel, the table rows aside.
+bool SameOutsideTable(const Picture& a, const Picture& b)
 {
     if (a.width != kWidth || b.width != kWidth || a.height != kRows || b.height != kRows)
         return false;
@@ -127,7 +134,7 @@ bool SameOutsideStickAndTable(const Picture& a, const Picture& b)
             continue;
         for (int x = 0; x < kWidth; ++x)
         {
-            if (x >= kStickLeft && y >= kStickTop)
+            if (a.At(x, y)[3] == 0)
                 continue;
             for (int c = 0; c < 3; ++c)
                 if (a.At(x, y)[c] != b.At(x, y)[c])
@@ -175,7 +182,7 @@ protected:
         int tick = -1, last = -1;
         for (int f = 1; f <= kFrames; ++f)
         {
-            const Picture frame = ReadPng(FramePath(FramesOf(0), f));
+            const Picture frame = ShownIn(FramePath(FramesOf(0), f));
             const int counter = CounterOf(frame);
             if (counter < 0)
                 continue;
@@ -302,7 +309,7 @@ TEST_F(SaldrinSessionRun, EachFrameIsTheMachinesFrameOfItsCounter)
         int tick = -1, last = -1, firstShown = 0, jumps = 0;
         for (int f = 1; f <= kFrames; ++f)
         {
-            const Picture frame = ReadPng(FramePath(FramesOf(run), f));
+            const Picture frame = ShownIn(FramePath(FramesOf(run), f));
             const int counter = CounterOf(frame);
             if (tick < 0)
             {
@@ -323,7 +330,7 @@ TEST_F(SaldrinSessionRun, EachFrameIsTheMachinesFrameOfItsCounter)
             const int machineFrame = tick - s_Base;
             ASSERT_GE(machineFrame, 1) << "run " << run + 1 << " frame " << f;
             ASSERT_LE(machineFrame, s_LastMachineFrame + 10) << "run " << run + 1 << " frame " << f;
-            ASSERT_TRUE(SameOutsideStickAndTable(frame, ReadPng(FramePath(s_Folder / "machine", machineFrame))))
+            ASSERT_TRUE(SameOutsideTable(frame, ReadPng(FramePath(s_Folder / "machine", machineFrame))))
                 << "run " << run + 1 << ": frame " << f << " differs from the machine's frame " << machineFrame;
         }
         EXPECT_GE(firstShown, 1) << "run " << run + 1;
@@ -343,8 +350,8 @@ TEST_F(SaldrinSessionRun, TheFirstRunStoresTheTableAndTicketsTheSecondStartsFrom
     const long stored[5] = {1500, 1100, 1000, 900, 800};
     for (int run = 0; run < 2; ++run)
     {
-        const Picture first = ReadPng(FramePath(FramesOf(run), 4));
-        const Picture end = ReadPng(FramePath(FramesOf(run), kFrames));
+        const Picture first = ShownIn(FramePath(FramesOf(run), 4));
+        const Picture end = ShownIn(FramePath(FramesOf(run), kFrames));
         for (int i = 0; i < 5; ++i)
         {
             EXPECT_EQ(TableScoreAt(first, i), run == 0 ? seeded[i] : stored[i]) << "run " << run + 1 << " entry " << i;

@@ -1,15 +1,14 @@
-// The arcade bundle's Skyrax scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session test program (Programs/WriteSkyraxSessionRoms.cpp) from the ROM
-// folder beside its Documents folder, twice on one fresh data folder, played by a keyboard script on
-// the cabinet: a coin (which the session turns into the machine's coin frame and a start frame), the
-// first action, a turn and forward, then the arrows. The input word the program drew is read back from
-// its digit blocks; arcade-run runs the same images, idle and then with the coin and the drawn inputs at the
-// machine frames the program read them; every frame of the session is one of the machine's frames, in
-// order, seen through the session's coordinates: u' = (1 - u) x 299.5/512 (mirrored) and
-// v' = v x 239.5/512 on a quad filling the 512 x 480 window, nearest texel. The capture holds the
-// program's sound commands in the session's range (13, 20, 62; 0 has no clip), each its spoken clip as
-// the audio kit's offline output mixes it; the preferences hold the high-score records, the tickets
-// and the best score.
+// The arcade bundle's Skyrax scene end to end, in child processes: the application starts on the scene by
+// --scene and runs the session test program (Programs/WriteSkyraxSessionRoms.cpp) from the ROM folder
+// beside its Documents folder, twice on one fresh data folder, played by a keyboard script on the cabinet:
+// a coin (which the session turns into the machine's coin frame and a start frame), the first action, a
+// turn and forward, then the arrows. The input word the program drew is read back from its digit blocks;
+// arcade-run runs the same images, idle and then with the coin and the drawn inputs at the machine frames
+// the program read them; every frame of the session is one of the machine's frames, in order, seen through
+// the session's coordinates: u' = (1 - u) x 299.5/512 (mirrored) and v' = v x 239.5/512 on the quad the
+// scene's description places on the bundle's screen, nearest texel. The capture holds the program's sound
+// commands in the session's range (13, 20, 62; 0 has no clip), each its spoken clip as the audio kit's
+// offline output mixes it; the preferences hold the high-score records, the tickets and the best score.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,9 @@ namespace
 {
 constexpr int kFrames = 620;
 constexpr int kMachineFrames = 680;
-constexpr int kWidth = 512, kRows = 480;
+// The bundle's screen.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kWidth = kScreen.width, kRows = kScreen.height;
 constexpr int kPictureWidth = 300, kPictureRows = 240;
 constexpr int kCoinFrame = 20;
 // The keyboard on the cabinet: 5 the coin (button G), left Alt button B (the first action, 0x1),
@@ -59,17 +60,23 @@ Rgb DigitColour(int d)
     return {levels3[b & 7], levels3[(b >> 3) & 7], levels2[b >> 6]};
 }
 
-// The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
+// The session's quad on the bundle's screen, placed as the scene's description places it, and the
+// machine's picture pixel a session pixel shows (pixel centres, nearest texel).
+const ScreenQuad& Quad()
+{
+    static const ScreenQuad quad =
+        BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Skyrax", 299.5, 239.5, true);
+    return quad;
+}
+
 int ColumnOf(int x)
 {
-    const double u = (x + 0.5) / kWidth;
-    return int((1.0 - u) * 299.5);
+    return Quad().ColumnOf(x);
 }
 
 int RowOf(int y)
 {
-    const double v = (y + 0.5) / kRows;
-    return int(v * 239.5);
+    return Quad().RowOf(y);
 }
 
 // The session frame shows machine frame `alone`, picture rows [skipFrom, skipTo) aside.
@@ -77,12 +84,12 @@ bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int ski
 {
     if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureWidth || alone.height != kPictureRows)
         return false;
-    for (int y = 0; y < kRows; ++y)
+    for (int y = Quad().FirstY(); y < Quad().EndY(kRows); ++y)
     {
         const int row = RowOf(y);
         if (row >= skipFrom && row < skipTo)
             continue;
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = Quad().FirstX(); x < Quad().EndX(kWidth); ++x)
         {
             const unsigned char* got = frame.At(x, y);
             const unsigned char* want = alone.At(ColumnOf(x), row);
@@ -96,18 +103,12 @@ bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int ski
 // The session pixel that shows picture pixel (column, row).
 int SessionXOf(int column)
 {
-    for (int x = 0; x < kWidth; ++x)
-        if (ColumnOf(x) == column)
-            return x;
-    return -1;
+    return Quad().WindowXOf(column);
 }
 
 int SessionYOf(int row)
 {
-    for (int y = 0; y < kRows; ++y)
-        if (RowOf(y) == row)
-            return y;
-    return -1;
+    return Quad().WindowYOf(row);
 }
 
 // The program's digit block (two column pairs by four rows) at column pair `pair`, bitmap row `row`,
@@ -488,7 +489,7 @@ TEST_F(SkyraxSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     EXPECT_NE(log.find("Skyrax machine set-up succeeded"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
     {
-        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), Quad()))
             << "frame " << f << " differs from the run with the ROM folder";
     }
     const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");

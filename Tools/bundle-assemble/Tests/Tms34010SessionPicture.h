@@ -1,6 +1,6 @@
 #pragma once
-// What the end-to-end tests of the two TMS34010 sessions share: a session frame (512 x 480, the
-// screen quad filling it) seen as the machine's picture through the session's coordinates, mirrored
+// What the end-to-end tests of the two TMS34010 sessions share: a session frame (the bundle's screen,
+// the session's quad placed on it) seen as the machine's picture through the session's coordinates, mirrored
 // left to right (u' = (1 - u) x its width in texels / 512, v' = v x its rows in texels / 512, nearest
 // texel), and the input byte the session test program draws (its sprite at column 64 + b of the
 // cleared band at rows 64-87, columns 64-335); and the high-score table the session stores after
@@ -29,25 +29,42 @@ inline std::string StoredTableText(int records, const std::string& initials, lon
 
 struct Tms34010SessionPicture
 {
-    static constexpr int kWidth = 512, kRows = 480;
     static constexpr int kBandX = 64, kBandY = 64, kBandWidth = 272, kBandRows = 24, kSpriteRows = 16;
 
     int pictureWidth, pictureRows;
-    double texelsAcross, texelsDown;   // the picture's extent in the texture, in texels
+    // The session's quad on the screen: the picture's extent in the texture, in texels, mirrored.
+    ScreenQuad quad;
+
+    // The view of a scene's session on a bundle's own screen, the quad placed as the scene's
+    // description (NAME.scene in the scenes folder) places it.
+    static Tms34010SessionPicture OnBundleScreen(const std::filesystem::path& bundle, const std::filesystem::path& scenes,
+                                                 const std::string& scene, int pictureWidth, int pictureRows,
+                                                 double texelsAcross, double texelsDown)
+    {
+        const ScreenSize screen = BundleScreen(bundle);
+        Tms34010SessionPicture view{pictureWidth, pictureRows,
+                                    BundleSceneQuad(bundle, scenes, scene, texelsAcross, texelsDown, true)};
+        view.screenWidth = screen.width;
+        view.screenRows = screen.height;
+        return view;
+    }
+
+    int screenWidth = 0, screenRows = 0;
 
     // The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
-    int ColumnOf(int x) const { return int((1.0 - (x + 0.5) / kWidth) * texelsAcross); }
-    int RowOf(int y) const { return int((y + 0.5) / kRows * texelsDown); }
+    int ColumnOf(int x) const { return quad.ColumnOf(x); }
+    int RowOf(int y) const { return quad.RowOf(y); }
 
-    // The session frame shows the machine's picture `alone`.
+    // The session frame shows the machine's picture `alone` in the quad.
     bool Shows(const Picture& frame, const Picture& alone) const
     {
-        if (frame.width != kWidth || frame.height != kRows || alone.width != pictureWidth || alone.height != pictureRows)
+        if (frame.width != screenWidth || frame.height != screenRows || alone.width != pictureWidth ||
+            alone.height != pictureRows)
             return false;
-        for (int y = 0; y < kRows; ++y)
+        for (int y = quad.FirstY(); y < quad.EndY(screenRows); ++y)
         {
             const int row = RowOf(y);
-            for (int x = 0; x < kWidth; ++x)
+            for (int x = quad.FirstX(); x < quad.EndX(screenWidth); ++x)
             {
                 const unsigned char* got = frame.At(x, y);
                 const unsigned char* want = alone.At(ColumnOf(x), row);
@@ -59,21 +76,8 @@ struct Tms34010SessionPicture
     }
 
     // The session pixel that shows picture column (row) first; -1 when none does.
-    int SessionXOf(int column) const
-    {
-        for (int x = 0; x < kWidth; ++x)
-            if (ColumnOf(x) == column)
-                return x;
-        return -1;
-    }
-
-    int SessionYOf(int row) const
-    {
-        for (int y = 0; y < kRows; ++y)
-            if (RowOf(y) == row)
-                return y;
-        return -1;
-    }
+    int SessionXOf(int column) const { return quad.WindowXOf(column); }
+    int SessionYOf(int row) const { return quad.WindowYOf(row); }
 
     // The input byte the program drew: the leftmost band column holding a sprite pixel, less 64 (the
     // sprite's first column has pixels in every row but its first); -1 when the band holds no sprite.

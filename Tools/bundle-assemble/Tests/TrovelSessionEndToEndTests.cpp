@@ -1,15 +1,15 @@
-// The arcade bundle's Trovel scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session test program (Programs/WriteTrovelSessionRoms.cpp) from the ROM
-// folder beside its Documents folder, twice on one fresh data folder, played by a keyboard script on
-// the cabinet: a coin (which the session turns into the machine's start frame only), then the
-// cabinet's held and one-frame buttons and a direction. The input byte the program drew (its sprite
-// at column 64 + b) is read back; arcade-run runs the same images, idle and then with the start and
-// the drawn inputs at the machine frames the program read them; every frame of the session is one of
-// the machine's frames, in order, seen through the session's coordinates: u' = 1 - u (mirrored) and
-// v' = v x 399.5/512 on a quad filling the 512 x 480 window, nearest texel. The capture holds the
-// program's first sound (5, by number) and its second-family group sound (263, the file of index 7),
-// each beginning with its spoken clip as the audio kit's offline output mixes it; the preferences hold
-// the games' tickets and the best score, the second run's on top of the first's.
+// The arcade bundle's Trovel scene end to end, in child processes: the application starts on the scene by
+// --scene and runs the session test program (Programs/WriteTrovelSessionRoms.cpp) from the ROM folder
+// beside its Documents folder, twice on one fresh data folder, played by a keyboard script on the cabinet:
+// a coin (which the session turns into the machine's start frame only), then the cabinet's held and
+// one-frame buttons and a direction. The input byte the program drew (its sprite at column 64 + b) is read
+// back; arcade-run runs the same images, idle and then with the start and the drawn inputs at the machine
+// frames the program read them; every frame of the session is one of the machine's frames, in order, seen
+// through the session's coordinates: u' = 1 - u (mirrored) and v' = v x 399.5/512 on the quad the scene's
+// description places on the bundle's screen, nearest texel. The capture holds the program's first sound (5,
+// by number) and its second-family group sound (263, the file of index 7), each beginning with its spoken
+// clip as the audio kit's offline output mixes it; the preferences hold the games' tickets and the best
+// score, the second run's on top of the first's.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Left Alt\n3
                             "60 key-down Left Ctrl\n62 key-up Left Ctrl\n70 key-down Right\n73 key-up Right\n";
 
 // The picture through the session's coordinates.
-constexpr Tms34010SessionPicture kView{512, 400, 512.0, 399.5};
+const Tms34010SessionPicture kView = Tms34010SessionPicture::OnBundleScreen(
+    CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Trovel", 512, 400, 512.0, 399.5);
 
 class TrovelSessionRun : public ::testing::Test
 {
@@ -336,7 +337,7 @@ TEST_F(TrovelSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_NE(log.find("Trovel machine set-up succeeded"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
-        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), kView.quad))
             << "frame " << f << " differs from the run with the ROM folder";
 }
 } // namespace

@@ -1,16 +1,15 @@
-// The arcade bundle's Velgard scene end to end, in child processes: the application starts on the
-// scene by --scene and runs the session test program (Assets/Arcade/Sessions/Tests/Programs/
+// The arcade bundle's Velgard scene end to end, in child processes: the application starts on the scene by
+// --scene and runs the session test program (Assets/Arcade/Sessions/Tests/Programs/
 // VelgardSessionProgram.asm) from the ROM folder beside its Documents folder, twice on one fresh data
-// folder, played by a keyboard script on the cabinet: button A (the gear) held long, buttons F and D
-// (lamps 0 and 4) held and button E (lamp 1) pressed a few frames. The inputs the program drew are
-// read back from its glyphs; arcade-run runs the same images, idle and then with the drawn inputs at
-// the machine frames the program read them, and every frame of the session is the machine's frame of
-// that run, seen through the session's coordinates (u' = u x 477.5/512, v' = v x 479.5/512 on a quad
-// filling the 512 x 480 window, nearest texel). The program's schedule sends the sound commands 2
-// and 0 (the 0 waits for 2's clip), 1 and 0 (the 0 stops 1 and plays at once) and 2, 0 and 3 (the 3
-// stops 2 and the waiting 0); the capture, as the audio kit's offline output mixes the spoken clips,
-// shows exactly that. The demo's game is reported once a run (its score and tickets in the
-// preferences).
+// folder, played by a keyboard script on the cabinet: button A (the gear) held long, buttons F and D (lamps
+// 0 and 4) held and button E (lamp 1) pressed a few frames. The inputs the program drew are read back from
+// its glyphs; arcade-run runs the same images, idle and then with the drawn inputs at the machine frames
+// the program read them, and every frame of the session is the machine's frame of that run, seen through
+// the session's coordinates (u' = u x 477.5/512, v' = v x 479.5/512 on a quad the scene's description
+// places on the bundle's screen, nearest texel). The program's schedule sends the sound commands 2 and 0
+// (the 0 waits for 2's clip), 1 and 0 (the 0 stops 1 and plays at once) and 2, 0 and 3 (the 3 stops 2 and
+// the waiting 0); the capture, as the audio kit's offline output mixes the spoken clips, shows exactly
+// that. The demo's game is reported once a run (its score and tickets in the preferences).
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,9 @@ namespace
 constexpr int kFrames = 300;
 constexpr double kRate = 44100.0;
 constexpr double kFrameSeconds = 1.0 / 30;
-constexpr int kWidth = 512, kRows = 480;
+// The bundle's screen; the machine's picture.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kWidth = kScreen.width, kRows = kScreen.height;
 constexpr int kPictureSize = 480;
 // The keyboard on the cabinet: left Ctrl button A (the gear, 0x10, toggled on each rising edge),
 // right Shift button F (lamp 0, 0x100, held), right Ctrl button E (lamp 1, 0x200, a pulse set again
@@ -46,15 +47,15 @@ const char* const kScript = "40 key-down Left Ctrl\n55 key-up Left Ctrl\n60 key-
 // drive flag falls at tick 110.
 constexpr int kBootTicks = 29, kDriveFlagOffTick = 110;
 
-// The picture through the session's coordinates.
-const ScreenQuad kQuad{0, 0, kWidth, kRows, 477.5, 479.5, false};
+// The picture through the session's coordinates, on the quad the scene's description places.
+const ScreenQuad kQuad = BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Velgard", 477.5, 479.5, false);
 
 bool Shows(const Picture& frame, const Picture& alone)
 {
     if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureSize || alone.height != kPictureSize)
         return false;
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = kQuad.FirstY(); y < kQuad.EndY(kRows); ++y)
+        for (int x = kQuad.FirstX(); x < kQuad.EndX(kWidth); ++x)
         {
             const unsigned char* got = frame.At(x, y);
             const unsigned char* want = alone.At(kQuad.ColumnOf(x), kQuad.RowOf(y));

@@ -339,7 +339,7 @@ namespace SessionTests
 
         // A cabinet of the controller, the two buttons and the stick by the Kovix session's names.
         [CorvaTest]
-        public static void TheCabinetControllerDrivesTheBitsAndOverrulesATouchOfTheFirstButton()
+        public static void TheCabinetControllerDrivesTheBitsAndLeavesATouchOfTheFirstButton()
         {
             GameObject holder = new GameObject("DunveloCabinetSession");
             Dunvelo session = holder.AddComponent<Dunvelo>();
@@ -367,7 +367,9 @@ namespace SessionTests
                     { false, false, false, false, false, true, false, false, 0, 0x200 },
                     { false, false, false, false, false, false, false, false, 0x200, 0 },
                     { false, false, false, false, false, false, true, false, 0, 0x100 },
-                    { false, false, false, false, false, false, false, true, 0x200, 0x100 } };
+                    // D held over a first button the cabinet let go of a case before (a drawn button's
+                    // now): it stays
+                    { false, false, false, false, false, false, false, true, 0x200, 0x300 } };
                 for (int c = 0; c < cases.GetLength(0); ++c)
                 {
                     iCadeState state = new iCadeState();
@@ -385,14 +387,28 @@ namespace SessionTests
                     session.PollCabinetController();
                     Assert.Equal((int)cases[c, 9], session.controlBits, "cabinet case " + c);
                 }
-                // A touch press of the first button is cleared by the next poll without A or B.
+                // A touch press of the first button outlasts the polls of a cabinet whose A and B are
+                // untouched (clearing it there took it back before any machine frame saw it); its
+                // release clears it. Held by A, the cabinet's release clears it too.
                 controller.previous = controller.current = new iCadeState();
                 session.controlBits = 0;
                 POINTER_INFO down = Pointer(PointerEvent.Down);
                 session.OnFirstButton(ref down);
                 Assert.Equal(0x200, session.controlBits, "the touch sets the first button");
                 session.PollCabinetController();
-                Assert.Equal(0, session.controlBits, "the cabinet's poll clears it");
+                session.PollCabinetController();
+                Assert.Equal(0x200, session.controlBits, "the idle cabinet's polls leave the touch's press");
+                POINTER_INFO up = Pointer(PointerEvent.Up);
+                session.OnFirstButton(ref up);
+                Assert.Equal(0, session.controlBits, "the touch's release clears it");
+                iCadeState a = new iCadeState();
+                a.ButtonA = true;
+                controller.previous = controller.current = a;
+                session.PollCabinetController();
+                Assert.Equal(0x200, session.controlBits, "A held");
+                controller.previous = controller.current = new iCadeState();
+                session.PollCabinetController();
+                Assert.Equal(0, session.controlBits, "A let go");
             }
             finally
             {

@@ -337,7 +337,8 @@ namespace SessionTests
         }
 
         // The cabinet poll: the directions set their pulse bits, the first two buttons hold the action
-        // bit (neither clears it), the third presses the machine's start.
+        // bit and their release clears it, the third presses the machine's start. An action bit the
+        // cabinet did not hold (a drawn button's) outlasts its polls.
         [CorvaTest]
         public static IEnumerator TheCabinetPollSetsTheBitsAndItsThirdButtonPressesStart()
         {
@@ -348,7 +349,7 @@ namespace SessionTests
             object[,] cases = { { true, false, false, false, false, false, 0, 0x80 }, { false, true, false, false, false, false, 0, 0x40 },
                                 { false, false, true, false, false, false, 0, 0x20 }, { false, false, false, true, false, false, 0, 0x10 },
                                 { false, false, false, false, true, false, 0, 0x2 }, { false, false, false, false, false, true, 0, 0x2 },
-                                { false, false, false, false, false, false, 0x2, 0 }, { true, false, true, false, false, false, 0x2, 0xA0 } };
+                                { false, false, false, false, false, false, 0x2, 0 }, { true, false, true, false, false, false, 0x2, 0xA2 } };
             for (int k = 0; k < cases.GetLength(0); ++k)
             {
                 iCadeController controller = Controller((bool)cases[k, 0], (bool)cases[k, 1], (bool)cases[k, 2],
@@ -359,6 +360,19 @@ namespace SessionTests
                 Assert.Equal((int)cases[k, 7], probe.controlBits, "case " + k);
                 CorvaEngine.Object.DestroyImmediate(controller.gameObject);
             }
+            // A drawn action button's press through two polls of an untouched cabinet, then its release.
+            iCadeController idle = Controller(false, false, false, false, false, false, false);
+            probe.cabinetController = idle;
+            probe.controlBits = 0;
+            POINTER_INFO press = Pointer(PointerEvent.Down);
+            probe.OnActionButton(ref press);
+            probe.UpdateControls();
+            probe.UpdateControls();
+            Assert.Equal(0x2, probe.controlBits, "the drawn button's press outlasts the polls");
+            POINTER_INFO release = Pointer(PointerEvent.Up);
+            probe.OnActionButton(ref release);
+            Assert.Equal(0, probe.controlBits, "its release clears it");
+            CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             probe.cabinetController = null;
             CorvaEngine.Object.DestroyImmediate(holder);
 
