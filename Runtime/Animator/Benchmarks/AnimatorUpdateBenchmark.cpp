@@ -1,7 +1,8 @@
 // One frame of N generic Animators (both update passes), each with 20 bound transforms and a
 // looping dense clip on their positions and rotations, against a plain single-thread loop that
 // interpolates the same frames into the same transforms. The Animators run with 4 worker threads
-// and with none; each benchmark reports the cost per Animator.
+// and with none; each benchmark reports the cost per Animator. BM_AnimatorPass runs one pass
+// alone at N = 1,000, to show which half of the frame a change moves.
 // Run: taskset -c 13-14 AnimatorUpdateBenchmark (the 4-worker case shares those cores).
 #include <benchmark/benchmark.h>
 
