@@ -180,7 +180,8 @@ protected:
 
     static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
 
-    // The label's text read from its glyphs: each digit's glyph is drawn in an ink of its own, so
+    // The label's text read from its glyphs (hanging from the label's origin, the text's top left):
+    // each digit's glyph is drawn in an ink of its own, so
     // the columns right of the label's origin, over the glyphs' rows, that hold a pixel of a digit's
     // ink are that digit's; a column without any (the glyphs' side bearings, where the edges only
     // blend with the floor) parts two glyphs.
@@ -196,7 +197,7 @@ protected:
         for (int x = std::max(0, left - 4); x < std::min(frame.width, left + 12 * kGlyphAdvance); ++x)
         {
             int digit = -1;
-            for (int y = std::max(0, top - kGlyphRows); y < std::min(frame.height, top + 8) && digit < 0; ++y)
+            for (int y = std::max(0, top - 8); y < std::min(frame.height, top + kGlyphRows) && digit < 0; ++y)
             {
                 const unsigned char* pixel = frame.At(x, y);
                 for (int d = 0; d < 10 && digit < 0; ++d)
@@ -253,6 +254,20 @@ TEST_F(FrontEndRun, TheRoomLaunchesTheFocusedCabinetAndTheLeaveActionBringsItBac
     EXPECT_EQ(LabelOf(ReadPng(FramePath(s_Folder / "run1", 5))), "0");
     EXPECT_EQ(LabelOf(ReadPng(FramePath(s_Folder / "run1", kFrames))), std::to_string(DemoTickets()));
     EXPECT_EQ(DemoTickets(), 200);
+
+    // Back in the room the scene controller has taken up the new room: the tour's panel is up, its
+    // play button's face where the prefab puts it.
+    const json room = Description("Arcade.scene");
+    const json& tour = Named(room["prefabs"], "TourPanel");
+    const json& play = Named(tour["children"], "PlayButton");
+    const json& paper = Named(room["textures"], play["material"].get<std::string>())["paper"];
+    // Left of the face's word: 80 units left of the button's centre.
+    const Pixel spot = SpritePixel(RootAt(tour, 0) + play["position"][0].get<double>() - 80,
+                                   RootAt(tour, 1) + play["position"][1].get<double>());
+    const Picture last = ReadPng(FramePath(s_Folder / "run1", kFrames));
+    const unsigned char* p = last.At(spot.x, spot.y);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(p[c], paper[c].get<int>(), 2) << "the play button's face after the return, channel " << c;
 }
 
 // The total is kept per player: the tracker starts as the anonymous player (none kept) and the
