@@ -185,6 +185,30 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
     fs::remove_all(folder);
 }
 
+// The movie screen answers a touch within 20 units (MovieStreamer's reach) while the tour stands at
+// the home view: the home view's camera, at its view point, stands that close to the screen's face
+// and looks at its middle (the view target).
+TEST(MenuEndToEnd, TheHomeViewStandsWithinTheMovieScreensReach)
+{
+    constexpr double kReach = 20.0;
+    const json room = Description("Arcade.scene");
+    const json& home = Named(room["objects"], "HomeView");
+    const json& screen = Named(room["objects"], "MovieScreen");
+    auto at = [&](const char* child, int axis) {
+        return home["position"][axis].get<double>() + Named(home["children"], child)["position"][axis].get<double>();
+    };
+    double distance = 0, aim = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const double d = screen["position"][axis].get<double>() - at("ViewPoint", axis);
+        distance += d * d;
+        aim += std::pow(screen["position"][axis].get<double>() - at("ViewTarget", axis), 2);
+    }
+    EXPECT_LT(std::sqrt(distance), kReach);
+    EXPECT_GT(std::sqrt(distance), 5.0) << "far enough to see the screen whole";
+    EXPECT_LT(std::sqrt(aim), 1e-9) << "the view looks at the screen's middle";
+}
+
 // The frame's colour at a pixel.
 std::array<int, 3> ColourAt(const Picture& frame, Pixel at)
 {
