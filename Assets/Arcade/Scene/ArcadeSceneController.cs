@@ -92,6 +92,14 @@ public partial class ArcadeSceneController : MonoBehaviour
     {
         if (Instance != this)
             return;
+        // A run told to start in a game scene (--scene) replaces the front end before its first
+        // frame, as the bootstrap sees: the controller goes with the room it came in.
+        if (Application.loadedLevel > 0)
+        {
+            Instance = null;
+            Destroy(gameObject);
+            return;
+        }
         currentStop = ArcadeSceneNames.FirstStopIndex;
         MarkFirstLaunch();
         InitialiseScene(false);

@@ -296,7 +296,7 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     EXPECT_TRUE(shown);
     EXPECT_EQ(log.find("Cabinet launch"), std::string::npos);
 }
-// The intro's curtain over the welcome panel's face (its paper colour, under the curtain in the
+// The intro's three slides, then its curtain over the welcome panel's face (its paper colour, under the curtain in the
 // sprite plane): black at alpha a leaves paper x (1 - a). The last slide's tap starts the fade to
 // black, a = SmoothStep(0, 1, k dt / 0.5) at the k-th frame after it (dt the fixed frame time), then
 // the fade back, SmoothStep(1, 0, k dt / 1.0); each fade's first frame is found as the one that fits
@@ -306,6 +306,29 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
     constexpr double kFrameTime = 0.0166667;
     const json room = Description("Arcade.scene");
+    // The slides first, one after another at each tap: at a spot of the slide's face left of its
+    // word, the paper colour nearest to the frame's is that of the slide on show.
+    const char* const slides[] = {"IntroSlideOne", "IntroSlideTwo", "IntroSlideThree"};
+    const json& slideButton = Named(Named(room["prefabs"], slides[0])["children"], "SlideButton");
+    const Pixel slideSpot = SpritePixel(slideButton["position"][0].get<double>() - 60, slideButton["position"][1].get<double>());
+    for (int shown = 0; shown < 3; ++shown)
+    {
+        const Picture frame = ReadPng(FramePath(s_Folder / "run1", kSlideTaps[shown] - 1));
+        const unsigned char* p = frame.At(slideSpot.x, slideSpot.y);
+        int nearest = -1, nearestDistance = 1 << 30;
+        for (int i = 0; i < 3; ++i)
+        {
+            const json& slide = Named(Named(room["prefabs"], slides[i])["children"], "SlideButton");
+            const json& paper = Named(room["textures"], slide["material"].get<std::string>())["paper"];
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d += std::abs(p[c] - paper[c].get<int>());
+            if (d < nearestDistance)
+                nearest = i, nearestDistance = d;
+        }
+        EXPECT_EQ(nearest, shown) << "frame " << kSlideTaps[shown] - 1;
+        EXPECT_LT(nearestDistance, 30) << "frame " << kSlideTaps[shown] - 1;
+    }
     const json& panel = Named(room["prefabs"], "WelcomePanel");
     const json& face = Named(panel["children"], "Face");
     const json& paper = Named(room["textures"], face["material"].get<std::string>())["paper"];
