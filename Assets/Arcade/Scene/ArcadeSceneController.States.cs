@@ -14,14 +14,33 @@ public partial class ArcadeSceneController
         if (next == state)
             return;
         LeaveState();
+        StateEnum left = state;
         history.Add(state);
         if (history.Count > kHistoryLength)
             history.RemoveAt(0);
         state = next;
         EnterState(false);
+        StartViewBlend(left, next);
         Action changed = StateChanged;
         if (changed != null)
             changed();
+    }
+
+    // On the tour, going from the arcade view to a menu state, or back from one, changes the view:
+    // the camera blends to its base pose from the zoom offset beside it (zooming out into the menu,
+    // in on the way back) while the screen tint fades from dark. The welcome screen's own first move
+    // into the arcade and the intro are no such change, and free walk leaves the camera alone.
+    void StartViewBlend(StateEnum left, StateEnum entered)
+    {
+        if (viewMode != ViewMode.Tour)
+            return;
+        bool intoMenu = left == StateEnum.Arcade && entered != StateEnum.Welcome && entered != StateEnum.Intro;
+        bool backFromMenu = entered == StateEnum.Arcade && left != StateEnum.Welcome && left != StateEnum.Intro;
+        if ((!intoMenu && !backFromMenu) || cameraObject == null)
+            return;
+        Transform pivot = cameraObject.transform.parent;
+        cameraBasePosition = pivot != null ? pivot.position : cameraObject.transform.position;
+        StartCoroutine(backFromMenu ? ZoomInRoutine() : ZoomOutRoutine());
     }
 
     // Raised after every change of state, for the scene's decorations that follow it.

@@ -58,6 +58,7 @@ public partial class ArcadeSceneController : MonoBehaviour
     public bool musicWasPlaying;
     GameObject m_SceneRoot;
     bool m_PointerRegistered;
+    bool m_Started;
 
     public static ArcadeSceneController Instance { get; set; }
 
@@ -91,9 +92,30 @@ public partial class ArcadeSceneController : MonoBehaviour
     {
         if (Instance != this)
             return;
+        // A run told to start in a game scene (--scene) replaces the front end before its first
+        // frame, as the bootstrap sees: the controller goes with the room it came in.
+        if (Application.loadedLevel > 0)
+        {
+            Instance = null;
+            Destroy(gameObject);
+            return;
+        }
         currentStop = ArcadeSceneNames.FirstStopIndex;
         MarkFirstLaunch();
         InitialiseScene(false);
+        m_Started = true;
+    }
+
+    // The front end's scene loaded again (back from a game): the controller outlives the room it
+    // was started in, whose camera, rig, dolly, panel and sprite UI manager went with it, so it
+    // takes up the new room's as on a resume. Other scenes have no room to take.
+    void OnLevelWasLoaded(int level)
+    {
+        if (Instance != this || level != 0 || !m_Started)
+            return;
+        m_PointerRegistered = false;
+        currentPanel = null;
+        InitialiseScene(true);
     }
 
     // The first launch of the application leaves an empty marker file behind.

@@ -1,6 +1,7 @@
 // The camera's blends, frame by frame: the zooms start at the base plus or minus the offset and
 // reach the base with no jump under a fading tint; the return fades the tint from what it was; a
-// tween on the camera ends a blend after its first step, and every blend leaves the tint clear.
+// tween on the camera ends a blend after its first step, and every blend leaves the tint clear. The
+// controller starts the zooms itself when the view changes between the arcade and a menu state.
 using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
@@ -88,6 +89,41 @@ namespace ArcadeTests
             yield return 5;
             Assert.Equal(2, frontEnd.tints.Count, "one blended frame, then clear");
             Assert.Equal(0f, frontEnd.tints[1].a, "clear");
+        }
+
+        // Into the main menu the camera starts beside its base (the pivot) by the offset, back into
+        // the arcade on the other side, each under the darkest tint; the welcome screen's way into
+        // the arcade starts no zoom.
+        [CorvaTest]
+        public static IEnumerator ChangesBetweenTheArcadeAndAMenuZoomUnderTheTint()
+        {
+            RecordingFrontEnd frontEnd;
+            SceneFixture scene = RoutineScene(out frontEnd);
+            ArcadeSceneController c = scene.controller;
+            c.mainMenuPanelLandscape = c.mainMenuPanelPortrait = SceneFixture.MakePanelTemplate("MainMenu", ArcadeSceneNames.MainMenuButtons);
+            yield return null;
+            c.ChangeState(ArcadeSceneController.StateEnum.Welcome);
+            frontEnd.tints.Clear();
+            c.ChangeState(ArcadeSceneController.StateEnum.Arcade);
+            foreach (Color tint in frontEnd.tints)
+                Assert.Equal(0f, tint.a, "no zoom from the welcome screen");
+            for (int frame = 0; frame < 200 && c.cameraController.IsTweening(); ++frame)
+                yield return null;
+            Assert.False(c.cameraController.IsTweening(), "the first move over");
+            c.cameraController.ResetCameraPose();
+            Vector3 pivot = scene.pivot.transform.position;
+            frontEnd.tints.Clear();
+            c.ChangeState(ArcadeSceneController.StateEnum.MainMenu);
+            Assert.True((scene.cameraObject.transform.position - (pivot + kOffset)).magnitude < 1e-4f, "out: the base plus the offset");
+            Assert.Equal(0.75f, frontEnd.tints[frontEnd.tints.Count - 1].a, "the darkest tint first");
+            yield return 40;
+            Assert.Equal(0f, frontEnd.tints[frontEnd.tints.Count - 1].a, "clear after the blend");
+            float left = (scene.cameraObject.transform.position - pivot).magnitude;
+            Assert.True(left < 0.11f, "at the base within one frame's step, " + left);
+            frontEnd.tints.Clear();
+            c.ChangeState(ArcadeSceneController.StateEnum.Arcade);
+            Assert.True((scene.cameraObject.transform.position - (pivot - kOffset)).magnitude < 1e-4f, "in: the base minus the offset");
+            Assert.Equal(0.75f, frontEnd.tints[frontEnd.tints.Count - 1].a, "the darkest tint first");
         }
     }
 }
