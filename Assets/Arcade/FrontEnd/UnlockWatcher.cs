@@ -1,6 +1,7 @@
 // Watches ticket awards for cabinets they unlock: an award that lifts the total over a price slides
-// that cabinet's banner in from the top through the menu registry. Kept across scene loads; the list
-// it reads is the room's, gone while a game scene runs.
+// that cabinet's banner in from the top through the menu registry. Kept across scene loads; the room
+// puts its unlock list on the watcher's own object, so that the list outlives the room and an award
+// earned in a game scene is announced there. A list held elsewhere goes with its scene.
 using CorvaEngine;
 
 public class UnlockWatcher : MonoBehaviour
@@ -53,6 +54,7 @@ public class UnlockWatcher : MonoBehaviour
                 unlocked = entry;
         if (unlocked == null)
             return false;
+        Debug.Log("Unlocks: " + unlocked.title + " unlocked at " + unlocked.price + " tickets (" + previous + " to " + total + ")");
         GameObject banner = unlockList.CreateUnlockBanner(unlocked);
         if (banner != null)
         {
