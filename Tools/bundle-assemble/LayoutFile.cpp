@@ -81,15 +81,20 @@ Place Child(const Place& parent, const nlohmann::json& object)
 struct View
 {
     Place place;
+    std::string name;
     bool orthographic = false;
-    double size = 5, fieldOfView = 60;
+    double size = 5, fieldOfView = 60, near = 0.3, far = 1000, depth = 0;
     double width = 0, height = 0;
+
+    Vec Local(const Vec& world) const
+    {
+        return Rotate(Quat{-place.rotation.x, -place.rotation.y, -place.rotation.z, place.rotation.w}, world - place.position);
+    }
 
     // Window points from the top left; false behind the camera.
     bool Project(const Vec& world, double& x, double& y) const
     {
-        const Vec d = world - place.position;
-        const Vec local = Rotate(Quat{-place.rotation.x, -place.rotation.y, -place.rotation.z, place.rotation.w}, d);
+        const Vec local = Local(world);
         const double aspect = width / height;
         double vx, vy;
         if (orthographic)
@@ -109,26 +114,44 @@ struct View
         y = (1 - vy) * height;
         return true;
     }
+
+    // Whether the point lies inside the camera's view volume.
+    bool Sees(const Vec& world) const
+    {
+        const Vec local = Local(world);
+        if (local.z < near || local.z > far)
+            return false;
+        double x, y;
+        return Project(world, x, y) && x >= 0 && x <= width && y >= 0 && y <= height;
+    }
 };
 
-const nlohmann::json* FindCamera(const nlohmann::json& objects, const Place& parent, Place& place, bool mainOnly)
+const nlohmann::json& Children(const nlohmann::json& object)
+{
+    static const nlohmann::json kNone = nlohmann::json::array();
+    return object.contains("children") ? object.at("children") : kNone;
+}
+
+// Every camera of the scene with its place in the world, the main camera first. The pointers
+// are into the scene itself, which outlives them.
+void FindCameras(const nlohmann::json& objects, const Place& parent, std::vector<std::pair<const nlohmann::json*, Place>>& found)
 {
     if (!objects.is_array())
-        return nullptr;
+        return;
     for (const nlohmann::json& object : objects)
     {
         if (!object.is_object())
             continue;
         const Place here = Child(parent, object);
-        if (object.contains("camera") && (!mainOnly || object.value("mainCamera", false)))
+        if (object.contains("camera") && object["camera"].is_object())
         {
-            place = here;
-            return &object;
+            if (object.value("mainCamera", false))
+                found.insert(found.begin(), {&object, here});
+            else
+                found.push_back({&object, here});
         }
-        if (const nlohmann::json* found = FindCamera(object.value("children", nlohmann::json()), here, place, mainOnly))
-            return found;
+        FindCameras(Children(object), here, found);
     }
-    return nullptr;
 }
 
 // The sprite button's local rectangle by its anchor (0 upper left ... 8 lower right), or the
@@ -183,7 +206,18 @@ bool LocalCorners(const nlohmann::json& object, std::vector<Vec>& corners)
     return true;
 }
 
-void AddButtons(const nlohmann::json& objects, const Place& parent, const View& view, nlohmann::json& buttons)
+// Each button through the camera that draws it over the others: of the cameras whose view holds
+// the button's centre, the one of the highest depth (the main camera when none holds it).
+const View& ViewOf(const std::vector<View>& views, const Vec& centre)
+{
+    const View* chosen = nullptr;
+    for (const View& view : views)
+        if (view.Sees(centre) && (chosen == nullptr || view.depth > chosen->depth))
+            chosen = &view;
+    return chosen != nullptr ? *chosen : views.front();
+}
+
+void AddButtons(const nlohmann::json& objects, const Place& parent, const std::vector<View>& views, nlohmann::json& buttons)
 {
     if (!objects.is_array())
         return;
@@ -196,6 +230,11 @@ void AddButtons(const nlohmann::json& objects, const Place& parent, const View& 
         const std::string name = object.value("name", "");
         if (!name.empty() && LocalCorners(object, corners))
         {
+            Vec centre;
+            for (const Vec& corner : corners)
+                centre = centre + here.Apply(corner);
+            centre = Vec{centre.x / double(corners.size()), centre.y / double(corners.size()), centre.z / double(corners.size())};
+            const View& view = ViewOf(views, centre);
             double minX = std::numeric_limits<double>::max(), minY = minX, maxX = -minX, maxY = -minX;
             bool seen = true;
             for (const Vec& corner : corners)
@@ -215,9 +254,9 @@ void AddButtons(const nlohmann::json& objects, const Place& parent, const View& 
             auto r = [](double v) { return std::round(v * 1000.0) / 1000.0; };
             if (seen)
                 buttons[name] = {{"x", r(minX)}, {"y", r(minY)}, {"width", r(maxX - minX)}, {"height", r(maxY - minY)},
-                                 {"centerX", r((minX + maxX) / 2)}, {"centerY", r((minY + maxY) / 2)}};
+                                 {"centerX", r((minX + maxX) / 2)}, {"centerY", r((minY + maxY) / 2)}, {"camera", view.name}};
         }
-        AddButtons(object.value("children", nlohmann::json()), here, view, buttons);
+        AddButtons(Children(object), here, views, buttons);
     }
 }
 } // namespace
@@ -225,26 +264,36 @@ void AddButtons(const nlohmann::json& objects, const Place& parent, const View& 
 bool BuildLayout(const nlohmann::json& scene, double screenWidth, double screenHeight, nlohmann::json& layout,
                  std::string& error)
 {
-    const nlohmann::json objects = scene.is_object() ? scene.value("objects", nlohmann::json()) : nlohmann::json();
-    View view;
-    const nlohmann::json* camera = FindCamera(objects, Place{}, view.place, true);
-    if (camera == nullptr)
-        camera = FindCamera(objects, Place{}, view.place, false);
-    if (camera == nullptr)
+    static const nlohmann::json kNone = nlohmann::json::array();
+    const nlohmann::json& objects = scene.is_object() && scene.contains("objects") ? scene.at("objects") : kNone;
+    std::vector<std::pair<const nlohmann::json*, Place>> cameras;
+    FindCameras(objects, Place{}, cameras);
+    if (cameras.empty())
     {
         error = "the first scene has no camera to lay its buttons out through";
         return false;
     }
-    const nlohmann::json settings = (*camera)["camera"];
-    view.orthographic = settings.value("orthographic", false);
-    view.size = settings.value("orthographicSize", 5.0);
-    view.fieldOfView = settings.value("fieldOfView", 60.0);
-    view.width = screenWidth;
-    view.height = screenHeight;
+    std::vector<View> views;
+    for (const auto& [camera, place] : cameras)
+    {
+        const nlohmann::json& settings = (*camera)["camera"];
+        View view;
+        view.place = place;
+        view.name = camera->value("name", "");
+        view.orthographic = settings.value("orthographic", false);
+        view.size = settings.value("orthographicSize", 5.0);
+        view.fieldOfView = settings.value("fieldOfView", 60.0);
+        view.near = settings.value("near", 0.3);
+        view.far = settings.value("far", 1000.0);
+        view.depth = settings.value("depth", 0.0);
+        view.width = screenWidth;
+        view.height = screenHeight;
+        views.push_back(view);
+    }
     nlohmann::json buttons = nlohmann::json::object();
-    AddButtons(objects, Place{}, view, buttons);
+    AddButtons(objects, Place{}, views, buttons);
     layout = {{"screen", {{"width", screenWidth}, {"height", screenHeight}}},
-              {"camera", camera->value("name", "")},
+              {"camera", views.front().name},
               {"buttons", buttons}};
     return true;
 }

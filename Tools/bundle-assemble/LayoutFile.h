@@ -3,9 +3,11 @@
 // start orientation, for tests and scripts that tap them (the application never reads it). A button
 // is an object with a sprite button (a script whose class ends in "Button", with "width" and
 // "height" fields, placed by its "anchor") or with a collider (a touchable, its box); its rectangle
-// is the screen box of its corners through the main camera, in window points from the top left:
-//   {"screen": {"width", "height"}, "camera": "<name>",
-//    "buttons": {"<object name>": {"x", "y", "width", "height", "centerX", "centerY"}}}
+// is the screen box of its corners, in window points from the top left, through the camera that
+// draws it on top: of the cameras whose view holds its centre, the one of the highest depth (a
+// sprite plane's camera over the room's), else the main camera:
+//   {"screen": {"width", "height"}, "camera": "<main camera's name>",
+//    "buttons": {"<object name>": {"x", "y", "width", "height", "centerX", "centerY", "camera"}}}
 
 #include <string>
 

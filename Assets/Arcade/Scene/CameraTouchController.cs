@@ -30,7 +30,8 @@ public partial class CameraTouchController : MonoBehaviour
     }
 
     // Mouse button 0 stands for the first touch: a press picks the object under it, which hears
-    // the touch until the release.
+    // the touch until the release. A press on a sprite control (the tour's arrows, the menus over
+    // the room) is the control's alone: the room behind it hears nothing.
     void Update()
     {
         if (!touchInputOn)
@@ -38,6 +39,8 @@ public partial class CameraTouchController : MonoBehaviour
         if (Input.GetMouseButtonDown(0))
         {
             touchTarget = null;
+            if (UIManager.Exists && UIManager.Instance.IsPointerOverUI(0))
+                return;
             Ray ray;
             if (!PointerRay(out ray))
                 return;

@@ -1,14 +1,18 @@
 // The arcade bundle's front end end to end, in child processes on one fresh data folder: the
-// application starts in the room (scene 0) with its bootstrap; a scripted mouse taps the Ostrak
-// cabinet, then the play button; the Ostrak scene runs the session test program from the resources,
-// whose demo reports its two scores; Escape opens the pause menu and a tap on its leave button loads
-// the room again, where the ticket label shows the new total. A second run shows that total once the
-// game service has signed the player in. The room's buttons are tapped where the bundle's
-// "Layout.json" puts them; the rest is worked out from the scene descriptions: the room's camera
-// looks straight down with an orthographic view of 2 x orthographicSize units over the 480 pixel
-// rows, the game's camera over 1024 units, the script speaks in points (pixels / 2); the label's
-// digits are the built-in font's glyphs, each digit in an ink of its own. The first
-// run again in a window under Xvfb, on a fresh folder of its own, writes the same frames.
+// application starts in the room (scene 0) with its bootstrap and intro; a scripted mouse taps the
+// three intro slides away, the curtain fades to black and back, the welcome panel's enter button
+// takes the tour into the arcade at the Ostrak cabinet's stop; the right arrow key walks to the next
+// stop and the left one back, a tap focuses the Ostrak cabinet and a tap on the tour panel's play
+// button launches it; the Ostrak scene runs the session test program from the resources, whose demo
+// reports its two scores; Escape opens the pause menu and a tap on its leave button loads the room
+// again, where the ticket label shows the new total. A second run shows that total once the game
+// service has signed the player in. The cabinet is tapped where the bundle's "Layout.json" puts it
+// (the tour's first stop is the camera's pose in the scene); the rest is worked out from the scene
+// descriptions: the sprite plane's camera looks along +z at its position with 2 x orthographicSize
+// units over the 480 pixel rows, the game's camera over 1024 units, the script speaks in points
+// (pixels / 2); the label's digits are the built-in font's glyphs, each digit in an ink of its
+// own. The first run again in a window under Xvfb, on a fresh folder of its own, writes the same
+// frames.
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -32,12 +36,19 @@ using namespace EndToEnd;
 
 namespace
 {
-constexpr int kFrames = 520;
+constexpr int kFrames = 800;
 constexpr int kSecondRunFrames = 8;
-// The first run's script pauses the game at this frame and taps the pause menu's leave button at
-// the second.
-constexpr int kPauseFrame = 420;
-constexpr int kLeaveFrame = 440;
+// The first run's script: the three intro slides tapped, the welcome panel's enter, the walk right
+// and back (the tour's first move into the arcade takes 1.5 s; a leg 0.5 s), the cabinet's focus
+// and play; then the game paused and the pause menu's leave button tapped.
+constexpr int kSlideTaps[] = {4, 9, 14};
+constexpr int kEnterFrame = 110;
+constexpr int kRightFrame = 215;
+constexpr int kLeftFrame = 255;
+constexpr int kFocusFrame = 290;
+constexpr int kPlayFrame = 300;
+constexpr int kPauseFrame = 700;
+constexpr int kLeaveFrame = 720;
 constexpr int kWidth = 512;
 constexpr int kHeight = 480;
 constexpr double kPointsPerPixel = 0.5;
@@ -59,6 +70,36 @@ struct Point
     int y;
 };
 
+struct Pixel
+{
+    int x;
+    int y;
+};
+
+// A prefab root's place in the sprite plane (a root without one stands at the origin).
+double RootAt(const json& root, int axis)
+{
+    return root.contains("position") ? root["position"][axis].get<double>() : 0.0;
+}
+
+// A point of the sprite plane in the frame's pixels, through the room's sprite camera.
+Pixel SpritePixel(double x, double y)
+{
+    const json room = Description("Arcade.scene");
+    const json& camera = Named(room["objects"], "SpriteCamera");
+    const double pixels = kHeight / (2.0 * camera["camera"]["orthographicSize"].get<double>());
+    return Pixel{int(std::lround(kWidth / 2.0 + (x - camera["position"][0].get<double>()) * pixels)),
+                 int(std::lround(kHeight / 2.0 - (y - camera["position"][1].get<double>()) * pixels))};
+}
+
+// The engine's smooth step from a to b at t (clamped to 0..1): the cubic 3t^2 - 2t^3 between them.
+double SmoothStep(double a, double b, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    t = -2.0 * t * t * t + 3.0 * t * t;
+    return b * t + a * (1.0 - t);
+}
+
 std::string Click(Point at, int frame)
 {
     const std::string where = " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
@@ -76,17 +117,20 @@ protected:
         s_Folder = Scratch("FrontEndEndToEnd");
         const json room = Description("Arcade.scene");
         const json ostrak = Description("Ostrak.scene");
-        const json& camera = Named(room["objects"], "Main Camera");
-        const double size = camera["camera"]["orthographicSize"].get<double>();
-        s_RoomPixelsPerUnit = kHeight / (2.0 * size);
-        // The room's buttons where the bundle's "Layout.json" puts them.
+        // The cabinet where the bundle's "Layout.json" puts it, the prefabs' buttons in the sprite plane.
         const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
-        auto roomPoint = [&](const char* name) {
-            const json& button = layout["buttons"][name];
-            return Point{int(std::lround(button["centerX"].get<double>())), int(std::lround(button["centerY"].get<double>()))};
+        const json& cabinetRect = layout["buttons"]["OstrakCabinet"];
+        const Point cabinet{int(std::lround(cabinetRect["centerX"].get<double>())), int(std::lround(cabinetRect["centerY"].get<double>()))};
+        auto prefabButton = [&](const char* prefab, const char* button) {
+            const json& root = Named(room["prefabs"], prefab);
+            const json& at = Named(root["children"], button)["position"];
+            const Pixel p = SpritePixel(RootAt(root, 0) + at[0].get<double>(),
+                                        RootAt(root, 1) + at[1].get<double>());
+            return Point{int(std::lround(p.x * kPointsPerPixel)), int(std::lround(p.y * kPointsPerPixel))};
         };
-        const Point cabinet = roomPoint("OstrakCabinet");
-        const Point play = roomPoint("PlayButton");
+        const Point slide = prefabButton("IntroSlideOne", "SlideButton");
+        const Point enter = prefabButton("WelcomePanel", "EnterButton");
+        const Point play = prefabButton("TourPanel", "PlayButton");
         // The pause menu sits at the origin, the game's camera at its cabinet scene's position.
         const json& screen = Named(ostrak["objects"], "OstrakScreen");
         double cameraZ = 0;
@@ -99,7 +143,13 @@ protected:
                             int(std::lround((kHeight / 2.0 - (leave["position"][2].get<double>() - cameraZ) *
                                                                    gamePixelsPerUnit) *
                                             kPointsPerPixel))};
-        const std::string script = Click(cabinet, 10) + Click(play, 20) + std::to_string(kPauseFrame) +
+        std::string script;
+        for (int f : kSlideTaps)
+            script += Click(slide, f);
+        script += Click(enter, kEnterFrame) + std::to_string(kRightFrame) + " key-down Right\n" +
+                  std::to_string(kRightFrame + 1) + " key-up Right\n" + std::to_string(kLeftFrame) + " key-down Left\n" +
+                  std::to_string(kLeftFrame + 1) + " key-up Left\n" + Click(cabinet, kFocusFrame) + Click(play, kPlayFrame) +
+                  std::to_string(kPauseFrame) +
                                    " key-down Escape\n" + std::to_string(kPauseFrame + 1) + " key-up Escape\n" +
                                    Click(leaveAt, kLeaveFrame);
         WriteText(s_Folder / "input.txt", script);
@@ -139,8 +189,8 @@ protected:
         const json room = Description("Arcade.scene");
         const json& label = Named(room["objects"], "TicketTotal");
         const json& inks = Named(room["textures"], "TicketFont")["inks"];
-        const int left = int(std::lround(kWidth / 2.0 + label["position"][0].get<double>() * s_RoomPixelsPerUnit));
-        const int top = int(std::lround(kHeight / 2.0 - label["position"][2].get<double>() * s_RoomPixelsPerUnit));
+        const Pixel origin = SpritePixel(label["position"][0].get<double>(), label["position"][1].get<double>());
+        const int left = origin.x, top = origin.y;
         std::string text;
         int previous = -1;
         for (int x = std::max(0, left - 4); x < std::min(frame.width, left + 12 * kGlyphAdvance); ++x)
@@ -166,12 +216,10 @@ protected:
 
     static fs::path s_Folder;
     static CommandRun s_Runs[3];
-    static double s_RoomPixelsPerUnit;
 };
 
 fs::path FrontEndRun::s_Folder;
 CommandRun FrontEndRun::s_Runs[3];
-double FrontEndRun::s_RoomPixelsPerUnit = 1.0;
 
 // The demo's games report 80 x 37 and 40 x 37 at Ostrak's rate of 0.04 tickets a point, each award
 // rounded up to 25.
@@ -233,6 +281,59 @@ TEST_F(FrontEndRun, ASecondRunShowsTheKeptTotalOnceThePlayerIsSignedIn)
     EXPECT_TRUE(shown);
     EXPECT_EQ(log.find("Cabinet launch"), std::string::npos);
 }
+// The intro's curtain over the welcome panel's face (its paper colour, under the curtain in the
+// sprite plane): black at alpha a leaves paper x (1 - a). The last slide's tap starts the fade to
+// black, a = SmoothStep(0, 1, k dt / 0.5) at the k-th frame after it (dt the fixed frame time), then
+// the fade back, SmoothStep(1, 0, k dt / 1.0); each fade's first frame is found as the one that fits
+// the whole fade best, and every frame of it must then be within 2 of the formula's colour.
+TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    constexpr double kFrameTime = 0.0166667;
+    const json room = Description("Arcade.scene");
+    const json& panel = Named(room["prefabs"], "WelcomePanel");
+    const json& face = Named(panel["children"], "Face");
+    const json& paper = Named(room["textures"], face["material"].get<std::string>())["paper"];
+    // Away from the face's word: 130 units left of its centre, 45 above.
+    const Pixel spot = SpritePixel(panel["position"][0].get<double>() + face["position"][0].get<double>() - 130,
+                                   panel["position"][1].get<double>() + face["position"][1].get<double>() + 45);
+    std::vector<std::array<int, 3>> seen(kEnterFrame);
+    for (int f = 1; f < kEnterFrame; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(s_Folder / "run1", f));
+        const unsigned char* p = frame.At(spot.x, spot.y);
+        seen[f] = {p[0], p[1], p[2]};
+    }
+    auto error = [&](int f, double alpha) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(seen[f][c] - int(std::lround(paper[c].get<double>() * (1.0 - alpha)))));
+        return worst;
+    };
+    auto bestStart = [&](int from, int to, int frames, double seconds, double a, double b) {
+        int best = -1, bestError = 256;
+        for (int start = from; start <= to; ++start)
+        {
+            int worst = 0;
+            for (int k = 0; k < frames && start + k < kEnterFrame; ++k)
+                worst = std::max(worst, error(start + k, SmoothStep(a, b, k * kFrameTime / seconds)));
+            if (worst < bestError)
+                best = start, bestError = worst;
+        }
+        return std::make_pair(best, bestError);
+    };
+    const int lastTap = kSlideTaps[2] + 2;
+    const auto [in, inError] = bestStart(lastTap - 2, lastTap + 4, 30, 0.5, 0.0, 1.0);
+    EXPECT_LE(inError, 2) << "the fade to black from frame " << in;
+    EXPECT_LE(error(in, 0.0), 2) << "the panel shows clear at the fade's start, frame " << in;
+    const auto [out, outError] = bestStart(in + 28, in + 36, 60, 1.0, 1.0, 0.0);
+    EXPECT_LE(outError, 2) << "the fade back from frame " << out;
+    for (int f = in + 30; f < out; ++f)
+        EXPECT_LE(error(f, 1.0), 2) << "black between the fades, frame " << f;
+    EXPECT_LE(error(out + 60, 0.0), 2) << "clear after the fades";
+    std::printf("curtain: fade to black from frame %d, back from frame %d\n", in, out);
+}
+
 // The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
 // the window shows the headless run's pictures, byte for byte, in the same order. A scene loaded in
 // the background becomes ready after the loader's own time, some frames sooner or later under a

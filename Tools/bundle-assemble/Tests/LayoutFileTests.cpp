@@ -81,3 +81,29 @@ TEST(LayoutFileTest, ASceneWithoutACameraHasNoLayout)
     EXPECT_EQ(error, "the first scene has no camera to lay its buttons out through");
     EXPECT_FALSE(BuildLayout(json(), 256, 240, layout, error));
 }
+
+// The room's case: the main camera nested under its rig and a sprite camera of a higher depth over
+// a plane of its own far from the room. A button in the sprite camera's view is laid out through it
+// (an orthographic 100 units half height over the 256 x 240 points, centred on (1000, 400)), the
+// room's touchables through the nested main camera (at (0, 0, -10) looking along +z, 90 degrees).
+TEST(LayoutFileTest, EachButtonIsLaidOutThroughTheTopCameraThatSeesIt)
+{
+    const json scene = json::parse(R"({"objects": [
+      {"name": "Dolly", "children": [{"name": "Rig", "position": [0, 0, -10], "children": [
+        {"name": "Eye", "camera": {"fieldOfView": 90}, "mainCamera": true}]}]},
+      {"name": "Overlay", "position": [1000, 400, -1000], "camera": {"orthographic": true, "orthographicSize": 100, "depth": 1}},
+      {"name": "Box", "position": [0, 0, 10], "collider": {"type": "box", "size": [2, 2, 0]}},
+      {"name": "Knob", "position": [1010, 420, -900], "script": "MenuInvokeButton", "fields": {"width": 20, "height": 10}}
+    ]})");
+    json layout;
+    std::string error;
+    ASSERT_TRUE(BuildLayout(scene, 256, 240, layout, error)) << error;
+    EXPECT_EQ(layout["camera"], "Eye");
+    // 20 units from the eye: 1 unit is 120 / 20 = 6 points up and 6 across (aspect 256 / 240).
+    const double across = 128.0 / (20.0 * 256.0 / 240.0);
+    ExpectRect(layout["buttons"], "Box", 128 - across, 114, 2 * across, 12);
+    EXPECT_EQ(layout["buttons"]["Box"]["camera"], "Eye");
+    // 1.2 points a unit: centre (128 + 12, 120 - 24), 24 x 12 points.
+    ExpectRect(layout["buttons"], "Knob", 140 - 12, 96 - 6, 24, 12);
+    EXPECT_EQ(layout["buttons"]["Knob"]["camera"], "Overlay");
+}

@@ -3,13 +3,16 @@
 // on its close bar closes it again. The frames are read back: the help panel's and the close bar's
 // paper colours where the layout table puts them, the help lines' letters in the menu font in their
 // colours, and the room as it was once the menu is closed.
-// Where each thing shows is worked out from the scene descriptions: the room's camera looks straight
-// down with 2 x orthographicSize units over the 480 pixel rows, the sprite camera looks along +z at
-// its position over 2 x its orthographicSize units; the script speaks in points (pixels / 2).
-// A second run taps the room's jukebox on a music folder of one tone: the media picker opens on the
-// system player and the script's picker line picks the song. A third taps the room's players button,
-// where "Layout.json" puts it: the player list (kind 2) opens in the sprite plane and its close bar
-// closes it; then the room's music button, whose menu action reports its event and opens the picker.
+// Where each thing shows is worked out from the scene descriptions: the sprite camera looks along +z
+// at its position over 2 x its orthographicSize units; the help button is tapped where the bundle's
+// "Layout.json" puts it; the script speaks in points (pixels / 2).
+// A second run walks the tour to the jukebox on a music folder of one tone (the intro slides tapped
+// away, the welcome panel's enter, then the tour panel's previous-stop button pressed twice a stop:
+// the second press of each leg lands it at once) and taps the jukebox, which the stop's camera looks
+// straight at: the media picker opens on the system player and the script's picker line picks the
+// song. A third taps the room's players button, where "Layout.json" puts it: the player list (kind 2)
+// opens in the sprite plane and its close bar closes it; then the room's music button, whose menu
+// action reports its event and opens the picker.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -71,6 +74,12 @@ std::string Tap(Pixel at, int frame)
            std::to_string(frame + 2) + " mouse-up" + where;
 }
 
+// A prefab root's place in the sprite plane (a root without one stands at the origin).
+double RootAt(const json& root, int axis)
+{
+    return root.contains("position") ? root["position"][axis].get<double>() : 0.0;
+}
+
 std::array<int, 3> Paper(const json& scene, const std::string& texture)
 {
     const json& paper = Named(scene["textures"], texture)["paper"];
@@ -117,11 +126,10 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
     const fs::path folder = Scratch("MenuEndToEnd");
     const json room = Description("Arcade.scene");
     const json ostrak = Description("Ostrak.scene");
-    const json& mainCamera = Named(room["objects"], "Main Camera");
-    const double roomPixels = kHeight / (2.0 * mainCamera["camera"]["orthographicSize"].get<double>());
-    const json& help = Named(room["objects"], "HelpButton")["position"];
-    const Pixel helpAt{int(std::lround(kWidth / 2.0 + help[0].get<double>() * roomPixels)),
-                       int(std::lround(kHeight / 2.0 - help[2].get<double>() * roomPixels))};
+    const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
+    const json& help = layout["buttons"]["HelpButton"];
+    const Pixel helpAt{int(std::lround(help["centerX"].get<double>() / kPointsPerPixel)),
+                       int(std::lround(help["centerY"].get<double>() / kPointsPerPixel))};
     const json& spriteCamera = Named(room["objects"], "SpriteCamera");
     const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
     const double camX = spriteCamera["position"][0].get<double>(), camY = spriteCamera["position"][1].get<double>();
@@ -176,20 +184,39 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
     fs::remove_all(folder);
 }
 
-TEST(MenuEndToEnd, ATapOnTheJukeboxOpensTheMediaPickerWhoseScriptedPickPlays)
+TEST(MenuEndToEnd, ATapOnTheJukeboxAtItsTourStopOpensTheMediaPickerWhoseScriptedPickPlays)
 {
-    constexpr int kTapFrame = 10, kRunFrames = 24;
+    // The tour starts at stop 8 (the Ostrak cabinet); the jukebox is stop 17, nine stops back.
+    constexpr int kWalkFrame = 205, kStopsBack = 9;
+    constexpr int kTapFrame = kWalkFrame + 4 * kStopsBack + 4, kRunFrames = kTapFrame + 14;
     const fs::path folder = Scratch("JukeboxEndToEnd");
     const json room = Description("Arcade.scene");
-    const json& mainCamera = Named(room["objects"], "Main Camera");
-    const double roomPixels = kHeight / (2.0 * mainCamera["camera"]["orthographicSize"].get<double>());
-    const json& jukebox = Named(room["objects"], "Jukebox")["position"];
-    const Pixel jukeboxAt{int(std::lround(kWidth / 2.0 + jukebox[0].get<double>() * roomPixels)),
-                          int(std::lround(kHeight / 2.0 - jukebox[2].get<double>() * roomPixels))};
+    const json& spriteCamera = Named(room["objects"], "SpriteCamera");
+    const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
+    auto button = [&](const char* prefab, const char* name) {
+        const json& root = Named(room["prefabs"], prefab);
+        const json& at = Named(root["children"], name)["position"];
+        return Pixel{int(std::lround(kWidth / 2.0 + (RootAt(root, 0) + at[0].get<double>() -
+                                                     spriteCamera["position"][0].get<double>()) * spritePixels)),
+                     int(std::lround(kHeight / 2.0 - (RootAt(root, 1) + at[1].get<double>() -
+                                                      spriteCamera["position"][1].get<double>()) * spritePixels))};
+    };
+    std::string script;
+    for (int f : {4, 9, 14})
+        script += Tap(button("IntroSlideOne", "SlideButton"), f);
+    script += Tap(button("WelcomePanel", "EnterButton"), 110);
+    const Pixel previous = button("TourPanel", "PreviousButton");
+    const std::string at = " " + std::to_string(int(std::lround(previous.x * kPointsPerPixel))) + " " +
+                           std::to_string(int(std::lround(previous.y * kPointsPerPixel))) + "\n";
+    script += std::to_string(kWalkFrame - 1) + " mouse-move" + at;
+    for (int press = 0; press < 2 * kStopsBack; ++press)
+        script += std::to_string(kWalkFrame + 2 * press) + " mouse-down" + at + std::to_string(kWalkFrame + 2 * press + 1) +
+                  " mouse-up" + at;
+    // The stop's view looks at the jukebox's centre: the middle of the screen.
+    script += Tap(Pixel{kWidth / 2, kHeight / 2}, kTapFrame) + std::to_string(kTapFrame + 3) + " picker pick 1\n";
     const fs::path music = folder / "Music";
     MusicTest::WriteTone(music.string(), {"tune.wav", 440.0, 0.25, 44100, 2, 0.5, "Tune", "Tone Maker", "", ""});
-    // The picker line's frame comes after the tap's release; the open picker takes it.
-    WriteTextFile(folder / "input.txt", Tap(jukeboxAt, kTapFrame) + std::to_string(kTapFrame + 3) + " picker pick 1\n");
+    WriteTextFile(folder / "input.txt", script);
     const fs::path data = folder / "data";
     fs::create_directories(data);
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_MUSIC_DIR=" +
@@ -206,6 +233,8 @@ TEST(MenuEndToEnd, ATapOnTheJukeboxOpensTheMediaPickerWhoseScriptedPickPlays)
     EXPECT_LT(offered, picked);
     EXPECT_EQ(log.find("Media picker open", offered + 1), std::string::npos) << "one picker a tap: " << log;
     EXPECT_EQ(log.find("Scripted input"), std::string::npos) << "the picker line found the picker open: " << log;
+    // The presses on the tour's button were the button's alone: no cabinet behind it was touched.
+    EXPECT_EQ(log.find("Cabinet focus"), std::string::npos) << log;
     fs::remove_all(folder);
 }
 

@@ -1,8 +1,12 @@
 // The room's unlock showcase end to end, in one short headless child run: the data folder holds the
 // signed-in player's ticket total of 100, written in the preferences file as the application keeps
 // it (a text value under the player's key), so the first award of the Ostrak demo crosses the
-// showcase's lowest price. A scripted mouse taps the Ostrak cabinet and play where the bundle's
-// "Layout.json" puts them; the demo's first game scores 80 x 37 at Ostrak's 0.04 tickets a point,
+// showcase's lowest price. A scripted mouse taps the three intro slides away and the welcome
+// panel's enter button, whose tour move takes the camera to the Ostrak cabinet's stop in 1.5 s; then
+// it taps the cabinet where the bundle's "Layout.json" puts it (the tour's first stop is the camera's
+// pose in the scene) and the tour panel's play button (the sprite plane's buttons where the sprite
+// camera, looking along +z one pixel a unit, sees them; the script speaks in points, pixels / 2).
+// The demo's first game scores 80 x 37 at Ostrak's 0.04 tickets a point,
 // rounded up to 25. The award lifts the total over 150 and not over 1500: the watcher, kept from the
 // room with its list, announces the first showcase cabinet (the cheapest entry of the room's list)
 // and the award shows no ticket banner. The banner's cabinet model loads from the resources.
@@ -27,18 +31,37 @@ using namespace EndToEnd;
 
 namespace
 {
+constexpr int kSlideTaps[] = {4, 9, 14};
+constexpr int kEnterFrame = 110;
+constexpr int kFocusFrame = 215;
+constexpr int kPlayFrame = 225;
 // Enough for the background load of the game scene and the demo's first game under a busy machine.
-constexpr int kFrames = 240;
+constexpr int kFrames = kPlayFrame + 255;
+constexpr int kWidth = 512, kHeight = 480;
+constexpr double kPointsPerPixel = 0.5;
 constexpr long kStoredTotal = 100;
 constexpr const char* kPlayer = "arcade-player";
 
-std::string Click(const json& layout, const char* button, int frame)
+// A click at a point given in points.
+std::string Click(double x, double y, int frame)
 {
-    const json& at = layout["buttons"][button];
-    const std::string where = " " + std::to_string(std::lround(at["centerX"].get<double>())) + " " +
-                              std::to_string(std::lround(at["centerY"].get<double>())) + "\n";
+    const std::string where = " " + std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)) + "\n";
     return std::to_string(frame) + " mouse-move" + where + std::to_string(frame + 1) + " mouse-down" + where +
            std::to_string(frame + 2) + " mouse-up" + where;
+}
+
+// A click on a button of one of the room's sprite-plane prefabs: the prefab's place and the button's
+// through the sprite camera.
+std::string ClickPrefabButton(const json& room, const char* prefab, const char* button, int frame)
+{
+    const json& root = Named(room["prefabs"], prefab);
+    const json& at = Named(root["children"], button)["position"];
+    const json& camera = Named(room["objects"], "SpriteCamera");
+    const double pixels = kHeight / (2.0 * camera["camera"]["orthographicSize"].get<double>());
+    const double x = (root.contains("position") ? root["position"][0].get<double>() : 0.0) + at[0].get<double>();
+    const double y = (root.contains("position") ? root["position"][1].get<double>() : 0.0) + at[1].get<double>();
+    return Click((kWidth / 2.0 + (x - camera["position"][0].get<double>()) * pixels) * kPointsPerPixel,
+                 (kHeight / 2.0 - (y - camera["position"][1].get<double>()) * pixels) * kPointsPerPixel, frame);
 }
 
 // The preferences file as the application makes it, with one text entry.
@@ -100,7 +123,14 @@ TEST(UnlockEndToEnd, AnAwardThatCrossesTheLowestPriceShowsThatCabinetsUnlockBann
     const fs::path data = folder / "data";
     StoreTicketTotal(data / "Corva" / "Library" / "PlayerPrefs.sqlite", std::string(kPlayer) + "_TicketsText", kStoredTotal);
     const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
-    WriteFile(folder / "input.txt", Click(layout, "OstrakCabinet", 10) + Click(layout, "PlayButton", 20));
+    std::string script;
+    for (int frame : kSlideTaps)
+        script += ClickPrefabButton(room, "IntroSlideOne", "SlideButton", frame);
+    const json& cabinet = layout["buttons"]["OstrakCabinet"];
+    script += ClickPrefabButton(room, "WelcomePanel", "EnterButton", kEnterFrame) +
+              Click(cabinet["centerX"].get<double>(), cabinet["centerY"].get<double>(), kFocusFrame) +
+              ClickPrefabButton(room, "TourPanel", "PlayButton", kPlayFrame);
+    WriteFile(folder / "input.txt", script);
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
                                       Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
                                       " --headless --frame-time 0.0166667 --frames " + std::to_string(kFrames) +
