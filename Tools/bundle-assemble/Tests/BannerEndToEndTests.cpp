@@ -13,7 +13,7 @@
 //   capital the first word loses its widest glyph).
 // - The award makes the total 150, the price of the showcase's first cabinet: the unlock banner
 //   shows instead of the ticket banner, its title the cabinet's, its model lit in the cabinet's
-//   colour (a locked one would be a black silhouette).
+//   colour by the lit shader (a locked one would be a black silhouette).
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,15 +313,24 @@ TEST_F(BannerRun, AnAwardReachingTheLowestPriceShowsThatCabinetsUnlockBannerLitA
     const json& colour = Named(s_Room["materials"], material)["colors"]["_Color"];
     ASSERT_GT(colour[0].get<double>(), colour[1].get<double>());
     ASSERT_GT(colour[1].get<double>(), colour[2].get<double>());
-    int lit = 0, black = 0;
+    int lit = 0, black = 0, brightest = 0;
     for (int y = anchorY + 5; y <= anchorY + 35; ++y)
         for (int x = anchorX - 15; x <= anchorX + 15; ++x)
         {
             const unsigned char* p = held.At(x, y);
             lit += p[0] > 60 && p[0] > p[1] && p[1] > p[2];
             black += p[0] < 8 && p[1] < 8 && p[2] < 8;
+            brightest = std::max(brightest, int(p[0]));
         }
     EXPECT_GT(lit, 31 * 31 * 9 / 10) << "the model's body, lit";
     EXPECT_EQ(black, 0) << "no silhouette";
+    // Shaded by the lit shader (found by name through the bundle's script mapper): its light of
+    // direction (-0.4, 0.6, -0.7) gives an upright face at most 0.55 + 0.45 x the light's share in
+    // the horizontal plane, below the colour the plain shader draws on the skin's white cells.
+    const double most = 0.55 + 0.45 * std::sqrt(0.4 * 0.4 + 0.7 * 0.7) / std::sqrt(0.4 * 0.4 + 0.6 * 0.6 + 0.7 * 0.7);
+    const double plain = colour[0].get<double>() * 255.0;
+    ASSERT_LT(plain * most + 2.0, plain - 5.0);
+    EXPECT_LE(brightest, plain * most + 2.0) << "unshaded, as the plain shader draws it";
+    EXPECT_GT(brightest, plain * 0.55) << "lit at all";
 }
 } // namespace
