@@ -29,6 +29,18 @@ public class UnlockWatcher : MonoBehaviour
         Application.DontDestroyOnLoad(gameObject);
     }
 
+    // A run told to start in a game scene (--scene) replaces the room before its first frame: the
+    // watcher goes with the room's other services (as the bootstrap does), so that the game's
+    // awards show their ticket banners as they would without the room.
+    void Start()
+    {
+        if (s_Instance != this || Application.loadedLevel == 0)
+            return;
+        Debug.Log("Unlocks: started in scene " + Application.loadedLevel + ", not the room; no watcher");
+        s_Instance = null;
+        Destroy(gameObject);
+    }
+
     void OnDestroy()
     {
         if (s_Instance == this)

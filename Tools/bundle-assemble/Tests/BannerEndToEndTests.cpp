@@ -14,6 +14,9 @@
 // - The award makes the total 150, the price of the showcase's first cabinet: the unlock banner
 //   shows instead of the ticket banner, its title the cabinet's, its model lit in the cabinet's
 //   colour by the lit shader (a locked one would be a black silhouette).
+// - A second run told to start in the bundle's second scene (--scene, as the game scenes are run
+//   alone), whose driver records the same score at its frame 5: the watcher goes with the first
+//   scene's services, and the award shows the ticket banner.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -44,6 +47,7 @@ constexpr int kFrames = 86;
 constexpr int kAchievementHeld = 38;
 constexpr int kAwardFrame = 45;
 constexpr int kUnlockHeld = 80;
+constexpr int kGameAwardFrame = 5;
 constexpr double kShownX = 1000, kShownY = 400;
 
 json Description(const char* file)
@@ -186,6 +190,10 @@ protected:
                                                      R"(, "screenHeight": )" + std::to_string(kHeight) +
                                                      R"(, "screenScale": 1, "nativeScale": 1}})");
         WriteFile(source / "Scenes" / "Banners.scene", FirstScene(s_Ostrak, s_Room).dump(2));
+        const json game = {{"scripts", {{{"class", "BannerDriver"}, {"assembly", "BannerDriver.dll"}}}},
+                           {"objects", {{{"name", "GameDriver"}, {"script", "BannerDriver"},
+                                         {"fields", {{"reachFrame", -1}, {"awardFrame", kGameAwardFrame}}}}}}};
+        WriteFile(source / "Scenes" / "Game.scene", game.dump(2));
         fs::create_directories(source / "Shaders");
         for (const char* shader : {"Cabinet.shader", "Screen.shader", "Plain.shader", "Lit.shader", "Silhouette.shader"})
             fs::copy_file(fs::path(CORVA_ARCADE_SOURCE) / "Shaders" / shader, source / "Shaders" / shader);
@@ -198,6 +206,10 @@ protected:
                            " --headless --frame-time 0.1 --frames " + std::to_string(kFrames) + " --png " +
                            Quoted(s_Folder / "frames") + " --log " + Quoted(s_Folder / "app.log"));
         s_Log = ReadText(s_Folder / "app.log");
+        s_GameRun = RunCommand(ApplicationFolders(s_Folder / "Bundle", s_Folder / "game") + "SDL_AUDIODRIVER=dummy " +
+                               CORVA_APP_BINARY + " --headless --scene Game --frame-time 0.1 --frames " +
+                               std::to_string(kGameAwardFrame + 4) + " --log " + Quoted(s_Folder / "game.log"));
+        s_GameLog = ReadText(s_Folder / "game.log");
     }
 
     static void TearDownTestSuite() { fs::remove_all(s_Folder); }
@@ -230,14 +242,14 @@ protected:
 
     static fs::path s_Folder;
     static json s_Ostrak, s_Room;
-    static CommandRun s_Assembled, s_Run;
-    static std::string s_Log;
+    static CommandRun s_Assembled, s_Run, s_GameRun;
+    static std::string s_Log, s_GameLog;
 };
 
 fs::path BannerRun::s_Folder;
 json BannerRun::s_Ostrak, BannerRun::s_Room;
-CommandRun BannerRun::s_Assembled, BannerRun::s_Run;
-std::string BannerRun::s_Log;
+CommandRun BannerRun::s_Assembled, BannerRun::s_Run, BannerRun::s_GameRun;
+std::string BannerRun::s_Log, BannerRun::s_GameLog;
 
 TEST_F(BannerRun, TheAchievementBannersTitleShowsBothWordsInTheMenuFontCapitalIncluded)
 {
@@ -332,5 +344,16 @@ TEST_F(BannerRun, AnAwardReachingTheLowestPriceShowsThatCabinetsUnlockBannerLitA
     ASSERT_LT(plain * most + 2.0, plain - 5.0);
     EXPECT_LE(brightest, plain * most + 2.0) << "unshaded, as the plain shader draws it";
     EXPECT_GT(brightest, plain * 0.55) << "lit at all";
+}
+
+TEST_F(BannerRun, ARunStartedInAnotherSceneHasNoWatcherAndTheAwardShowsItsTicketBanner)
+{
+    ASSERT_EQ(s_GameRun.status, 0) << s_GameRun.out << s_GameLog;
+    const size_t gone = s_GameLog.find("Unlocks: started in scene 1, not the room; no watcher");
+    const size_t awarded = s_GameLog.find("Banner driver: 600 in Bonus at frame " + std::to_string(kGameAwardFrame));
+    ASSERT_NE(awarded, std::string::npos) << s_GameLog;
+    EXPECT_NE(s_GameLog.find("Tickets: 150 tickets awarded, no cabinet unlocked", awarded), std::string::npos) << s_GameLog;
+    EXPECT_EQ(s_GameLog.find("unlocked at"), std::string::npos) << s_GameLog;
+    EXPECT_LT(gone, awarded) << "the watcher gone before the award";
 }
 } // namespace
