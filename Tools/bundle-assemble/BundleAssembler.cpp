@@ -35,6 +35,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Runtime/Shaders/GraphicsSettings.h"
@@ -152,6 +153,20 @@ FixtureObject StoredResourceManager(const std::vector<FirstScene::Resource>& res
         references[resource.instanceID] = {1, resource.localID};
     }
     return Stored(12, manager, references);
+}
+
+// The script mapper of the first scene's shaders under their declared names: without it a player's
+// Shader.Find finds none of the bundle's shaders.
+FixtureObject StoredScriptMapper(const std::vector<FirstScene::NamedShader>& shaders)
+{
+    ScriptMapper mapper(kMemManager, kCreateDeferRegistration);
+    FixtureReferenceTable references;
+    for (const FirstScene::NamedShader& shader : shaders)
+    {
+        mapper.GetShaders().objectToName.insert({PPtr<Shader>(shader.instanceID), shader.name});
+        references[shader.instanceID] = {1, shader.localID};
+    }
+    return Stored(14, mapper, references);
 }
 
 // Regular files of the folder with the extension, in name order; none when the folder is absent.
@@ -336,6 +351,9 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     NavMeshLayers navigationLayers(kMemManager, kCreateDeferRegistration);
     navigationLayers.ResetToDefaults();
     file.objects.push_back(Stored(13, navigationLayers));
+    // Local ID 14, after the navigation layers.
+    if (!scene->shaders.empty())
+        file.objects.push_back(StoredScriptMapper(scene->shaders));
     for (const FixtureObject& object : scene->sceneObjects)
         file.objects.push_back(object);
     FixtureExternal shared;

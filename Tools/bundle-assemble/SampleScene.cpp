@@ -257,6 +257,10 @@ public:
                 if (asset.object == resource.second)
                     scene.resources.push_back({LowerResourcePath(resource.first), asset.object->GetInstanceID(),
                                                SInt32(asset.localID)});
+        for (const auto& named : m_DeclaredShaderNames)
+            for (const PendingObject& asset : m_Assets)
+                if (asset.object == named.first)
+                    scene.shaders.push_back({named.second, asset.object->GetInstanceID(), SInt32(asset.localID)});
         scene.scriptAssemblies = m_Assemblies;
         for (const auto& script : m_Scripts)
             scene.scriptAssets.push_back({script.second.object->GetInstanceID(), SInt32(script.second.localID)});
@@ -602,6 +606,19 @@ private:
         shader->AssignScript(text);
         shader->SetName(fs::path(file).stem().string().c_str());
         m_Shaders[file] = shader;
+        // The name the text declares on the line that opens it (Shader "NAME" {) is the one
+        // scripts find it by.
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || line.compare(start, 8, "Shader \"") != 0)
+                continue;
+            const size_t close = line.find('"', start + 8);
+            if (close != std::string::npos && close > start + 8)
+                m_DeclaredShaderNames.push_back({shader, line.substr(start + 8, close - start - 8)});
+            break;
+        }
         return true;
     }
 
@@ -2494,6 +2511,7 @@ private:
     // The definitions of the bitmap font textures, for the resources that name them.
     std::map<std::string, std::string> m_FontDefinitions;
     std::map<std::string, Shader*> m_Shaders;
+    std::vector<std::pair<Shader*, std::string>> m_DeclaredShaderNames;
     std::map<std::string, Corva::Material*> m_Materials;
     std::map<std::string, Mesh*> m_Meshes;
     std::map<std::string, AudioClip*> m_Clips;

@@ -143,6 +143,15 @@ struct FirstScene
         SInt32 localID = 0;
     };
     std::vector<Resource> resources;
+    // The script mapper's shaders (what Shader.Find finds): the name each shader's text declares,
+    // its instance ID while the scene was written and its local ID in the shared assets.
+    struct NamedShader
+    {
+        std::string name;
+        int instanceID = 0;
+        SInt32 localID = 0;
+    };
+    std::vector<NamedShader> shaders;
 };
 
 // A resource path as the resource manager keeps it: ASCII letters lower-cased.

@@ -22,6 +22,9 @@ public partial class MenuScreen : MonoBehaviour
     public GameObject currentMenu;
     public MonoBehaviour host;
     public int menuKind;
+    // The orientation the open menu was built for: a re-announcement of it (the orientation
+    // manager's start, a forced notice) is no turn and keeps the menu.
+    int m_MenuOrientation = -1;
 
     public void Start()
     {
@@ -88,6 +91,7 @@ public partial class MenuScreen : MonoBehaviour
     {
         CloseMenu();
         menuKind = kind;
+        m_MenuOrientation = orientation;
         if (kind >= 1 && kind <= 5)
         {
             if (registry == null)
@@ -200,10 +204,10 @@ public partial class MenuScreen : MonoBehaviour
         focusObject = null;
     }
 
-    // The open menu is built again for the new orientation.
+    // The open menu is built again for a new orientation; the one it was built for changes nothing.
     void OnOrientationChanged(int orientation)
     {
-        if (!HasOpenMenu())
+        if (!HasOpenMenu() || orientation == m_MenuOrientation)
             return;
         int kind = menuKind;
         CloseMenu();

@@ -67,6 +67,9 @@ public class OrientationManager : MonoBehaviour
         instance = this;
         DontDestroyOnLoad(this);
         currentOrientation = (int)Screen.orientation;
+        // The instance's copy holds it from waking: a menu built before the start's announcement is
+        // built for it, so the announcement is no turn.
+        orientation = currentOrientation;
         ApplyPlatformRotation(RotationMode.Any);
     }
 

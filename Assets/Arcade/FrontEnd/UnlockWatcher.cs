@@ -1,6 +1,7 @@
 // Watches ticket awards for cabinets they unlock: an award that lifts the total over a price slides
-// that cabinet's banner in from the top through the menu registry. Kept across scene loads; the list
-// it reads is the room's, gone while a game scene runs.
+// that cabinet's banner in from the top through the menu registry. Kept across scene loads; the room
+// puts its unlock list on the watcher's own object, so that the list outlives the room and an award
+// earned in a game scene is announced there. A list held elsewhere goes with its scene.
 using CorvaEngine;
 
 public class UnlockWatcher : MonoBehaviour
@@ -28,6 +29,18 @@ public class UnlockWatcher : MonoBehaviour
         Application.DontDestroyOnLoad(gameObject);
     }
 
+    // A run told to start in a game scene (--scene) replaces the room before its first frame: the
+    // watcher goes with the room's other services (as the bootstrap does), so that the game's
+    // awards show their ticket banners as they would without the room.
+    void Start()
+    {
+        if (s_Instance != this || Application.loadedLevel == 0)
+            return;
+        Debug.Log("Unlocks: started in scene " + Application.loadedLevel + ", not the room; no watcher");
+        s_Instance = null;
+        Destroy(gameObject);
+    }
+
     void OnDestroy()
     {
         if (s_Instance == this)
@@ -53,6 +66,7 @@ public class UnlockWatcher : MonoBehaviour
                 unlocked = entry;
         if (unlocked == null)
             return false;
+        Debug.Log("Unlocks: " + unlocked.title + " unlocked at " + unlocked.price + " tickets (" + previous + " to " + total + ")");
         GameObject banner = unlockList.CreateUnlockBanner(unlocked);
         if (banner != null)
         {

@@ -10,7 +10,9 @@
 // away, the welcome panel's enter, then the tour panel's previous-stop button pressed twice a stop:
 // the second press of each leg lands it at once) and taps the jukebox, which the stop's camera looks
 // straight at: the media picker opens on the system player and the script's picker line picks the
-// song.
+// song. A third taps the room's players button, where "Layout.json" puts it: the player list (kind 2)
+// opens in the sprite plane and its close bar closes it; then the room's music button, whose menu
+// action reports its event and opens the picker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -335,6 +337,70 @@ TEST(MenuEndToEnd, TheTourWalksToTheHomeViewWhereTheMenuFadesAndTheSignSweepsThe
     EXPECT_EQ(log.find("Scripted input"), std::string::npos) << "the picker line found the picker open: " << log;
     // The presses on the tour's button were the button's alone: no cabinet behind it was touched.
     EXPECT_EQ(log.find("Cabinet focus"), std::string::npos) << log;
+    fs::remove_all(folder);
+}
+
+// A tap where the bundle's "Layout.json" puts the button's centre (in points).
+std::string TapButton(const json& layout, const char* button, int frame)
+{
+    const json& at = layout["buttons"][button];
+    const double x = at["centerX"].get<double>() / kPointsPerPixel, y = at["centerY"].get<double>() / kPointsPerPixel;
+    return Tap(Pixel{int(std::lround(x)), int(std::lround(y))}, frame);
+}
+
+TEST(MenuEndToEnd, ThePlayersButtonOpensThePlayerListAndTheMusicButtonNamesTheMenusMusicAction)
+{
+    constexpr int kPlayersTap = 10, kCloseTap = 30, kMusicTap = 45, kRunFrames = 60;
+    const fs::path folder = Scratch("RoomButtonsEndToEnd");
+    const json room = Description("Arcade.scene");
+    const json ostrak = Description("Ostrak.scene");
+    EXPECT_EQ(Named(room["objects"], "PlayersButton")["fields"]["methodName"], "ShowPanelPage2");
+    EXPECT_EQ(Named(room["objects"], "MusicButton")["fields"]["methodName"], "MenuPickMusic");
+    const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
+    const json& spriteCamera = Named(room["objects"], "SpriteCamera");
+    const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
+    const double camX = spriteCamera["position"][0].get<double>(), camY = spriteCamera["position"][1].get<double>();
+    auto sprite = [&](double x, double y) {
+        return Pixel{int(std::lround(kWidth / 2.0 + (x - camX) * spritePixels)),
+                     int(std::lround(kHeight / 2.0 - (y - camY) * spritePixels))};
+    };
+    // The players body's face is the help panel's size, at the same place of the layout table.
+    const Pixel panelSpot = sprite(kBodyX + kPanelSpotDX, kBodyY + kPanelSpotDY);
+    const Pixel closeSpot = sprite(kCloseX + kCloseSpotDX, kCloseY);
+    const fs::path music = folder / "Music";
+    MusicTest::WriteTone(music.string(), {"tune.wav", 440.0, 0.25, 44100, 2, 0.5, "Tune", "Tone Maker", "", ""});
+    WriteTextFile(folder / "input.txt", TapButton(layout, "PlayersButton", kPlayersTap) + Tap(sprite(kCloseX, kCloseY), kCloseTap) +
+                                            TapButton(layout, "MusicButton", kMusicTap) + std::to_string(kMusicTap + 3) +
+                                            " picker pick 1\n");
+    const fs::path data = folder / "data", out = folder / "frames";
+    fs::create_directories(data);
+    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_MUSIC_DIR=" +
+                                      Quoted(music) + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
+                                      CORVA_APP_BINARY + " --headless --frame-time 0.0166667 --frames " +
+                                      std::to_string(kRunFrames) + " --input " + Quoted(folder / "input.txt") +
+                                      " --png " + Quoted(out) + " --log " + Quoted(folder / "run.log"));
+    const std::string log = ReadText(folder / "run.log");
+    ASSERT_EQ(run.status, 0) << run.out << log;
+
+    const std::array<int, 3> panelPaper = Paper(ostrak, "PlayersPanelFace");
+    const std::array<int, 3> closePaper = Paper(ostrak, "CloseFace");
+    const Picture before = ReadPng(FramePath(out, kPlayersTap - 2));
+    EXPECT_FALSE(Shows(before, panelSpot, panelPaper)) << "no list before the tap: " << Describe(before, panelSpot);
+    const Picture open = ReadPng(FramePath(out, kCloseTap - 2));
+    EXPECT_TRUE(Shows(open, panelSpot, panelPaper)) << "the player list's body: " << Describe(open, panelSpot);
+    EXPECT_TRUE(Shows(open, closeSpot, closePaper)) << "its close bar: " << Describe(open, closeSpot);
+    const Picture closed = ReadPng(FramePath(out, kMusicTap - 2));
+    EXPECT_FALSE(Shows(closed, panelSpot, panelPaper)) << "closed: " << Describe(closed, panelSpot);
+
+    // The menu's music action reports its event (7) first, then opens the picker on the system
+    // player; the plain pick of the jukebox reports none.
+    const std::string events = ReadText(data / "Corva" / "Documents" / "AnalyticsEvents.log");
+    EXPECT_EQ(LinesWith(events, "\tFrontEndEvent22\t").size(), 1u) << "the player list opened once: " << events;
+    EXPECT_EQ(LinesWith(events, "\tFrontEndEvent07\t").size(), 1u) << events;
+    const size_t offered = log.find("Media picker open (1 songs in " + music.string() + ")");
+    ASSERT_NE(offered, std::string::npos) << "the tap opened the picker: " << log;
+    EXPECT_NE(log.find("Media picker: 1 songs picked, playing \"Tone Maker - Tune\"", offered), std::string::npos) << log;
+    EXPECT_EQ(log.find("Media picker open", offered + 1), std::string::npos) << "one picker a tap: " << log;
     fs::remove_all(folder);
 }
 } // namespace

@@ -226,6 +226,11 @@ namespace FrontEndTests
             menus.OpenMenu(3, 3);
             GameObject before = menus.currentMenu;
             CloseCounter.heard.Clear();
+            // The orientation it was built for, announced again (as the manager's start does), is
+            // no turn: the same menu stays and none is closed.
+            OrientationManager.Instance.NotifyCurrentOrientation();
+            Assert.True(menus.currentMenu == before, "the same menu after a re-announcement");
+            Assert.Equal(0, CloseCounter.heard.Count, "none closed by it");
             MenuFixture.Screen(1);
             Assert.True(menus.currentMenu != null && menus.currentMenu != before, "a new menu");
             Assert.Equal(3, menus.CurrentMenuKind());

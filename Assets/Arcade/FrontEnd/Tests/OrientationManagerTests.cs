@@ -69,6 +69,7 @@ namespace FrontEndTests
         public static IEnumerator ARefusedTurnIsRetriedEveryFrameUntilItsPermissionComesOn()
         {
             OrientationManager manager = Fresh();
+            Assert.Equal(1, manager.Orientation, "the instance's copy from waking, before the start");
             yield return 1;
             Assert.Equal(1, OrientationManager.currentOrientation, "woken in portrait");
             OrientationManager.OrientationChanged += Listen;
