@@ -1218,9 +1218,13 @@ TEST_F(HumanoidSampling, AMuscleClipPosesTheBonesByTheirMuscles)
         EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)armNode]),
                                  tarvolo::testdata::RefSetDoF(&rig.AxesOf(armNode), armM), 1e-5));
         for (SInt32 node : BonesBelowTheHips())
+        {
             if (node != kneeNode && node != armNode)
+            {
                 EXPECT_TRUE(NearRotation(Rotation(*transforms[(size_t)node]), D4{0, 0, 0, 1}, 1e-5))
                     << rig.names[(size_t)node];
+            }
+        }
         ExpectNear(transforms[(size_t)rig.Named("Nose")]->GetLocalPosition(), 0, 0.05, 0.15);
         ASSERT_NE(animator->GetSamplingSet().avatarOutput, nullptr);
         EXPECT_NE(animator->GetSamplingSet().avatarOutput->m_SkeletonPoseOutput, nullptr);
