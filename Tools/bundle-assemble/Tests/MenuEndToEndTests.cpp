@@ -303,7 +303,9 @@ TEST(MenuEndToEnd, TheTourWalksToTheHomeViewWhereTheMenuFadesAndTheSignSweepsThe
         const double expected = 0.75 * std::clamp(1.0 - k * kFrameTime / 0.25, 0.0, 1.0);
         EXPECT_NEAR(alpha[start + k], expected, 0.06) << "frame " << start + k << " of the fade from " << start;
         if (k > 0 && expected > 0)
+        {
             EXPECT_LT(alpha[start + k], alpha[start + k - 1]) << "lighter each frame, frame " << start + k;
+        }
     }
     EXPECT_LE(alpha[start], 0.76);
 
