@@ -407,7 +407,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
             for (const int g : {f - d, f + d})
                 if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
                     found = g;
-        if (found < 0 && f > kPauseFrame && f < kLeaveFrame + 8)
+        if (found < 0 && f >= kPauseFrame && f < kLeaveFrame + 8)
         {
             const Picture a = ReadPng(FramePath(s_Folder / "window", f));
             const Picture b = ReadPng(FramePath(s_Folder / "run1", f));

@@ -37,7 +37,9 @@ constexpr int kFocusFrame = 215;
 constexpr int kPlayFrame = 225;
 // Enough for the background load of the game scene and the demo's first game under a busy machine.
 constexpr int kFrames = kPlayFrame + 255;
-constexpr int kWidth = 512, kHeight = 480;
+// The bundle's screen, in pixels.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+const int kWidth = kScreen.width, kHeight = kScreen.height;
 constexpr double kPointsPerPixel = 0.5;
 constexpr long kStoredTotal = 100;
 constexpr const char* kPlayer = "arcade-player";
