@@ -271,6 +271,80 @@ TEST_F(FrontEndRun, TheRoomLaunchesTheFocusedCabinetAndTheLeaveActionBringsItBac
         EXPECT_NEAR(p[c], paper[c].get<int>(), 2) << "the play button's face after the return, channel " << c;
 }
 
+// The award's ticket banner in the game's picture: the game's camera looks straight down, and the
+// banner slides in the camera's own plane from the viewport point (0.5, 1.2), above the picture, to
+// (0.5, 0.9) of its 1024 units over 3.0 s on the tweens' default ease, 1 - 2^(-10 t / 3.0), and holds
+// there 1.0 s. In a column of the banner's face left of its word, the face's lowest row is its
+// centre plus half its height (its top may be above the picture); the slide's first frame is the
+// one that fits the slide and the hold best, and every frame of them must then be within 2 rows.
+TEST_F(FrontEndRun, TheAwardsTicketBannerSlidesInTheGamesPictureBetweenItsViewportPoints)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    constexpr double kFrameTime = 0.0166667, kSlideSeconds = 3.0;
+    constexpr int kSlideFrames = 180, kHoldFrames = 60;
+    const json ostrak = Description("Ostrak.scene");
+    const json& face = Named(Named(ostrak["prefabs"], "TicketBanner")["children"], "Face");
+    const json& paper = Named(ostrak["textures"], face["material"].get<std::string>())["paper"];
+    const double pixelsPerUnit = kHeight / kGameViewUnits;
+    const double halfHeight = std::abs(face["scale"][2].get<double>()) / 2.0 * pixelsPerUnit;
+    // The game's camera stands over x = 0: the banner's centre is the picture's middle column.
+    const int column = int(std::lround(kWidth / 2.0 - 100.0 * pixelsPerUnit));
+    auto expectedBottom = [&](int k) {
+        const double t = std::min(k * kFrameTime / kSlideSeconds, 1.0);
+        const double eased = k >= kSlideFrames ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+        const double viewportY = 1.2 + (0.9 - 1.2) * eased;
+        return kHeight * (1.0 - viewportY) + halfHeight;
+    };
+    // The last row of the column's last run of at least 3 rows of the face's paper; -1 for none.
+    std::vector<int> bottom(kPauseFrame, -1);
+    for (int f = kPlayFrame; f < kPauseFrame; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(s_Folder / "run1", f));
+        int run = 0;
+        for (int y = 0; y < frame.height; ++y)
+        {
+            const unsigned char* p = frame.At(column, y);
+            bool face = true;
+            for (int c = 0; c < 3; ++c)
+                face = face && std::abs(p[c] - paper[c].get<int>()) <= 3;
+            run = face ? run + 1 : 0;
+            if (run >= 3)
+                bottom[f] = y;
+        }
+    }
+    auto error = [&](int f, int k) {
+        const double expected = expectedBottom(k);
+        if (bottom[f] < 0)
+            return expected < 3.0 ? 0.0 : 1000.0;
+        return std::abs(bottom[f] - expected);
+    };
+    // The demo's second award crosses the showcase's first price: its unlock banner takes the
+    // ticket banner's place, so the slide is seen up to the ticket banner's last frame.
+    int last = -1;
+    for (int f = kPlayFrame; f < kPauseFrame; ++f)
+        if (bottom[f] >= 0)
+            last = f;
+    ASSERT_GE(last, 0) << "no ticket banner in the game's frames";
+    int best = -1;
+    double bestError = 1e9;
+    for (int start = kPlayFrame; start <= last; ++start)
+    {
+        double worst = 0;
+        for (int k = 0; start + k <= last && worst < bestError; ++k)
+            worst = std::max(worst, error(start + k, k));
+        if (worst < bestError)
+            best = start, bestError = worst;
+    }
+    EXPECT_LE(bestError, 2.0) << "the ticket banner's slide from frame " << best << " to frame " << last;
+    EXPECT_GE(last - best, 60) << "the slide is seen for a second";
+    (void)kHoldFrames;
+    for (int f = kPlayFrame; f < best; ++f)
+        EXPECT_EQ(bottom[f], -1) << "no ticket banner before the award, frame " << f;
+    for (int f = last + 1; f < kPauseFrame; ++f)
+        EXPECT_EQ(bottom[f], -1) << "no ticket banner with the unlock banner, frame " << f;
+    std::printf("ticket banner: slides in from frame %d, seen to frame %d, worst %.2f rows\n", best, last, bestError);
+}
+
 // The total is kept per player: the tracker starts as the anonymous player (none kept) and the
 // game service's sign-in, a few frames in, loads the signed-in player's total, which the label then
 // shows without rolling; no frame shows any other text.
