@@ -54,7 +54,7 @@ public:
             char name[32];
             std::snprintf(name, sizeof(name), "/frame-%05d.png", m_Count);
             std::string error;
-            if (!WritePngFile(m_Run.pngFolder + name, m_Flipped.data(), width, height, 4, error))
+            if (!WritePngFile(m_Run.pngFolder + name, m_Flipped.data(), width, height, 4, error, PngEffort::Fastest))
                 ShellLog("%s\n", error.c_str());
         }
         if (m_Run.frames > 0 && m_Count == m_Run.frames)

@@ -25,11 +25,14 @@ void SilentPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
 // Everything libpng may jump out of; kept apart from the set-up so no local lives across the jump.
+// filters: libpng's PNG_FILTER_* mask the rows may use, or 0 for the library's own choice.
 void WriteImage(png_structp png, png_infop info, const uint8_t* const* rows, int width, int height, int channels,
-                int compressionLevel)
+                int compressionLevel, int filters)
 {
     if (compressionLevel != kPngDefaultCompression)
         png_set_compression_level(png, compressionLevel);
+    if (filters != 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -43,10 +46,9 @@ bool AppendToFile(void* context, const uint8_t* bytes, size_t count)
 {
     return fwrite(bytes, 1, count, static_cast<FILE*>(context)) == count;
 }
-} // namespace
 
-bool WritePngRows(const uint8_t* const* rows, int width, int height, int channels, int compressionLevel,
-                  PngByteSink sink, void* context)
+bool WriteRowsFiltered(const uint8_t* const* rows, int width, int height, int channels, int compressionLevel,
+                       int filters, PngByteSink sink, void* context)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentPngError, IgnorePngWarning);
     if (!png)
@@ -62,15 +64,22 @@ bool WritePngRows(const uint8_t* const* rows, int width, int height, int channel
     volatile bool ok = false;
     if (setjmp(png_jmpbuf(png)) == 0)
     {
-        WriteImage(png, info, rows, width, height, channels, compressionLevel);
+        WriteImage(png, info, rows, width, height, channels, compressionLevel, filters);
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
     return ok;
 }
+} // namespace
+
+bool WritePngRows(const uint8_t* const* rows, int width, int height, int channels, int compressionLevel,
+                  PngByteSink sink, void* context)
+{
+    return WriteRowsFiltered(rows, width, height, channels, compressionLevel, 0, sink, context);
+}
 
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, int channels,
-                  std::string& error)
+                  std::string& error, PngEffort effort)
 {
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -78,13 +87,18 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
         error = "cannot create '" + path + "'";
         return false;
     }
-    // The rows narrowed from four bytes a pixel to the file's channels.
+    // The rows narrowed from four bytes a pixel to the file's channels (four: the rows as given).
     const size_t rowBytes = static_cast<size_t>(width) * channels;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    std::vector<uint8_t> pixels(channels == 4 ? 0 : rowBytes * static_cast<size_t>(height));
     std::vector<const uint8_t*> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
     {
         const uint8_t* from = rgba + static_cast<size_t>(y) * width * 4;
+        if (channels == 4)
+        {
+            rows[static_cast<size_t>(y)] = from;
+            continue;
+        }
         uint8_t* to = pixels.data() + static_cast<size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x)
         {
@@ -93,7 +107,10 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
         }
         rows[static_cast<size_t>(y)] = to;
     }
-    const bool written = WritePngRows(rows.data(), width, height, channels, kPngDefaultCompression, &AppendToFile, file);
+    // Trying each filter on every row takes most of the writing time; zlib's level a good part of the rest.
+    const bool fastest = effort == PngEffort::Fastest;
+    const bool written = WriteRowsFiltered(rows.data(), width, height, channels, fastest ? 1 : kPngDefaultCompression,
+                                           fastest ? PNG_FILTER_NONE : 0, &AppendToFile, file);
     const bool closed = fclose(file) == 0;
     if (!written)
     {

@@ -21,9 +21,20 @@ constexpr int kPngDefaultCompression = -1;
 bool WritePngRows(const uint8_t* const* rows, int width, int height, int channels, int compressionLevel,
                   PngByteSink sink, void* context);
 
+// How hard a file's writer works at making it small; the pixels are the same either way. Smallest:
+// zlib's default level, each row's filter chosen by trying all five (files that are kept). Fastest:
+// zlib's fastest level and no row filter, for frames written by the hundred in a run (the
+// application's --png frames, arcade-run's): about a quarter of the time, files two to three times
+// larger.
+enum class PngEffort
+{
+    Smallest,
+    Fastest,
+};
+
 // Writes RGBA rows (top first) as an 8-bit RGB (channels 3) or RGBA (channels 4) PNG file.
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, int channels,
-                  std::string& error);
+                  std::string& error, PngEffort effort = PngEffort::Smallest);
 
 // Decodes PNG bytes held in memory into 8-bit RGBA rows, top row first. False with the reason (and
 // nothing written) when libpng does not read the bytes or the picture has more than maximumPixels

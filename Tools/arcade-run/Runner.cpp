@@ -368,7 +368,7 @@ int RunMachine(const RunnerMachine& machine, const RunnerRomSet& roms, const Run
     size_t nextEvent = 0;
     auto write = [&](const std::string& path, const std::vector<uint8_t>& pixels, int channels) {
         std::string error;
-        if (!WritePngFile(path, pixels.data(), screenWidth, screenHeight, channels, error))
+        if (!WritePngFile(path, pixels.data(), screenWidth, screenHeight, channels, error, PngEffort::Fastest))
         {
             fprintf(err, "arcade-run: %s\n", error.c_str());
             exitCode = 1;

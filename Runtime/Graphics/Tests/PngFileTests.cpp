@@ -1,6 +1,6 @@
-// The engine's PNG writer: files of either channel count decode (with libpng's own reader) to the
-// pixels handed in, top row first; a sink that takes no more bytes and a path that cannot be
-// created are failures, the latter naming the path.
+// The engine's PNG writer: files of either channel count and either effort decode (with libpng's own
+// reader) to the pixels handed in, top row first; a sink that takes no more bytes and a path that
+// cannot be created are failures, the latter naming the path.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -50,26 +50,29 @@ std::vector<uint8_t> Decode(const std::vector<uint8_t>& bytes, png_uint_32& form
     return pixels;
 }
 
-TEST(PngFile, FilesDecodeToThePixelsWrittenInEitherChannelCount)
+TEST(PngFile, FilesDecodeToThePixelsWrittenInEitherChannelCountAndEitherEffort)
 {
     const std::vector<uint8_t> rgba = Pattern();
-    for (int channels : {3, 4})
-    {
-        const std::string path = testing::TempDir() + "png-file-" + std::to_string(channels) + ".png";
-        std::string error;
-        ASSERT_TRUE(WritePngFile(path, rgba.data(), kWidth, kHeight, channels, error)) << error;
-        png_uint_32 format = 0;
-        const std::vector<uint8_t> decoded = Decode(ReadFile(path), format);
-        ASSERT_EQ(decoded.size(), rgba.size()) << channels << " channels";
-        EXPECT_EQ((format & PNG_FORMAT_FLAG_ALPHA) != 0, channels == 4) << channels << " channels";
-        for (size_t i = 0; i < rgba.size(); ++i)
+    for (PngEffort effort : {PngEffort::Smallest, PngEffort::Fastest})
+        for (int channels : {3, 4})
         {
-            // Three channels drop the alpha: the reader fills it opaque.
-            const uint8_t expected = channels == 3 && i % 4 == 3 ? 255 : rgba[i];
-            EXPECT_EQ(decoded[i], expected) << channels << " channels, byte " << i;
+            const std::string what = std::to_string(channels) + " channels, " +
+                                     (effort == PngEffort::Fastest ? "fastest" : "smallest");
+            const std::string path = testing::TempDir() + "png-file-" + std::to_string(channels) + ".png";
+            std::string error;
+            ASSERT_TRUE(WritePngFile(path, rgba.data(), kWidth, kHeight, channels, error, effort)) << error;
+            png_uint_32 format = 0;
+            const std::vector<uint8_t> decoded = Decode(ReadFile(path), format);
+            ASSERT_EQ(decoded.size(), rgba.size()) << what;
+            EXPECT_EQ((format & PNG_FORMAT_FLAG_ALPHA) != 0, channels == 4) << what;
+            for (size_t i = 0; i < rgba.size(); ++i)
+            {
+                // Three channels drop the alpha: the reader fills it opaque.
+                const uint8_t expected = channels == 3 && i % 4 == 3 ? 255 : rgba[i];
+                EXPECT_EQ(decoded[i], expected) << what << ", byte " << i;
+            }
+            std::remove(path.c_str());
         }
-        std::remove(path.c_str());
-    }
 }
 
 struct Collected
