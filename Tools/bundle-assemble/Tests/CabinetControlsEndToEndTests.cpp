@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -406,6 +407,13 @@ protected:
     static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false,
                           bool windowed = false, const std::string& scene = "Ostrak")
     {
+        return RunCommand(RunLine(folder, script, frames, capture, windowed, scene));
+    }
+
+    // The command Run runs, its folder made and its script written.
+    static std::string RunLine(const fs::path& folder, const std::string& script, int frames, bool capture = false,
+                               bool windowed = false, const std::string& scene = "Ostrak")
+    {
         fs::create_directories(folder / "data");
         std::ofstream(folder / "input.txt") << script;
         const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
@@ -415,8 +423,7 @@ protected:
                                 CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene " + scene + " --frame-time 0.0333333 --frames " +
                                 std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                 Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
-        return RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app
-                                   : app);
+        return windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app : app;
     }
 
     static Layout s_Layout;
@@ -1043,16 +1050,21 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
 }
 // Each game scene's drawn controls on the 16:9 screen, from its description: before the first coin
 // only the shared buttons show; the coin button by mouse brings the game's own buttons and sticks.
-// Then, in a run of its own for each of the game's controls, that control by mouse at frame 21: a
-// button held three frames, a stick's knob taken and pulled up and right by its half size (or the
-// device tilted, for the tilt buttons). The run with the
-// coin alone is the reference: a control's run shows its picture (the session's quad between the
-// sides) until the press and another within six frames of it (three after a click's release), what
-// the machine drew of its inputs: the press reached the machine.
+// Then each of the game's controls by mouse: a button held three frames, a stick's knob taken and
+// pulled up and right by its half size (or the device tilted, for the tilt buttons). The run with the
+// coin alone is the reference: a control's press shows the reference's picture (the session's quad
+// between the sides) until the press and another within six frames of it (three after a click's
+// release), what the machine drew of its inputs: the press reached the machine. A run presses its
+// controls in turn, from frame 21 and kControlGap frames apart; a control that leaves the picture as
+// the reference's once its frames are over may have others after it in its run, and the frames from
+// its window's end to the next press must be the reference's again, so that each difference is the
+// next control's. A control whose trace stays (a toggled gear, a game started, a position the program
+// keeps, a tilt held) ends its run.
 struct SceneControls
 {
     const char* scene;
-    std::vector<std::string> controls;
+    // The runs, each its controls in the order pressed.
+    std::vector<std::vector<std::string>> runs;
     // The sticks sit on the sides, beside the picture (the scenes whose sticks a 512 x 480 window
     // leaves out, so that it shows the picture alone).
     bool sticksBeside = true;
@@ -1068,21 +1080,23 @@ class SceneControlsRun : public CabinetControlsRun, public ::testing::WithParamI
 };
 
 const SceneControls kSceneControls[] = {
-    {"Plenzo", {"Bit2Button", "Steering"}},
-    {"Quendal", {"Bit2Button", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
-    {"Trovel", {"Bit2Button", "Bit8Button", "Bit4Button", "TrovelButton", "Steering"}},
-    {"Brixom", {"Bit2Button", "Steering", "FireStick"}},
-    // "tilt": the device tilted right (1 g along x) from frame 21: one of the two tilt buttons presses
-    // its control, the one the ship's facing asks for, once the running average passes 0.5.
-    {"Skyrax", {"FirstActionButton", "SecondActionButton", "ThirdActionButton", "ForwardButton", "TurnButton", "Steering",
-                "tilt"}},
-    {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}, false},
+    {"Plenzo", {{"Bit2Button"}, {"Steering"}}},
+    // The program keeps what each of them moved.
+    {"Quendal", {{"Bit2Button"}, {"UpButton"}, {"DownButton"}, {"LeftButton"}, {"RightButton"}, {"Stick"}}},
+    {"Trovel", {{"Bit2Button", "Bit8Button", "TrovelButton", "Steering", "Bit4Button"}}},
+    {"Brixom", {{"Steering", "FireStick", "Bit2Button"}}},
+    // "tilt": the device tilted right (1 g along x) from its press on: one of the two tilt buttons
+    // presses its control, the one the ship's facing asks for, once the running average passes 0.5.
+    {"Skyrax", {{"SecondActionButton", "ThirdActionButton", "TurnButton", "Steering", "FirstActionButton"},
+                {"ForwardButton"},
+                {"tilt"}}},
+    {"Saldrin", {{"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}}, false},
     // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
     // nothing there either, so these three are left to the session's own tests.
-    {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}, false},
+    {"Velgard", {{"LampButton0", "LampButton1", "LampButton4", "GearButton"}, {"LampButton2"}}, false},
     // The program draws the bits, the pedal and the steering it reads; the wheel's stick is circled by
     // the knob's pull.
-    {"Kovix", {"Bit2Button", "Bit8Button", "ThrottleButton", "WheelStick"}},
+    {"Kovix", {{"ThrottleButton", "Bit2Button"}, {"Bit8Button"}, {"WheelStick"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneControlsRun, ::testing::ValuesIn(kSceneControls),
@@ -1108,6 +1122,18 @@ bool SamePicture(const Picture& a, const Picture& b, const Layout& layout)
     return true;
 }
 
+// The first control's press, the frames between two presses of a run, and the frames a press has to
+// show: a button that acts on its click does so at the release, three frames after the press; a
+// tilt's running average of five frames passes its threshold on the fourth sample.
+constexpr int kFirstPress = 21, kControlGap = 10;
+// The runs of a scene at once: each child waits for its frame clock most of the time.
+constexpr int kRunsAtOnce = 3;
+
+int FramesToShow(const std::string& control)
+{
+    return control == "tilt" ? 7 : 6;
+}
+
 TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
 {
     const SceneControls& game = GetParam();
@@ -1119,23 +1145,60 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         return " " + std::to_string(int(std::lround(x / kDisplayScale))) + " " +
                std::to_string(int(std::lround((kHeight - yFromBottom) / kDisplayScale))) + "\n";
     };
-    constexpr int kPress = 21, kFrames = kPress + 8;
+    // Each run's frames end one frame after its last control's.
+    auto framesOfRun = [](const std::vector<std::string>& controls) {
+        return kFirstPress + kControlGap * int(controls.size() - 1) + FramesToShow(controls.back()) + 1;
+    };
+    int referenceFrames = 0;
+    for (const auto& controls : game.runs)
+        referenceFrames = std::max(referenceFrames, framesOfRun(controls));
     const fs::path folder = s_Folder / game.scene;
-    auto framesOf = [&](const fs::path& runFolder) {
-        std::vector<Picture> shot(kFrames + 1);
-        for (int f = 1; f <= kFrames; ++f)
+    auto framesOf = [&](const fs::path& runFolder, int frames) {
+        std::vector<Picture> shot(frames + 1);
+        for (int f = 1; f <= frames; ++f)
             shot[f] = ReadPng(FramePath(runFolder / "frames", f));
         return shot;
     };
-    const CommandRun reference = Run(folder / "coin", coin, kFrames, false, false, game.scene);
+    // The reference and the runs side by side: each is paced by the session's frame rate, not by the
+    // machine, and each frame's input comes by frame number.
+    std::vector<std::string> commands = {RunLine(folder / "coin", coin, referenceFrames, false, false, game.scene)};
+    for (size_t r = 0; r < game.runs.size(); ++r)
+    {
+        const std::vector<std::string>& controls = game.runs[r];
+        std::string script = coin;
+        for (size_t k = 0; k < controls.size(); ++k)
+        {
+            const std::string& name = controls[k];
+            const int press = kFirstPress + kControlGap * int(k);
+            if (name == "tilt")
+                script += std::to_string(press) + " acceleration 1 0 0\n";
+            else if (layout.sticks.count(name))
+            {
+                const Knob& knob = layout.sticks.at(name);
+                script += std::to_string(press - 1) + " mouse-move" + at(knob.x, knob.y) + std::to_string(press) +
+                          " mouse-down" + at(knob.x, knob.y) + std::to_string(press + 1) + " mouse-move" +
+                          at(knob.x + knob.half, knob.y + knob.half) + std::to_string(press + 3) + " mouse-up" +
+                          at(knob.x + knob.half, knob.y + knob.half);
+            }
+            else
+            {
+                ASSERT_TRUE(layout.buttons.count(name)) << game.scene << " has no drawn " << name;
+                script += MouseClick(layout.buttons.at(name), press, press + 3);
+            }
+        }
+        commands.push_back(RunLine(folder / ("run" + std::to_string(r + 1)), script, framesOfRun(controls), false, false,
+                                   game.scene));
+    }
+    const std::vector<CommandRun> runs = RunCommands(commands, kRunsAtOnce);
+    const CommandRun& reference = runs[0];
     ASSERT_EQ(reference.status, 0) << reference.out << ReadText(folder / "coin" / "app.log");
-    const std::vector<Picture> alone = framesOf(folder / "coin");
-    ASSERT_EQ(alone[kFrames].width, kWidth);
-    ASSERT_EQ(alone[kFrames].height, kHeight);
+    const std::vector<Picture> alone = framesOf(folder / "coin", referenceFrames);
+    ASSERT_EQ(alone[referenceFrames].width, kWidth);
+    ASSERT_EQ(alone[referenceFrames].height, kHeight);
 
     // The faces and knobs: the shared buttons from the start, the game's own with the coin.
     const Picture& before = alone[8];
-    const Picture& after = alone[kPress - 2];
+    const Picture& after = alone[kFirstPress - 2];
     for (const auto& [name, spot] : layout.buttons)
     {
         const bool shared = name == "MenuButton" || name == "CoinButton" || name == "RotateButton";
@@ -1156,39 +1219,33 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         EXPECT_TRUE(onASide || !game.sticksBeside) << name << " and its ring lie on a side, beside the picture";
     }
 
-    for (const std::string& name : game.controls)
+    for (size_t r = 0; r < game.runs.size(); ++r)
     {
-        std::string script = coin;
-        // A button that acts on its click does so at the release, three frames after the press; a
-        // tilt's running average of five frames passes its threshold on the fourth sample.
-        const int within = name == "tilt" ? 7 : 6;
-        if (name == "tilt")
-            script += std::to_string(kPress) + " acceleration 1 0 0\n";
-        else if (layout.sticks.count(name))
+        const std::vector<std::string>& controls = game.runs[r];
+        const int frames = framesOfRun(controls);
+        const fs::path runFolder = folder / ("run" + std::to_string(r + 1));
+        const CommandRun& run = runs[r + 1];
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(runFolder / "app.log");
+        const std::vector<Picture> shot = framesOf(runFolder, frames);
+        int quietFrom = 1;
+        for (size_t k = 0; k < controls.size(); ++k)
         {
-            const Knob& knob = layout.sticks.at(name);
-            script += std::to_string(kPress - 1) + " mouse-move" + at(knob.x, knob.y) + std::to_string(kPress) +
-                      " mouse-down" + at(knob.x, knob.y) + std::to_string(kPress + 1) + " mouse-move" +
-                      at(knob.x + knob.half, knob.y + knob.half) + std::to_string(kPress + 3) + " mouse-up" +
-                      at(knob.x + knob.half, knob.y + knob.half);
+            const std::string& name = controls[k];
+            const int press = kFirstPress + kControlGap * int(k);
+            const int within = FramesToShow(name);
+            for (int f = quietFrom; f < press; ++f)
+            {
+                ASSERT_TRUE(SamePicture(shot[f], alone[f], layout))
+                    << name << ": frame " << f << " before the press is the coin run's"
+                    << (k > 0 ? " (" + controls[k - 1] + "'s press left a trace)" : std::string());
+            }
+            bool changed = false;
+            for (int f = press; f <= press + within && !changed; ++f)
+                changed = !SamePicture(shot[f], alone[f], layout);
+            EXPECT_TRUE(changed) << name << (name == "tilt" ? "" : " by mouse") << " at frame " << press
+                                 << " reaches the machine's picture";
+            quietFrom = press + within + 1;
         }
-        else
-        {
-            ASSERT_TRUE(layout.buttons.count(name)) << game.scene << " has no drawn " << name;
-            script += MouseClick(layout.buttons.at(name), kPress, kPress + 3);
-        }
-        const CommandRun run = Run(folder / name, script, kFrames, false, false, game.scene);
-        ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / name / "app.log");
-        const std::vector<Picture> shot = framesOf(folder / name);
-        for (int f = 1; f < kPress; ++f)
-        {
-            ASSERT_TRUE(SamePicture(shot[f], alone[f], layout)) << name << ": frame " << f << " before the press is the coin run's";
-        }
-        bool changed = false;
-        for (int f = kPress; f <= kPress + within && !changed; ++f)
-            changed = !SamePicture(shot[f], alone[f], layout);
-        EXPECT_TRUE(changed) << name << (name == "tilt" ? "" : " by mouse") << " at frame " << kPress
-                             << " reaches the machine's picture";
     }
 }
 } // namespace
