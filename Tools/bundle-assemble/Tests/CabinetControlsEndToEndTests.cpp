@@ -1091,9 +1091,12 @@ const SceneControls kSceneControls[] = {
                 {"ForwardButton"},
                 {"tilt"}}},
     {"Saldrin", {{"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}}, false},
-    // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
-    // nothing there either, so these three are left to the session's own tests.
-    {"Velgard", {{"LampButton0", "LampButton1", "LampButton4", "GearButton"}, {"LampButton2"}}, false},
+    // Lamp 3 (port 1's bit 3), the pedal and the wheel (port 2) show in the program's row of two bits a
+    // glyph; the wheel's knob lies over the picture, its row beside it.
+    {"Velgard",
+     {{"LampButton0", "LampButton1", "LampButton3", "LampButton4", "ThrottleButton", "Steering", "GearButton"},
+      {"LampButton2"}},
+     false},
     // The program draws the bits, the pedal and the steering it reads; the wheel's stick is circled by
     // the knob's pull.
     {"Kovix", {{"ThrottleButton", "Bit2Button"}, {"Bit8Button"}, {"WheelStick"}}},
