@@ -426,12 +426,52 @@ protected:
         return windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app : app;
     }
 
+    // The runs of the cases below whose scripts need nothing from another run, by folder name: all
+    // of them side by side at the first case's call (each child waits for its frame clock most of
+    // the time), the capture's run aside.
+    static const CommandRun& Batched(const std::string& name);
+    static std::string PauseTurnScript();
+    static std::string PlayerPickScript();
+    static std::string FingersScript();
+    static std::string SquareRunLine();
+
     static Layout s_Layout;
     static fs::path s_Folder, s_Bundle;
+    static std::map<std::string, CommandRun> s_Batched;
 };
 
 Layout CabinetControlsRun::s_Layout;
 fs::path CabinetControlsRun::s_Folder, CabinetControlsRun::s_Bundle;
+std::map<std::string, CommandRun> CabinetControlsRun::s_Batched;
+
+constexpr int kMouseFrames = 100, kPauseTurnFrames = 150, kPlayerPickFrames = 135, kFingersFrames = 50,
+              kWindowFrames = 70, kSquareFrames = 22;
+// The batched runs at once.
+constexpr int kBatchedAtOnce = 4;
+
+const CommandRun& CabinetControlsRun::Batched(const std::string& name)
+{
+    if (s_Batched.empty())
+    {
+        const std::string mouse = MouseScript(s_Layout);
+        const std::vector<std::pair<std::string, std::string>> lines = {
+            {"pause-turn", RunLine(s_Folder / "pause-turn", PauseTurnScript(), kPauseTurnFrames)},
+            {"player-pick", RunLine(s_Folder / "player-pick", PlayerPickScript(), kPlayerPickFrames)},
+            {"mouse", RunLine(s_Folder / "mouse", mouse, kMouseFrames)},
+            {"mouse-window", RunLine(s_Folder / "mouse-window", mouse, kWindowFrames, false, true)},
+            {"mouse-headless", RunLine(s_Folder / "mouse-headless", mouse, kWindowFrames)},
+            {"fingers", RunLine(s_Folder / "fingers", FingersScript(), kFingersFrames)},
+            {"square", SquareRunLine()},
+        };
+        std::vector<std::string> commands;
+        for (const auto& line : lines)
+            commands.push_back(line.second);
+        const std::vector<CommandRun> runs = RunCommands(commands, kBatchedAtOnce);
+        for (size_t i = 0; i < lines.size(); ++i)
+            s_Batched[lines[i].first] = runs[i];
+    }
+    return s_Batched.at(name);
+}
 
 // The mouse on the drawn controls and the keys for the same inputs (MouseScript).
 TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
@@ -439,10 +479,9 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
     const Layout& layout = s_Layout;
     ASSERT_EQ(layout.buttons.size(), 5u) << "menu, coin, rotate, first and second button in the wide layout";
     const int knobDown = kKnobDown, knobMove = kKnobDown + 1, knobUp = kKnobUp;
-    const std::string script = MouseScript(layout);
-    const int frames = 100;
+    const int frames = kMouseFrames;
     const fs::path folder = s_Folder / "mouse";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("mouse");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<Picture> shot(frames + 1);
@@ -572,6 +611,21 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 // placement; the menu button there at 100 pauses again and the portrait menu's close button by mouse
 // at 106 (let go at 108) resumes; the menu button at 114 pauses once more, the turn back at 120
 // rebuilds the open menu in landscape, and Escape at 130 resumes for good.
+std::string CabinetControlsRun::PauseTurnScript()
+{
+    const Layout& wide = s_Layout;
+    const Layout tall = LayoutFromDescription("Portrait", &kPortraitView);
+    const json scene = SceneDescription();
+    const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
+    const Menu landscapeMenu = MenuFromDescription(landscapeView);
+    const Menu portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
+    return MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
+           MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
+           "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
+           MouseClick(portraitMenu.close, 106, 108) + MouseClick(tall.buttons.at("MenuButton"), 114, 116) +
+           "120 orientation 3\n130 key-down Escape\n131 key-up Escape\n";
+}
+
 TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
 {
     const Layout& wide = s_Layout;
@@ -589,14 +643,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     const Placement portrait = {kPortraitView.width / 2.0 - pictureWidth / 2.0,
                                 kPortraitView.height - pictureCentre - pictureHeight / 2.0, pictureHeight / 480.0};
 
-    const std::string script = MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
-                               MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
-                               "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
-                               MouseClick(portraitMenu.close, 106, 108) + MouseClick(tall.buttons.at("MenuButton"), 114, 116) +
-                               "120 orientation 3\n130 key-down Escape\n131 key-up Escape\n";
-    const int frames = 150;
+    const int frames = kPauseTurnFrames;
     const fs::path folder = s_Folder / "pause-turn";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("pause-turn");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<Picture> shot(frames + 1);
@@ -775,6 +824,18 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
 // and becomes the session's player: after the close at 60 Right is no longer player 1's (the row shows
 // player 1's port). Opened again at 80 the menu shows the stored "player 2"; "player 1" picked at 90
 // and the close at 100 give Right back to player 1's port once the ten frames after the resume passed.
+std::string CabinetControlsRun::PlayerPickScript()
+{
+    const Layout& wide = s_Layout;
+    const View view{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(SceneDescription())};
+    const Menu menu = MenuFromDescription(view);
+    const Spot& rotate = wide.buttons.at("RotateButton");
+    return MouseClick(rotate, 6, 7) + MouseClick(rotate, 14, 15) + MouseClick(wide.buttons.at("CoinButton"), 21, 23) +
+           "30 key-down Right\n" + MouseClick(wide.buttons.at("MenuButton"), 40, 42) + MouseClick(menu.items[1], 50, 52) +
+           MouseClick(menu.close, 60, 62) + MouseClick(wide.buttons.at("MenuButton"), 80, 82) +
+           MouseClick(menu.items[0], 90, 92) + MouseClick(menu.close, 100, 102) + "130 key-up Right\n";
+}
+
 TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShowsItsFace)
 {
     const Layout& wide = s_Layout;
@@ -784,15 +845,9 @@ TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShow
     ASSERT_EQ(menu.items.size(), 3u) << "the three player choices";
     const Spot& rotate = wide.buttons.at("RotateButton");
     const Rgb lockedPaper = ColourOf((*Named(scene["textures"], "RotateFace"))["faces"][0]["paper"]);
-    const std::string script = MouseClick(rotate, 6, 7) + MouseClick(rotate, 14, 15) +
-                               MouseClick(wide.buttons.at("CoinButton"), 21, 23) + "30 key-down Right\n" +
-                               MouseClick(wide.buttons.at("MenuButton"), 40, 42) + MouseClick(menu.items[1], 50, 52) +
-                               MouseClick(menu.close, 60, 62) + MouseClick(wide.buttons.at("MenuButton"), 80, 82) +
-                               MouseClick(menu.items[0], 90, 92) + MouseClick(menu.close, 100, 102) +
-                               "130 key-up Right\n";
-    const int frames = 135;
+    const int frames = kPlayerPickFrames;
     const fs::path folder = s_Folder / "player-pick";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("player-pick");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<Picture> shot(frames + 1);
@@ -855,7 +910,9 @@ TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShow
 // the second button at 36 and lifts at 38. Right is held from the pull to the lift and the second
 // button's bit comes with it on the press frame, both in one frame: the stick keeps its finger while
 // another works a button.
-TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
+constexpr int kFingerGrab = 31, kFingerMove = 32, kFingerLift = 45, kFingerPress = 36, kFingerRelease = 38;
+
+std::string CabinetControlsRun::FingersScript()
 {
     const Layout& layout = s_Layout;
     const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
@@ -864,15 +921,18 @@ TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
     const Spot& coin = layout.buttons.at("CoinButton");
     const Spot& second = layout.buttons.at("SecondButton");
     auto at = [](int px, int py) { return " " + std::to_string(px) + " " + std::to_string(py) + "\n"; };
-    const int grab = 31, move = 32, lift = 45, press = 36, release = 38;
-    const std::string script =
-        "11 finger-down 3" + at(coin.PointX(), coin.PointY()) + "13 finger-up 3\n" + std::to_string(grab) +
-        " finger-down 1" + at(x, y) + std::to_string(move) + " finger-move 1" + at(x + pull, y) +
-        std::to_string(press) + " finger-down 2" + at(second.PointX(), second.PointY()) + std::to_string(release) +
-        " finger-up 2\n" + std::to_string(lift) + " finger-up 1\n";
-    const int frames = 50;
+    return "11 finger-down 3" + at(coin.PointX(), coin.PointY()) + "13 finger-up 3\n" + std::to_string(kFingerGrab) +
+           " finger-down 1" + at(x, y) + std::to_string(kFingerMove) + " finger-move 1" + at(x + pull, y) +
+           std::to_string(kFingerPress) + " finger-down 2" + at(second.PointX(), second.PointY()) +
+           std::to_string(kFingerRelease) + " finger-up 2\n" + std::to_string(kFingerLift) + " finger-up 1\n";
+}
+
+TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
+{
+    const int move = kFingerMove, lift = kFingerLift, press = kFingerPress;
+    const int frames = kFingersFrames;
     const fs::path folder = s_Folder / "fingers";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("fingers");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<int> coinFrames, rightFrames, buttonFrames;
@@ -970,12 +1030,11 @@ TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAf
 TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
-    const int frames = 70;
-    const std::string script = MouseScript(s_Layout);
+    const int frames = kWindowFrames;
     const fs::path folders[2] = {s_Folder / "mouse-headless", s_Folder / "mouse-window"};
     for (int windowed = 0; windowed < 2; ++windowed)
     {
-        const CommandRun run = Run(folders[windowed], script, frames, false, windowed == 1);
+        const CommandRun& run = Batched(windowed ? "mouse-window" : "mouse-headless");
         ASSERT_EQ(run.status, 0) << run.out << ReadText(folders[windowed] / "app.log");
     }
     for (int f = 1; f <= frames; ++f)
@@ -991,9 +1050,10 @@ TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
 // classifies) takes the square cabinet: its sides, 136.5333 units each beside the picture, and the
 // square variant's landscape layout, whose buttons and stick sit where the description puts them in
 // the 1024-unit-high view. The wide layout's spots show none of its faces.
-TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
+constexpr int kSquareWidth = 2048, kSquareHeight = 1536;
+
+std::string CabinetControlsRun::SquareRunLine()
 {
-    constexpr int kSquareWidth = 2048, kSquareHeight = 1536;
     const fs::path folder = s_Folder / "square";
     const fs::path bundle = folder / "bundle";
     fs::create_directories(folder);
@@ -1007,12 +1067,17 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
     // The coin once the cabinet controller's start-up block (ten frames) is over: the game's own
     // buttons and the stick show with it.
     std::ofstream(folder / "input.txt") << "15 key-down 5\n16 key-up 5\n";
-    const int frames = 22;
-    const CommandRun run =
-        RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                   Quoted(bundle) + " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frame-time 0.0333333 --frames " +
-                   std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
-                   Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    return "env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(bundle) +
+           " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frame-time 0.0333333 --frames " +
+           std::to_string(kSquareFrames) + " --png " + Quoted(folder / "frames") + " --input " +
+           Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
+}
+
+TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
+{
+    const fs::path folder = s_Folder / "square";
+    const int frames = kSquareFrames;
+    const CommandRun& run = Batched("square");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
     const Picture frame = ReadPng(FramePath(folder / "frames", frames));
     ASSERT_EQ(frame.width, kSquareWidth);
