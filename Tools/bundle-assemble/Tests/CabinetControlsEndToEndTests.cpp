@@ -611,14 +611,33 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 // placement; the menu button there at 100 pauses again and the portrait menu's close button by mouse
 // at 106 (let go at 108) resumes; the menu button at 114 pauses once more, the turn back at 120
 // rebuilds the open menu in landscape, and Escape at 130 resumes for good.
+// The portrait layout, the scene and the two pause menus, as the description places them.
+struct PauseTurnParts
+{
+    Layout tall;
+    json scene;
+    View landscapeView{};
+    Menu landscapeMenu, portraitMenu;
+};
+
+PauseTurnParts PauseTurnPartsFromDescription()
+{
+    PauseTurnParts parts;
+    parts.tall = LayoutFromDescription("Portrait", &kPortraitView);
+    parts.scene = SceneDescription();
+    parts.landscapeView = View{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(parts.scene)};
+    parts.landscapeMenu = MenuFromDescription(parts.landscapeView);
+    parts.portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
+    return parts;
+}
+
 std::string CabinetControlsRun::PauseTurnScript()
 {
     const Layout& wide = s_Layout;
-    const Layout tall = LayoutFromDescription("Portrait", &kPortraitView);
-    const json scene = SceneDescription();
-    const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
-    const Menu landscapeMenu = MenuFromDescription(landscapeView);
-    const Menu portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
+    const PauseTurnParts parts = PauseTurnPartsFromDescription();
+    const Layout& tall = parts.tall;
+    const Menu& landscapeMenu = parts.landscapeMenu;
+    const Menu& portraitMenu = parts.portraitMenu;
     return MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
            MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
            "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
@@ -629,11 +648,12 @@ std::string CabinetControlsRun::PauseTurnScript()
 TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
 {
     const Layout& wide = s_Layout;
-    const Layout tall = LayoutFromDescription("Portrait", &kPortraitView);
-    const json scene = SceneDescription();
-    const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
-    const Menu landscapeMenu = MenuFromDescription(landscapeView);
-    const Menu portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
+    const PauseTurnParts parts = PauseTurnPartsFromDescription();
+    const Layout& tall = parts.tall;
+    const json& scene = parts.scene;
+    const View& landscapeView = parts.landscapeView;
+    const Menu& landscapeMenu = parts.landscapeMenu;
+    const Menu& portraitMenu = parts.portraitMenu;
     ASSERT_EQ(tall.buttons.size(), 5u) << "the portrait layout's buttons";
     // The portrait placement of the wide cabinet: the session's quad at its scale, centred at z 2.
     const json& placement = (*Named(scene["prefabs"], "WideCabinet"))["fields"]["portrait"];
