@@ -381,7 +381,8 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
 // back); before the first load the frames are the same frames. While the game is paused the
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
 // scene's load left it before the pause: such a frame is the headless one apart from the game's
-// counter, one 16 x 16 cell of the picture.
+// counter, one 16 x 16 cell of the picture. So is the frame of the Escape itself when the window
+// runs ahead: its game has drawn one frame more than the headless run's ever did before the pause.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
@@ -407,7 +408,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
             for (const int g : {f - d, f + d})
                 if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
                     found = g;
-        if (found < 0 && f > kPauseFrame && f < kLeaveFrame + 8)
+        if (found < 0 && f >= kPauseFrame && f < kLeaveFrame + 8)
         {
             const Picture a = ReadPng(FramePath(s_Folder / "window", f));
             const Picture b = ReadPng(FramePath(s_Folder / "run1", f));
