@@ -10,6 +10,8 @@ public class iCadeController : MonoBehaviour
 {
     const string kReleaseRoutine = "ReleaseInputAfterFrames";
     const int kReleaseFrames = 10;
+    // One yield object for every frame of a release (it carries no state), so that it allocates nothing.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
 
     public iCadeState previous;
     public iCadeState current;
@@ -109,7 +111,7 @@ public class iCadeController : MonoBehaviour
         int frames = 0;
         while (frames < kReleaseFrames)
         {
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             ++frames;
         }
         inputBlocked = false;

@@ -17,6 +17,9 @@ public class IntroSlideShow : MonoBehaviour
     public float fadeOutSeconds = 1.0f;
     public bool finished;
 
+    // One yield object for every frame of the fades (it carries no state), so that they allocate nothing.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     public void Start()
     {
         SetCurtain(Color.clear);
@@ -75,7 +78,7 @@ public class IntroSlideShow : MonoBehaviour
         for (float t = 0f; t < fadeInSeconds; t += Time.deltaTime)
         {
             SetCurtain(new Color(0f, 0f, 0f, FadeInAlpha(t, fadeInSeconds)));
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
         SetCurtain(new Color(0f, 0f, 0f, 1f));
     }
@@ -85,7 +88,7 @@ public class IntroSlideShow : MonoBehaviour
         for (float t = 0f; t < fadeOutSeconds; t += Time.deltaTime)
         {
             SetCurtain(new Color(0f, 0f, 0f, FadeOutAlpha(t, fadeOutSeconds)));
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
         SetCurtain(Color.clear);
     }

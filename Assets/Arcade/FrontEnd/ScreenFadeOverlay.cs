@@ -1,5 +1,7 @@
 // A colour over the whole screen, drawn in front of every other GUI, through which the scene fades
-// in and out. A fully clear colour draws nothing.
+// in and out. A fully clear colour draws nothing, and the overlay then stays out of the GUI passes
+// (disabled): a script in a pass is laid out each frame, which costs managed allocations even when
+// it draws nothing, and the room sits idle under a clear overlay.
 using CorvaEngine;
 
 public class ScreenFadeOverlay : MonoBehaviour
@@ -40,6 +42,7 @@ public class ScreenFadeOverlay : MonoBehaviour
         texture.Apply();
         style = new GUIStyle();
         style.normal.background = texture;
+        enabled = Draws(color);
     }
 
     public static void SetColor(Color c)
@@ -51,6 +54,9 @@ public class ScreenFadeOverlay : MonoBehaviour
             return;
         s_Instance.texture.SetPixel(0, 0, c);
         s_Instance.texture.Apply();
+        // Only once started (the texture is made then): a disabled overlay would never start, and
+        // its start clears the colour.
+        s_Instance.enabled = Draws(c);
     }
 
     public static Color GetColor()

@@ -15,6 +15,9 @@ public class TextureSweep : MonoBehaviour
     public Color tint = new Color(0f, 0f, 0f, 0f);
     public Vector2 offset = RestOffset;
 
+    // One yield object for every frame of the sweep (it carries no state), so that it allocates nothing.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     public void OnEnable()
     {
         ArcadeSceneController.StateChanged += OnStateChanged;
@@ -73,7 +76,7 @@ public class TextureSweep : MonoBehaviour
         for (float t = 0f; t < duration; t += Time.deltaTime)
         {
             Apply(material, c, new Vector2(OffsetAt(t, duration), 0f));
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
     }
 }

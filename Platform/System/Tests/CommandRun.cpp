@@ -1,6 +1,9 @@
 #include "Platform/System/Tests/CommandRun.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <sys/wait.h>
 
 CommandRun RunCommand(const std::string& command)
@@ -19,4 +22,21 @@ CommandRun RunCommand(const std::string& command)
     else if (WIFSIGNALED(status))
         run.status = 128 + WTERMSIG(status);
     return run;
+}
+
+std::vector<CommandRun> RunCommands(const std::vector<std::string>& commands, int atOnce)
+{
+    std::vector<CommandRun> runs(commands.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < commands.size(); i = next++)
+            runs[i] = RunCommand(commands[i]);
+    };
+    std::vector<std::thread> workers;
+    const size_t count = std::min(commands.size(), size_t(std::max(atOnce, 1)));
+    for (size_t k = 0; k < count; ++k)
+        workers.emplace_back(work);
+    for (std::thread& worker : workers)
+        worker.join();
+    return runs;
 }

@@ -156,6 +156,23 @@ double Sampled(const std::vector<float>& frames, UInt32 curves, UInt32 c, double
     return frames[left * curves + c] + f * (frames[right * curves + c] - frames[left * curves + c]);
 }
 
+// An avatar constant over a test humanoid: its skeleton and reference pose, its human, and every
+// skeleton node its own human index (the identity array lives as long as the constant).
+void SetHumanoidConstant(tarvolo::AvatarConstant& constant, tarvolo::testdata::HumanoidRig& rig,
+                         std::vector<SInt32>& identity)
+{
+    identity.resize(rig.skeleton.m_Count);
+    for (size_t i = 0; i < identity.size(); ++i)
+        identity[i] = (SInt32)i;
+    constant.m_AvatarSkeleton.Set(&rig.skeleton);
+    constant.m_AvatarSkeletonPose.Set(&rig.referencePose);
+    constant.m_DefaultPose.Set(&rig.referencePose);
+    constant.m_Human.Set(&rig.human);
+    constant.m_HumanSkeletonIndexCount = constant.m_HumanSkeletonReverseIndexCount = (UInt32)identity.size();
+    constant.m_HumanSkeletonIndexArray.Set(identity.data());
+    constant.m_HumanSkeletonReverseIndexArray.Set(identity.data());
+}
+
 class AnimatorUpdate : public ::testing::Test
 {
 protected:
@@ -947,16 +964,7 @@ TEST_F(AnimatorUpdate, OnAnimatorIKIsSentPerLayerWithTheIKPass)
     static tarvolo::testdata::HumanoidRig rig;
     static std::vector<SInt32> identity;
     static tarvolo::AvatarConstant constant;
-    identity.resize(rig.skeleton.m_Count);
-    for (size_t i = 0; i < identity.size(); ++i)
-        identity[i] = (SInt32)i;
-    constant.m_AvatarSkeleton.Set(&rig.skeleton);
-    constant.m_AvatarSkeletonPose.Set(&rig.referencePose);
-    constant.m_DefaultPose.Set(&rig.referencePose);
-    constant.m_Human.Set(&rig.human);
-    constant.m_HumanSkeletonIndexCount = constant.m_HumanSkeletonReverseIndexCount = (UInt32)identity.size();
-    constant.m_HumanSkeletonIndexArray.Set(identity.data());
-    constant.m_HumanSkeletonReverseIndexArray.Set(identity.data());
+    SetHumanoidConstant(constant, rig, identity);
     auto* avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
     avatar->SetAsset(&constant);
     AnimationClip& clip = Clip("Walk", WalkFrames(0, false), false);
@@ -1094,16 +1102,7 @@ protected:
             rig.ids[i] = tarvolo::CRC32String(paths[i].c_str());
         }
         rig.ids[0] = 0;
-        identity.resize(rig.skeleton.m_Count);
-        for (size_t i = 0; i < identity.size(); ++i)
-            identity[i] = (SInt32)i;
-        constant.m_AvatarSkeleton.Set(&rig.skeleton);
-        constant.m_AvatarSkeletonPose.Set(&rig.referencePose);
-        constant.m_DefaultPose.Set(&rig.referencePose);
-        constant.m_Human.Set(&rig.human);
-        constant.m_HumanSkeletonIndexCount = constant.m_HumanSkeletonReverseIndexCount = (UInt32)identity.size();
-        constant.m_HumanSkeletonIndexArray.Set(identity.data());
-        constant.m_HumanSkeletonReverseIndexArray.Set(identity.data());
+        SetHumanoidConstant(constant, rig, identity);
         avatar = static_cast<Avatar*>(Object::Produce(Avatar::ClassID, 0, kMemAnimation, kCreateAndRegister));
         avatar->SetAsset(&constant);
 

@@ -21,7 +21,10 @@
 // its 16:9 screen, 1136 x 640 pixels, idle: its figures are set against the first scene's of the
 // main run (the room's engine CPU per frame at most 4 times the first scene's), and the managed
 // bytes the runtime counts on the main thread over the measured frames are what the room's scripts
-// (and the engine's calls into them) allocate while idle (goal: none).
+// (and the engine's calls into them) allocate while idle (goal: none). Those frames show the intro
+// (its slides, each a prefab made when it comes, and the curtain's fades); the room's run goes on
+// for kIdleFrames more once the intro's show object is gone, and its managed bytes over those frames
+// are reported as well.
 //   FirstSceneFrameBenchmark [FRAMES [--without-speaker | --controls-demo | --arcade-room]]
 //   (default 300; the first 30 are left out as warm-up; the second argument runs only that part)
 #include <GLES3/gl3.h>
@@ -59,6 +62,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Audio/AudioMixerThread.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
@@ -69,6 +73,10 @@ namespace
 {
 constexpr int kWarmUpFrames = 30;
 constexpr int kBaselineLoops = 300;
+// The room's idle frames after its intro, and the frames the intro takes at most (three slides of
+// 2 s and the curtain's 1.5 s, at 60 frames a second, with room to spare).
+constexpr int kIdleFrames = 300;
+constexpr int kMostIntroFrames = 600;
 
 double ThreadCpuSeconds()
 {
@@ -148,6 +156,11 @@ struct Run
     // a row, is taken off.
     int64_t allocatedStart = 0, allocatedEnd = 0, readCost = 0;
     int collectionsStart = 0, collectionsEnd = 0;
+    // The room after its intro: the frame its show was first found gone (-1 while it shows), the
+    // count then, and the frame the run stops at.
+    int introGoneFrame = -1;
+    int64_t allocatedIntroGone = 0;
+    int stopFrame = 0;
     fs::path folder;
     TimedAudio* audio = nullptr;
     // The mixer thread's CPU time and the wall clock at the first measured frame.
@@ -260,7 +273,9 @@ void Report()
         const size_t measured = cpu.size();
         std::printf("room managed allocation on the main thread: %lld bytes over %zu idle frames, %d collections "
                     "(goal: 0 bytes a frame)\n",
-                    (long long)(g_Run.allocatedEnd - g_Run.allocatedStart - g_Run.readCost), measured,
+                    (long long)(g_Run.allocatedEnd - g_Run.allocatedStart -
+                                (g_Run.introGoneFrame >= 0 ? 2 : 1) * g_Run.readCost),
+                    measured,
                     g_Run.collectionsEnd - g_Run.collectionsStart);
         // For the main run's comparison.
         std::ofstream(g_Run.folder / "engine-cpu.txt") << Median(cpu) - g_Run.baselineCpu;
@@ -321,6 +336,8 @@ void OnFramerateChange(int framesPerSecond)
         controller->callbackFramerateChange(framesPerSecond);
 }
 
+void WatchIntro();
+
 void OnPresent(const CorvaFrameStats& stats)
 {
     if (g_Run.presented == 0)
@@ -344,6 +361,14 @@ void OnPresent(const CorvaFrameStats& stats)
         g_Run.mixerMeasured = GetAudioMixerThreadCpuSeconds(g_Run.mixerStartCpu);
         g_Run.mixerStartWall = WallSeconds();
     }
+    if (g_Run.arcadeRoom)
+    {
+        ++g_Run.presented;
+        WatchIntro();
+        g_Run.lastCpu = ThreadCpuSeconds();
+        g_Run.lastWall = wall;
+        return;
+    }
     g_Run.lastCpu = ThreadCpuSeconds();
     g_Run.lastWall = wall;
     if (++g_Run.presented == g_Run.frames)
@@ -352,6 +377,48 @@ void OnPresent(const CorvaFrameStats& stats)
         g_Run.collectionsEnd = mono_gc_collection_count(0);
         Report();
     }
+}
+
+// The room's intro shows while its show object is in the scene (it removes itself at its end).
+bool IntroShows()
+{
+    std::vector<Object*> objects;
+    FindAllDerivedObjects(Corva::GameObject::ClassID, &objects, 0);
+    for (Object* object : objects)
+        if (std::string("IntroShow") == object->GetName())
+            return true;
+    return false;
+}
+
+// The room's frames after its intro: the show is looked for outside the timed part of each frame.
+void WatchIntro()
+{
+    if (g_Run.presented == g_Run.frames)
+    {
+        g_Run.allocatedEnd = ManagedAllocatedBytes();
+        g_Run.collectionsEnd = mono_gc_collection_count(0);
+        Report();
+    }
+    if (g_Run.introGoneFrame < 0 && g_Run.presented > kWarmUpFrames && !IntroShows())
+    {
+        g_Run.introGoneFrame = g_Run.presented;
+        g_Run.allocatedIntroGone = ManagedAllocatedBytes();
+    }
+    const int gone = g_Run.introGoneFrame;
+    const bool idleDone = gone >= 0 && g_Run.presented == gone + kIdleFrames;
+    if (idleDone)
+    {
+        // Each read's boxed answer counts in the next: the one at the intro's end, and the measured
+        // frames' last when it fell among these frames.
+        const int reads = 1 + (gone < g_Run.frames && g_Run.frames <= gone + kIdleFrames ? 1 : 0);
+        std::printf("room managed allocation after its intro (gone at frame %d): %lld bytes over %d idle frames "
+                    "(goal: 0 bytes a frame)\n",
+                    gone, (long long)(ManagedAllocatedBytes() - g_Run.allocatedIntroGone - reads * g_Run.readCost),
+                    kIdleFrames);
+    }
+    else if (gone < 0 && g_Run.presented == g_Run.stopFrame)
+        std::printf("room managed allocation after its intro: the intro still showed at frame %d\n", g_Run.presented);
+    std::fflush(stdout);
 }
 
 bool WriteText(const fs::path& path, const std::string& text)
@@ -518,7 +585,9 @@ int main(int argc, char** argv)
     callbacks.unhandledException = &ShellCrashOnUnhandledException;
     SetShellCallbacks(callbacks);
     InstallIPhoneWWW();
-    InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
+    // The room runs on past its measured frames until its idle frames after the intro are taken.
+    g_Run.stopFrame = g_Run.arcadeRoom ? std::max(g_Run.frames, kMostIntroFrames) + kIdleFrames : g_Run.frames;
+    InitializeMainDisplay(MainDisplayRun{g_Run.stopFrame, std::string(), nullptr, nullptr, nullptr});
     // The demo's input through SDL's queue and the input pump, as the application's --input.
     static PlatformView demoView{0.0f, 0.0f, 1024.0f, 768.0f};
     if (g_Run.controlsDemo)

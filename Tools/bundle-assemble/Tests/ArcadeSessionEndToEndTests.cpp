@@ -142,8 +142,6 @@ protected:
             fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
         for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
             fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Ostrak " + Quoted(roms) + " --frames " +
-                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"));
         for (int run = 0; run < 2; ++run)
         {
             const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
@@ -154,7 +152,31 @@ protected:
             s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
                                       " \"select cast(key as text) || '=' || value from prefs order by 1\"");
         }
+        // The captures run alone: a machine busy with other work delays frames and so the later sound
+        // onsets. The run on the bundle's resources holds a capture too; the rest, the machine alone
+        // and the runs checked frame by frame (each paced by its frame clock, the window's picture
+        // taken once its 61st frame is written), run side by side after it.
+        s_Resources = RunCommand(ResourcesCommand());
+        // (The longest first; four at a time leave the runs their frame rate on two cores.)
+        const std::vector<CommandRun> others =
+            RunCommands({PlayByHandCommand(0), PlayByHandCommand(1), WindowCommand(),
+                         std::string(CORVA_ARCADE_RUN) + " Ostrak " + Quoted(roms) + " --frames " +
+                             std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"),
+                         KeysCommand(true), KeysCommand(false)},
+                        4);
+        s_PlayByHand[0] = others[0];
+        s_PlayByHand[1] = others[1];
+        s_Window = others[2];
+        s_Machine = others[3];
+        s_Keys[1] = others[4];
+        s_Keys[0] = others[5];
     }
+
+    // The later cases' runs, their folders made (each defined with its case).
+    static std::string ResourcesCommand();
+    static std::string WindowCommand();
+    static std::string KeysCommand(bool windowed);
+    static std::string PlayByHandCommand(int script);
 
     static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
     static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
@@ -168,12 +190,17 @@ protected:
     static CommandRun s_Machine;
     static CommandRun s_Runs[2];
     static CommandRun s_Prefs[2];
+    static CommandRun s_Resources, s_Window;
+    // Headless and in a window; the keyboard's and the controller's.
+    static CommandRun s_Keys[2], s_PlayByHand[2];
 };
 
 fs::path ArcadeSessionRun::s_Folder;
 CommandRun ArcadeSessionRun::s_Machine;
 CommandRun ArcadeSessionRun::s_Runs[2];
 CommandRun ArcadeSessionRun::s_Prefs[2];
+CommandRun ArcadeSessionRun::s_Resources, ArcadeSessionRun::s_Window;
+CommandRun ArcadeSessionRun::s_Keys[2], ArcadeSessionRun::s_PlayByHand[2];
 
 TEST_F(ArcadeSessionRun, BothRunsAndTheMachineAloneEndWithTheirFrames)
 {
@@ -391,29 +418,37 @@ bool HaveCommand(const char* name)
 // In a window under Xvfb, on a data folder of its own holding the same ROM folder: the same frames as
 // the headless first run, and the X server's picture of the window is one of them scaled to the
 // window's points (each window pixel the average of a 2 x 2 block).
+constexpr int kWindowShown = 60, kWindowFrames = 120;
+
+std::string ArcadeSessionRun::WindowCommand()
+{
+    const fs::path folder = s_Folder / "window";
+    const fs::path data = folder / "data";
+    const fs::path roms = data / "Corva" / "Roms";
+    fs::create_directories(roms);
+    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", roms / "Ostrak", fs::copy_options::recursive);
+    const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 CORVA_BUNDLE_DIR=" +
+                            Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --scene Ostrak --frames " +
+                            std::to_string(kWindowFrames) + " --png " + Quoted(folder / "frames") + " --log " +
+                            Quoted(folder / "app.log");
+    const std::string script = app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; while [ ! -e " +
+                               Quoted(FramePath(folder / "frames", kWindowShown + 1)) +
+                               " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
+                               Quoted(folder / "window.xwd") + "; wait $pid";
+    std::string quoted;
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" + quoted + "'";
+}
+
 TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsThePicture)
 {
     ASSERT_TRUE(HaveCommand("xvfb-run")) << "xvfb-run (package xvfb) is needed";
     ASSERT_TRUE(HaveCommand("xwd")) << "xwd (package x11-apps) is needed";
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
     const fs::path folder = s_Folder / "window";
-    const fs::path data = folder / "data";
-    const fs::path roms = data / "Corva" / "Roms";
-    fs::create_directories(roms);
-    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", roms / "Ostrak", fs::copy_options::recursive);
-    const int shown = 60, frames = 120;
-    const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 CORVA_BUNDLE_DIR=" +
-                            Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --scene Ostrak --frames " + std::to_string(frames) +
-                            " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log");
-    const std::string script = app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; while [ ! -e " +
-                               Quoted(FramePath(folder / "frames", shown + 1)) +
-                               " ] && kill -0 $pid 2>/dev/null; do sleep 0.02; done; xwd -silent -name CorvaApp > " +
-                               Quoted(folder / "window.xwd") + "; wait $pid";
-    std::string quoted;
-    for (char c : script)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
-                                      quoted + "'");
+    const int shown = kWindowShown, frames = kWindowFrames;
+    const CommandRun& run = s_Window;
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << ReadText(folder / "app.log");
     for (int f = 1; f <= shown; ++f)
         EXPECT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
@@ -445,16 +480,24 @@ namespace
 {
 // Without the ROM folder the session reads the bundle's resources: the same images (the test
 // program's) and the spoken clips, so the frames are the first run's and the same clips sound.
+constexpr int kResourcesFrames = 150;
+
+std::string ArcadeSessionRun::ResourcesCommand()
+{
+    const fs::path folder = s_Folder / "resources";
+    fs::create_directories(folder / "data");
+    return "env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+           Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
+           " --headless --scene Ostrak --frames " + std::to_string(kResourcesFrames) + " --png " + Quoted(folder / "frames") +
+           " --log " + Quoted(folder / "app.log");
+}
+
 TEST_F(ArcadeSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFramesAndClips)
 {
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
     const fs::path folder = s_Folder / "resources";
-    fs::create_directories(folder / "data");
-    const int frames = 150;
-    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                      Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                      " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frames " + std::to_string(frames) +
-                                      " --png " + Quoted(folder / "frames") + " --log " + Quoted(folder / "app.log"));
+    const int frames = kResourcesFrames;
+    const CommandRun& run = s_Resources;
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string log = ReadText(folder / "app.log");
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
@@ -517,19 +560,28 @@ const char* const kControllerScript = "13 controller-button back down\n14 contro
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndController, CabinetPlayByHand, ::testing::Values(kKeyboardScript, kControllerScript));
 
-TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
+constexpr int kPlayByHandFrames = 200;
+const char* const kPlayByHandScripts[2] = {kKeyboardScript, kControllerScript};
+
+std::string ArcadeSessionRun::PlayByHandCommand(int script)
 {
-    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const fs::path folder = s_Folder / (GetParam() == kKeyboardScript ? "keyboard" : "controller");
+    const fs::path folder = s_Folder / (script == 0 ? "keyboard" : "controller");
     const fs::path data = folder / "data";
     fs::create_directories(data / "Corva" / "Roms");
     fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
-    const int frames = 200;
-    std::ofstream(folder / "input.txt") << GetParam();
-    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frames " +
-                                      std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
-                                      Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    std::ofstream(folder / "input.txt") << kPlayByHandScripts[script];
+    return "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
+           CORVA_APP_BINARY + " --headless --scene Ostrak --frames " + std::to_string(kPlayByHandFrames) + " --png " +
+           Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
+}
+
+TEST_P(CabinetPlayByHand, ACoinPausesAndResumesAndStartsAGameOnTheCabinet)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const bool keyboard = GetParam() == kKeyboardScript;
+    const fs::path folder = s_Folder / (keyboard ? "keyboard" : "controller");
+    const int frames = kPlayByHandFrames;
+    const CommandRun& run = s_PlayByHand[keyboard ? 0 : 1];
     ASSERT_EQ(run.status, 0) << run.out;
 
     // Without the keyboard the first game starts at the demo's own tick 50.
@@ -622,26 +674,33 @@ namespace
 // The keyboard's script in a window under Xvfb writes the headless run's frames: the keys take the
 // same path through the window's pump as through the headless one. Both runs step the engine's clock
 // by a thirtieth of a second a frame, so that the touch controls' fade (game time) is the same.
+constexpr int kKeysFrames = 80;
+
+std::string ArcadeSessionRun::KeysCommand(bool windowed)
+{
+    const fs::path folder = s_Folder / (windowed ? "keys-window" : "keys-headless");
+    const fs::path data = folder / "data";
+    fs::create_directories(data / "Corva" / "Roms");
+    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
+    std::ofstream(folder / "input.txt") << kKeyboardScript;
+    const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
+                            (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
+                            " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") +
+                            " --scene Ostrak --frame-time 0.0333333 --frames " + std::to_string(kKeysFrames) + " --png " +
+                            Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
+                            Quoted(folder / "app.log");
+    return windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app : app;
+}
+
 TEST_F(ArcadeSessionRun, TheKeyboardScriptInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
-    const int frames = 80;
+    const int frames = kKeysFrames;
     const fs::path folders[2] = {s_Folder / "keys-headless", s_Folder / "keys-window"};
     for (int windowed = 0; windowed < 2; ++windowed)
     {
-        const fs::path& folder = folders[windowed];
-        const fs::path data = folder / "data";
-        fs::create_directories(data / "Corva" / "Roms");
-        fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
-        std::ofstream(folder / "input.txt") << kKeyboardScript;
-        const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
-                                (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                " " + CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene Ostrak --frame-time 0.0333333 --frames " + std::to_string(frames) +
-                                " --png " + Quoted(folder / "frames") + " --input " + Quoted(folder / "input.txt") + " --log " +
-                                Quoted(folder / "app.log");
-        const CommandRun run = RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' " + app
-                                                   : app);
-        ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
+        const CommandRun& run = s_Keys[windowed];
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(folders[windowed] / "app.log");
     }
     for (int f = 1; f <= frames; ++f)
         EXPECT_EQ(ReadText(FramePath(folders[1] / "frames", f)), ReadText(FramePath(folders[0] / "frames", f)))

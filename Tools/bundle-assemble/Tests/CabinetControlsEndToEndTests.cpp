@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -406,6 +407,13 @@ protected:
     static CommandRun Run(const fs::path& folder, const std::string& script, int frames, bool capture = false,
                           bool windowed = false, const std::string& scene = "Ostrak")
     {
+        return RunCommand(RunLine(folder, script, frames, capture, windowed, scene));
+    }
+
+    // The command Run runs, its folder made and its script written.
+    static std::string RunLine(const fs::path& folder, const std::string& script, int frames, bool capture = false,
+                               bool windowed = false, const std::string& scene = "Ostrak")
+    {
         fs::create_directories(folder / "data");
         std::ofstream(folder / "input.txt") << script;
         const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
@@ -415,16 +423,55 @@ protected:
                                 CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene " + scene + " --frame-time 0.0333333 --frames " +
                                 std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                 Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
-        return RunCommand(windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app
-                                   : app);
+        return windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app : app;
     }
+
+    // The runs of the cases below whose scripts need nothing from another run, by folder name: all
+    // of them side by side at the first case's call (each child waits for its frame clock most of
+    // the time), the capture's run aside.
+    static const CommandRun& Batched(const std::string& name);
+    static std::string PauseTurnScript();
+    static std::string PlayerPickScript();
+    static std::string FingersScript();
+    static std::string SquareRunLine();
 
     static Layout s_Layout;
     static fs::path s_Folder, s_Bundle;
+    static std::map<std::string, CommandRun> s_Batched;
 };
 
 Layout CabinetControlsRun::s_Layout;
 fs::path CabinetControlsRun::s_Folder, CabinetControlsRun::s_Bundle;
+std::map<std::string, CommandRun> CabinetControlsRun::s_Batched;
+
+constexpr int kMouseFrames = 100, kPauseTurnFrames = 150, kPlayerPickFrames = 135, kFingersFrames = 50,
+              kWindowFrames = 70, kSquareFrames = 22;
+// The batched runs at once.
+constexpr int kBatchedAtOnce = 4;
+
+const CommandRun& CabinetControlsRun::Batched(const std::string& name)
+{
+    if (s_Batched.empty())
+    {
+        const std::string mouse = MouseScript(s_Layout);
+        const std::vector<std::pair<std::string, std::string>> lines = {
+            {"pause-turn", RunLine(s_Folder / "pause-turn", PauseTurnScript(), kPauseTurnFrames)},
+            {"player-pick", RunLine(s_Folder / "player-pick", PlayerPickScript(), kPlayerPickFrames)},
+            {"mouse", RunLine(s_Folder / "mouse", mouse, kMouseFrames)},
+            {"mouse-window", RunLine(s_Folder / "mouse-window", mouse, kWindowFrames, false, true)},
+            {"mouse-headless", RunLine(s_Folder / "mouse-headless", mouse, kWindowFrames)},
+            {"fingers", RunLine(s_Folder / "fingers", FingersScript(), kFingersFrames)},
+            {"square", SquareRunLine()},
+        };
+        std::vector<std::string> commands;
+        for (const auto& line : lines)
+            commands.push_back(line.second);
+        const std::vector<CommandRun> runs = RunCommands(commands, kBatchedAtOnce);
+        for (size_t i = 0; i < lines.size(); ++i)
+            s_Batched[lines[i].first] = runs[i];
+    }
+    return s_Batched.at(name);
+}
 
 // The mouse on the drawn controls and the keys for the same inputs (MouseScript).
 TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
@@ -432,10 +479,9 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
     const Layout& layout = s_Layout;
     ASSERT_EQ(layout.buttons.size(), 5u) << "menu, coin, rotate, first and second button in the wide layout";
     const int knobDown = kKnobDown, knobMove = kKnobDown + 1, knobUp = kKnobUp;
-    const std::string script = MouseScript(layout);
-    const int frames = 100;
+    const int frames = kMouseFrames;
     const fs::path folder = s_Folder / "mouse";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("mouse");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<Picture> shot(frames + 1);
@@ -565,14 +611,49 @@ TEST_F(CabinetControlsRun, TheDrawnButtonsAndStickTakeTheMouseAndSetTheKeysBits)
 // placement; the menu button there at 100 pauses again and the portrait menu's close button by mouse
 // at 106 (let go at 108) resumes; the menu button at 114 pauses once more, the turn back at 120
 // rebuilds the open menu in landscape, and Escape at 130 resumes for good.
+// The portrait layout, the scene and the two pause menus, as the description places them.
+struct PauseTurnParts
+{
+    Layout tall;
+    json scene;
+    View landscapeView{};
+    Menu landscapeMenu, portraitMenu;
+};
+
+PauseTurnParts PauseTurnPartsFromDescription()
+{
+    PauseTurnParts parts;
+    parts.tall = LayoutFromDescription("Portrait", &kPortraitView);
+    parts.scene = SceneDescription();
+    parts.landscapeView = View{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(parts.scene)};
+    parts.landscapeMenu = MenuFromDescription(parts.landscapeView);
+    parts.portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
+    return parts;
+}
+
+std::string CabinetControlsRun::PauseTurnScript()
+{
+    const Layout& wide = s_Layout;
+    const PauseTurnParts parts = PauseTurnPartsFromDescription();
+    const Layout& tall = parts.tall;
+    const Menu& landscapeMenu = parts.landscapeMenu;
+    const Menu& portraitMenu = parts.portraitMenu;
+    return MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
+           MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
+           "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
+           MouseClick(portraitMenu.close, 106, 108) + MouseClick(tall.buttons.at("MenuButton"), 114, 116) +
+           "120 orientation 3\n130 key-down Escape\n131 key-up Escape\n";
+}
+
 TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebuildsIt)
 {
     const Layout& wide = s_Layout;
-    const Layout tall = LayoutFromDescription("Portrait", &kPortraitView);
-    const json scene = SceneDescription();
-    const View landscapeView{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(scene)};
-    const Menu landscapeMenu = MenuFromDescription(landscapeView);
-    const Menu portraitMenu = MenuFromDescription(kPortraitView, "portraitMenuPrefab");
+    const PauseTurnParts parts = PauseTurnPartsFromDescription();
+    const Layout& tall = parts.tall;
+    const json& scene = parts.scene;
+    const View& landscapeView = parts.landscapeView;
+    const Menu& landscapeMenu = parts.landscapeMenu;
+    const Menu& portraitMenu = parts.portraitMenu;
     ASSERT_EQ(tall.buttons.size(), 5u) << "the portrait layout's buttons";
     // The portrait placement of the wide cabinet: the session's quad at its scale, centred at z 2.
     const json& placement = (*Named(scene["prefabs"], "WideCabinet"))["fields"]["portrait"];
@@ -582,14 +663,9 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
     const Placement portrait = {kPortraitView.width / 2.0 - pictureWidth / 2.0,
                                 kPortraitView.height - pictureCentre - pictureHeight / 2.0, pictureHeight / 480.0};
 
-    const std::string script = MouseClick(wide.buttons.at("CoinButton"), 11, 13) + "20 key-down Right\n" +
-                               MouseClick(wide.buttons.at("MenuButton"), 30, 32) + MouseClick(landscapeMenu.close, 50, 52) +
-                               "80 key-up Right\n90 orientation 1\n" + MouseClick(tall.buttons.at("MenuButton"), 100, 102) +
-                               MouseClick(portraitMenu.close, 106, 108) + MouseClick(tall.buttons.at("MenuButton"), 114, 116) +
-                               "120 orientation 3\n130 key-down Escape\n131 key-up Escape\n";
-    const int frames = 150;
+    const int frames = kPauseTurnFrames;
     const fs::path folder = s_Folder / "pause-turn";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("pause-turn");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<Picture> shot(frames + 1);
@@ -768,6 +844,18 @@ TEST_F(CabinetControlsRun, PausedByMouseTheMenuCoversTheStillMachineAndATurnRebu
 // and becomes the session's player: after the close at 60 Right is no longer player 1's (the row shows
 // player 1's port). Opened again at 80 the menu shows the stored "player 2"; "player 1" picked at 90
 // and the close at 100 give Right back to player 1's port once the ten frames after the resume passed.
+std::string CabinetControlsRun::PlayerPickScript()
+{
+    const Layout& wide = s_Layout;
+    const View view{double(kWidth), double(kHeight), kUnitsPerPixel, LandscapeCentreZ(SceneDescription())};
+    const Menu menu = MenuFromDescription(view);
+    const Spot& rotate = wide.buttons.at("RotateButton");
+    return MouseClick(rotate, 6, 7) + MouseClick(rotate, 14, 15) + MouseClick(wide.buttons.at("CoinButton"), 21, 23) +
+           "30 key-down Right\n" + MouseClick(wide.buttons.at("MenuButton"), 40, 42) + MouseClick(menu.items[1], 50, 52) +
+           MouseClick(menu.close, 60, 62) + MouseClick(wide.buttons.at("MenuButton"), 80, 82) +
+           MouseClick(menu.items[0], 90, 92) + MouseClick(menu.close, 100, 102) + "130 key-up Right\n";
+}
+
 TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShowsItsFace)
 {
     const Layout& wide = s_Layout;
@@ -777,15 +865,9 @@ TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShow
     ASSERT_EQ(menu.items.size(), 3u) << "the three player choices";
     const Spot& rotate = wide.buttons.at("RotateButton");
     const Rgb lockedPaper = ColourOf((*Named(scene["textures"], "RotateFace"))["faces"][0]["paper"]);
-    const std::string script = MouseClick(rotate, 6, 7) + MouseClick(rotate, 14, 15) +
-                               MouseClick(wide.buttons.at("CoinButton"), 21, 23) + "30 key-down Right\n" +
-                               MouseClick(wide.buttons.at("MenuButton"), 40, 42) + MouseClick(menu.items[1], 50, 52) +
-                               MouseClick(menu.close, 60, 62) + MouseClick(wide.buttons.at("MenuButton"), 80, 82) +
-                               MouseClick(menu.items[0], 90, 92) + MouseClick(menu.close, 100, 102) +
-                               "130 key-up Right\n";
-    const int frames = 135;
+    const int frames = kPlayerPickFrames;
     const fs::path folder = s_Folder / "player-pick";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("player-pick");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<Picture> shot(frames + 1);
@@ -848,7 +930,9 @@ TEST_F(CabinetControlsRun, APlayerPickedInThePauseMenuIsTheSessionsPlayerAndShow
 // the second button at 36 and lifts at 38. Right is held from the pull to the lift and the second
 // button's bit comes with it on the press frame, both in one frame: the stick keeps its finger while
 // another works a button.
-TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
+constexpr int kFingerGrab = 31, kFingerMove = 32, kFingerLift = 45, kFingerPress = 36, kFingerRelease = 38;
+
+std::string CabinetControlsRun::FingersScript()
 {
     const Layout& layout = s_Layout;
     const int pull = int(std::lround(layout.knobHalf / kDisplayScale));
@@ -857,15 +941,18 @@ TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
     const Spot& coin = layout.buttons.at("CoinButton");
     const Spot& second = layout.buttons.at("SecondButton");
     auto at = [](int px, int py) { return " " + std::to_string(px) + " " + std::to_string(py) + "\n"; };
-    const int grab = 31, move = 32, lift = 45, press = 36, release = 38;
-    const std::string script =
-        "11 finger-down 3" + at(coin.PointX(), coin.PointY()) + "13 finger-up 3\n" + std::to_string(grab) +
-        " finger-down 1" + at(x, y) + std::to_string(move) + " finger-move 1" + at(x + pull, y) +
-        std::to_string(press) + " finger-down 2" + at(second.PointX(), second.PointY()) + std::to_string(release) +
-        " finger-up 2\n" + std::to_string(lift) + " finger-up 1\n";
-    const int frames = 50;
+    return "11 finger-down 3" + at(coin.PointX(), coin.PointY()) + "13 finger-up 3\n" + std::to_string(kFingerGrab) +
+           " finger-down 1" + at(x, y) + std::to_string(kFingerMove) + " finger-move 1" + at(x + pull, y) +
+           std::to_string(kFingerPress) + " finger-down 2" + at(second.PointX(), second.PointY()) +
+           std::to_string(kFingerRelease) + " finger-up 2\n" + std::to_string(kFingerLift) + " finger-up 1\n";
+}
+
+TEST_F(CabinetControlsRun, TwoFingersHoldTheStickAndPressAButtonAtOnce)
+{
+    const int move = kFingerMove, lift = kFingerLift, press = kFingerPress;
+    const int frames = kFingersFrames;
     const fs::path folder = s_Folder / "fingers";
-    const CommandRun run = Run(folder, script, frames);
+    const CommandRun& run = Batched("fingers");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
 
     std::vector<int> coinFrames, rightFrames, buttonFrames;
@@ -963,12 +1050,11 @@ TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAf
 TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(RunCommand("command -v xvfb-run").status, 0) << "xvfb-run (package xvfb) is needed";
-    const int frames = 70;
-    const std::string script = MouseScript(s_Layout);
+    const int frames = kWindowFrames;
     const fs::path folders[2] = {s_Folder / "mouse-headless", s_Folder / "mouse-window"};
     for (int windowed = 0; windowed < 2; ++windowed)
     {
-        const CommandRun run = Run(folders[windowed], script, frames, false, windowed == 1);
+        const CommandRun& run = Batched(windowed ? "mouse-window" : "mouse-headless");
         ASSERT_EQ(run.status, 0) << run.out << ReadText(folders[windowed] / "app.log");
     }
     for (int f = 1; f <= frames; ++f)
@@ -984,9 +1070,10 @@ TEST_F(CabinetControlsRun, TheMouseScriptInAWindowWritesTheHeadlessFrames)
 // classifies) takes the square cabinet: its sides, 136.5333 units each beside the picture, and the
 // square variant's landscape layout, whose buttons and stick sit where the description puts them in
 // the 1024-unit-high view. The wide layout's spots show none of its faces.
-TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
+constexpr int kSquareWidth = 2048, kSquareHeight = 1536;
+
+std::string CabinetControlsRun::SquareRunLine()
 {
-    constexpr int kSquareWidth = 2048, kSquareHeight = 1536;
     const fs::path folder = s_Folder / "square";
     const fs::path bundle = folder / "bundle";
     fs::create_directories(folder);
@@ -1000,12 +1087,17 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
     // The coin once the cabinet controller's start-up block (ten frames) is over: the game's own
     // buttons and the stick show with it.
     std::ofstream(folder / "input.txt") << "15 key-down 5\n16 key-up 5\n";
-    const int frames = 22;
-    const CommandRun run =
-        RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                   Quoted(bundle) + " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frame-time 0.0333333 --frames " +
-                   std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
-                   Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
+    return "env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(bundle) +
+           " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frame-time 0.0333333 --frames " +
+           std::to_string(kSquareFrames) + " --png " + Quoted(folder / "frames") + " --input " +
+           Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
+}
+
+TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
+{
+    const fs::path folder = s_Folder / "square";
+    const int frames = kSquareFrames;
+    const CommandRun& run = Batched("square");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.log");
     const Picture frame = ReadPng(FramePath(folder / "frames", frames));
     ASSERT_EQ(frame.width, kSquareWidth);
@@ -1043,16 +1135,21 @@ TEST_F(CabinetControlsRun, AFourByThreeScreenTakesTheSquareCabinetAndItsLayout)
 }
 // Each game scene's drawn controls on the 16:9 screen, from its description: before the first coin
 // only the shared buttons show; the coin button by mouse brings the game's own buttons and sticks.
-// Then, in a run of its own for each of the game's controls, that control by mouse at frame 21: a
-// button held three frames, a stick's knob taken and pulled up and right by its half size (or the
-// device tilted, for the tilt buttons). The run with the
-// coin alone is the reference: a control's run shows its picture (the session's quad between the
-// sides) until the press and another within six frames of it (three after a click's release), what
-// the machine drew of its inputs: the press reached the machine.
+// Then each of the game's controls by mouse: a button held three frames, a stick's knob taken and
+// pulled up and right by its half size (or the device tilted, for the tilt buttons). The run with the
+// coin alone is the reference: a control's press shows the reference's picture (the session's quad
+// between the sides) until the press and another within six frames of it (three after a click's
+// release), what the machine drew of its inputs: the press reached the machine. A run presses its
+// controls in turn, from frame 21 and kControlGap frames apart; a control that leaves the picture as
+// the reference's once its frames are over may have others after it in its run, and the frames from
+// its window's end to the next press must be the reference's again, so that each difference is the
+// next control's. A control whose trace stays (a toggled gear, a game started, a position the program
+// keeps, a tilt held) ends its run.
 struct SceneControls
 {
     const char* scene;
-    std::vector<std::string> controls;
+    // The runs, each its controls in the order pressed.
+    std::vector<std::vector<std::string>> runs;
     // The sticks sit on the sides, beside the picture (false for a scene whose sticks lie over it).
     bool sticksBeside = true;
 };
@@ -1067,21 +1164,25 @@ class SceneControlsRun : public CabinetControlsRun, public ::testing::WithParamI
 };
 
 const SceneControls kSceneControls[] = {
-    {"Plenzo", {"Bit2Button", "Steering"}},
-    {"Quendal", {"Bit2Button", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
-    {"Trovel", {"Bit2Button", "Bit8Button", "Bit4Button", "TrovelButton", "Steering"}},
-    {"Brixom", {"Bit2Button", "Steering", "FireStick"}},
-    // "tilt": the device tilted right (1 g along x) from frame 21: one of the two tilt buttons presses
-    // its control, the one the ship's facing asks for, once the running average passes 0.5.
-    {"Skyrax", {"FirstActionButton", "SecondActionButton", "ThirdActionButton", "ForwardButton", "TurnButton", "Steering",
-                "tilt"}},
-    {"Saldrin", {"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}},
-    // The program draws Velgard's switch ports, not its pedal and wheel; lamp 3's press at frame 21 shows
-    // nothing there either, so these three are left to the session's own tests.
-    {"Velgard", {"GearButton", "LampButton0", "LampButton1", "LampButton2", "LampButton4"}},
+    {"Plenzo", {{"Bit2Button"}, {"Steering"}}},
+    // The program keeps what each of them moved.
+    {"Quendal", {{"Bit2Button"}, {"UpButton"}, {"DownButton"}, {"LeftButton"}, {"RightButton"}, {"Stick"}}},
+    {"Trovel", {{"Bit2Button", "Bit8Button", "TrovelButton", "Steering", "Bit4Button"}}},
+    {"Brixom", {{"Steering", "FireStick", "Bit2Button"}}},
+    // "tilt": the device tilted right (1 g along x) from its press on: one of the two tilt buttons
+    // presses its control, the one the ship's facing asks for, once the running average passes 0.5.
+    {"Skyrax", {{"SecondActionButton", "ThirdActionButton", "TurnButton", "Steering", "FirstActionButton"},
+                {"ForwardButton"},
+                {"tilt"}}},
+    {"Saldrin", {{"FirstButton", "UpButton", "DownButton", "LeftButton", "RightButton", "Stick"}}},
+    // Lamp 3 (port 1's bit 3), the pedal and the wheel (port 2) show in the program's row of two bits a
+    // glyph, beside the picture.
+    {"Velgard",
+     {{"LampButton0", "LampButton1", "LampButton3", "LampButton4", "ThrottleButton", "Steering", "GearButton"},
+      {"LampButton2"}}},
     // The program draws the bits, the pedal and the steering it reads; the wheel's stick is circled by
     // the knob's pull.
-    {"Kovix", {"Bit2Button", "Bit8Button", "ThrottleButton", "WheelStick"}},
+    {"Kovix", {{"ThrottleButton", "Bit2Button"}, {"Bit8Button"}, {"WheelStick"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneControlsRun, ::testing::ValuesIn(kSceneControls),
@@ -1107,6 +1208,18 @@ bool SamePicture(const Picture& a, const Picture& b, const Layout& layout)
     return true;
 }
 
+// The first control's press, the frames between two presses of a run, and the frames a press has to
+// show: a button that acts on its click does so at the release, three frames after the press; a
+// tilt's running average of five frames passes its threshold on the fourth sample.
+constexpr int kFirstPress = 21, kControlGap = 10;
+// The runs of a scene at once: each child waits for its frame clock most of the time.
+constexpr int kRunsAtOnce = 3;
+
+int FramesToShow(const std::string& control)
+{
+    return control == "tilt" ? 7 : 6;
+}
+
 TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
 {
     const SceneControls& game = GetParam();
@@ -1118,23 +1231,60 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         return " " + std::to_string(int(std::lround(x / kDisplayScale))) + " " +
                std::to_string(int(std::lround((kHeight - yFromBottom) / kDisplayScale))) + "\n";
     };
-    constexpr int kPress = 21, kFrames = kPress + 8;
+    // Each run's frames end one frame after its last control's.
+    auto framesOfRun = [](const std::vector<std::string>& controls) {
+        return kFirstPress + kControlGap * int(controls.size() - 1) + FramesToShow(controls.back()) + 1;
+    };
+    int referenceFrames = 0;
+    for (const auto& controls : game.runs)
+        referenceFrames = std::max(referenceFrames, framesOfRun(controls));
     const fs::path folder = s_Folder / game.scene;
-    auto framesOf = [&](const fs::path& runFolder) {
-        std::vector<Picture> shot(kFrames + 1);
-        for (int f = 1; f <= kFrames; ++f)
+    auto framesOf = [&](const fs::path& runFolder, int frames) {
+        std::vector<Picture> shot(frames + 1);
+        for (int f = 1; f <= frames; ++f)
             shot[f] = ReadPng(FramePath(runFolder / "frames", f));
         return shot;
     };
-    const CommandRun reference = Run(folder / "coin", coin, kFrames, false, false, game.scene);
+    // The reference and the runs side by side: each is paced by the session's frame rate, not by the
+    // machine, and each frame's input comes by frame number.
+    std::vector<std::string> commands = {RunLine(folder / "coin", coin, referenceFrames, false, false, game.scene)};
+    for (size_t r = 0; r < game.runs.size(); ++r)
+    {
+        const std::vector<std::string>& controls = game.runs[r];
+        std::string script = coin;
+        for (size_t k = 0; k < controls.size(); ++k)
+        {
+            const std::string& name = controls[k];
+            const int press = kFirstPress + kControlGap * int(k);
+            if (name == "tilt")
+                script += std::to_string(press) + " acceleration 1 0 0\n";
+            else if (layout.sticks.count(name))
+            {
+                const Knob& knob = layout.sticks.at(name);
+                script += std::to_string(press - 1) + " mouse-move" + at(knob.x, knob.y) + std::to_string(press) +
+                          " mouse-down" + at(knob.x, knob.y) + std::to_string(press + 1) + " mouse-move" +
+                          at(knob.x + knob.half, knob.y + knob.half) + std::to_string(press + 3) + " mouse-up" +
+                          at(knob.x + knob.half, knob.y + knob.half);
+            }
+            else
+            {
+                ASSERT_TRUE(layout.buttons.count(name)) << game.scene << " has no drawn " << name;
+                script += MouseClick(layout.buttons.at(name), press, press + 3);
+            }
+        }
+        commands.push_back(RunLine(folder / ("run" + std::to_string(r + 1)), script, framesOfRun(controls), false, false,
+                                   game.scene));
+    }
+    const std::vector<CommandRun> runs = RunCommands(commands, kRunsAtOnce);
+    const CommandRun& reference = runs[0];
     ASSERT_EQ(reference.status, 0) << reference.out << ReadText(folder / "coin" / "app.log");
-    const std::vector<Picture> alone = framesOf(folder / "coin");
-    ASSERT_EQ(alone[kFrames].width, kWidth);
-    ASSERT_EQ(alone[kFrames].height, kHeight);
+    const std::vector<Picture> alone = framesOf(folder / "coin", referenceFrames);
+    ASSERT_EQ(alone[referenceFrames].width, kWidth);
+    ASSERT_EQ(alone[referenceFrames].height, kHeight);
 
     // The faces and knobs: the shared buttons from the start, the game's own with the coin.
     const Picture& before = alone[8];
-    const Picture& after = alone[kPress - 2];
+    const Picture& after = alone[kFirstPress - 2];
     for (const auto& [name, spot] : layout.buttons)
     {
         const bool shared = name == "MenuButton" || name == "CoinButton" || name == "RotateButton";
@@ -1155,39 +1305,33 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
         EXPECT_TRUE(onASide || !game.sticksBeside) << name << " and its ring lie on a side, beside the picture";
     }
 
-    for (const std::string& name : game.controls)
+    for (size_t r = 0; r < game.runs.size(); ++r)
     {
-        std::string script = coin;
-        // A button that acts on its click does so at the release, three frames after the press; a
-        // tilt's running average of five frames passes its threshold on the fourth sample.
-        const int within = name == "tilt" ? 7 : 6;
-        if (name == "tilt")
-            script += std::to_string(kPress) + " acceleration 1 0 0\n";
-        else if (layout.sticks.count(name))
+        const std::vector<std::string>& controls = game.runs[r];
+        const int frames = framesOfRun(controls);
+        const fs::path runFolder = folder / ("run" + std::to_string(r + 1));
+        const CommandRun& run = runs[r + 1];
+        ASSERT_EQ(run.status, 0) << run.out << ReadText(runFolder / "app.log");
+        const std::vector<Picture> shot = framesOf(runFolder, frames);
+        int quietFrom = 1;
+        for (size_t k = 0; k < controls.size(); ++k)
         {
-            const Knob& knob = layout.sticks.at(name);
-            script += std::to_string(kPress - 1) + " mouse-move" + at(knob.x, knob.y) + std::to_string(kPress) +
-                      " mouse-down" + at(knob.x, knob.y) + std::to_string(kPress + 1) + " mouse-move" +
-                      at(knob.x + knob.half, knob.y + knob.half) + std::to_string(kPress + 3) + " mouse-up" +
-                      at(knob.x + knob.half, knob.y + knob.half);
+            const std::string& name = controls[k];
+            const int press = kFirstPress + kControlGap * int(k);
+            const int within = FramesToShow(name);
+            for (int f = quietFrom; f < press; ++f)
+            {
+                ASSERT_TRUE(SamePicture(shot[f], alone[f], layout))
+                    << name << ": frame " << f << " before the press is the coin run's"
+                    << (k > 0 ? " (" + controls[k - 1] + "'s press left a trace)" : std::string());
+            }
+            bool changed = false;
+            for (int f = press; f <= press + within && !changed; ++f)
+                changed = !SamePicture(shot[f], alone[f], layout);
+            EXPECT_TRUE(changed) << name << (name == "tilt" ? "" : " by mouse") << " at frame " << press
+                                 << " reaches the machine's picture";
+            quietFrom = press + within + 1;
         }
-        else
-        {
-            ASSERT_TRUE(layout.buttons.count(name)) << game.scene << " has no drawn " << name;
-            script += MouseClick(layout.buttons.at(name), kPress, kPress + 3);
-        }
-        const CommandRun run = Run(folder / name, script, kFrames, false, false, game.scene);
-        ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / name / "app.log");
-        const std::vector<Picture> shot = framesOf(folder / name);
-        for (int f = 1; f < kPress; ++f)
-        {
-            ASSERT_TRUE(SamePicture(shot[f], alone[f], layout)) << name << ": frame " << f << " before the press is the coin run's";
-        }
-        bool changed = false;
-        for (int f = kPress; f <= kPress + within && !changed; ++f)
-            changed = !SamePicture(shot[f], alone[f], layout);
-        EXPECT_TRUE(changed) << name << (name == "tilt" ? "" : " by mouse") << " at frame " << kPress
-                             << " reaches the machine's picture";
     }
 }
 } // namespace

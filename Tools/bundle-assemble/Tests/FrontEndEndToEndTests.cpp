@@ -454,8 +454,10 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
 // 30 frames apart (a later load can finish sooner than an earlier one did, so the offset may go
 // back); before the first load the frames are the same frames. While the game is paused the
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
-// scene's load left it before the pause: such a frame is the headless one apart from the game's
-// counter, one 16 x 16 cell of the picture.
+// scene's load left it before the pause: such a frame is a headless one within the same offset
+// apart from the game's counter, one 16 x 16 cell of the picture. So is the frame of the Escape
+// itself when the window runs ahead: its game has drawn one frame more than the headless run's
+// did before the pause.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
@@ -481,22 +483,28 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
             for (const int g : {f - d, f + d})
                 if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
                     found = g;
-        if (found < 0 && f >= kPauseFrame && f < kLeaveFrame + 8)
-        {
-            const Picture a = ReadPng(FramePath(s_Folder / "window", f));
-            const Picture b = ReadPng(FramePath(s_Folder / "run1", f));
-            int left = a.width, top = a.height, right = -1, bottom = -1;
-            for (int y = 0; y < std::min(a.height, b.height); ++y)
-                for (int x = 0; x < std::min(a.width, b.width); ++x)
-                    if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
-                    {
-                        left = std::min(left, x), right = std::max(right, x);
-                        top = std::min(top, y), bottom = std::max(bottom, y);
-                    }
-            if (a.width == b.width && a.height == b.height && right >= 0 && right - left < cellWidth &&
-                bottom - top < cellRows)
-                found = f;
-        }
+        // The held picture against the headless frames within the same offset (the pause and the
+        // leave each come some frames sooner or later in the window).
+        const Picture a = found < 0 && f >= kPauseFrame && f < kLeaveFrame + 8 ? ReadPng(FramePath(s_Folder / "window", f))
+                                                                              : Picture();
+        for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
+            for (const int g : {f - d, f + d})
+            {
+                if (found >= 0 || g < 1 || g > kFrames)
+                    continue;
+                const Picture b = ReadPng(FramePath(s_Folder / "run1", g));
+                int left = a.width, top = a.height, right = -1, bottom = -1;
+                for (int y = 0; y < std::min(a.height, b.height); ++y)
+                    for (int x = 0; x < std::min(a.width, b.width); ++x)
+                        if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
+                        {
+                            left = std::min(left, x), right = std::max(right, x);
+                            top = std::min(top, y), bottom = std::max(bottom, y);
+                        }
+                if (a.width == b.width && a.height == b.height && right >= 0 && right - left < cellWidth &&
+                    bottom - top < cellRows)
+                    found = g;
+            }
         if (found < 0)
         {
             if (++unmatched <= 5)

@@ -59,15 +59,28 @@ json Description(const char* file)
     return json::parse(ReadText(fs::path(CORVA_ARCADE_SOURCE) / "Scenes" / file));
 }
 
-void WriteTextFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 struct Pixel
 {
     int x;
     int y;
+};
+
+// Where a point of the room's sprite plane shows: its camera looks along +z at its position over
+// 2 x its orthographicSize units of the screen's pixel rows.
+struct SpritePlane
+{
+    explicit SpritePlane(const json& room)
+        : camera(Named(room["objects"], "SpriteCamera")),
+          pixels(kHeight / (2.0 * camera["camera"]["orthographicSize"].get<double>()))
+    {
+    }
+    Pixel operator()(double x, double y) const
+    {
+        return Pixel{int(std::lround(kWidth / 2.0 + (x - camera["position"][0].get<double>()) * pixels)),
+                     int(std::lround(kHeight / 2.0 - (y - camera["position"][1].get<double>()) * pixels))};
+    }
+    const json& camera;
+    double pixels;
 };
 
 std::string Tap(Pixel at, int frame)
@@ -134,18 +147,12 @@ TEST(MenuEndToEnd, TheHelpButtonOpensTheHelpMenuInTheSpritePlaneAndItsCloseBarCl
     const json& help = layout["buttons"]["HelpButton"];
     const Pixel helpAt{int(std::lround(help["centerX"].get<double>() / kPointsPerPixel)),
                        int(std::lround(help["centerY"].get<double>() / kPointsPerPixel))};
-    const json& spriteCamera = Named(room["objects"], "SpriteCamera");
-    const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
-    const double camX = spriteCamera["position"][0].get<double>(), camY = spriteCamera["position"][1].get<double>();
-    auto sprite = [&](double x, double y) {
-        return Pixel{int(std::lround(kWidth / 2.0 + (x - camX) * spritePixels)),
-                     int(std::lround(kHeight / 2.0 - (y - camY) * spritePixels))};
-    };
+    const SpritePlane sprite(room);
     const Pixel panelSpot = sprite(kBodyX + kPanelSpotDX, kBodyY + kPanelSpotDY);
     const Pixel closeAt = sprite(kCloseX, kCloseY);
     const Pixel closeSpot = sprite(kCloseX + kCloseSpotDX, kCloseY);
 
-    WriteTextFile(folder / "input.txt", Tap(helpAt, kHelpTapFrame) + Tap(closeAt, kCloseTapFrame));
+    WriteFile(folder / "input.txt", Tap(helpAt, kHelpTapFrame) + Tap(closeAt, kCloseTapFrame));
     const fs::path data = folder / "data", out = folder / "frames";
     fs::create_directories(data);
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
@@ -237,12 +244,7 @@ TEST(MenuEndToEnd, TheTourWalksToTheHomeViewWhereTheMenuFadesAndTheSignSweepsThe
     constexpr int kTapFrame = kOnFrame + 4 * kOnToJukebox + 4, kRunFrames = kTapFrame + 14;
     const fs::path folder = Scratch("JukeboxEndToEnd");
     const json room = Description("Arcade.scene");
-    const json& spriteCamera = Named(room["objects"], "SpriteCamera");
-    const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
-    auto sprite = [&](double x, double y) {
-        return Pixel{int(std::lround(kWidth / 2.0 + (x - spriteCamera["position"][0].get<double>()) * spritePixels)),
-                     int(std::lround(kHeight / 2.0 - (y - spriteCamera["position"][1].get<double>()) * spritePixels))};
-    };
+    const SpritePlane sprite(room);
     auto button = [&](const char* prefab, const char* name, double dx = 0) {
         const json& root = Named(room["prefabs"], prefab);
         const json& at = Named(root["children"], name)["position"];
@@ -271,7 +273,7 @@ TEST(MenuEndToEnd, TheTourWalksToTheHomeViewWhereTheMenuFadesAndTheSignSweepsThe
     script += Tap(Pixel{kWidth / 2, kHeight / 2}, kTapFrame) + std::to_string(kTapFrame + 3) + " picker pick 1\n";
     const fs::path music = folder / "Music";
     MusicTest::WriteTone(music.string(), {"tune.wav", 440.0, 0.25, 44100, 2, 0.5, "Tune", "Tone Maker", "", ""});
-    WriteTextFile(folder / "input.txt", script);
+    WriteFile(folder / "input.txt", script);
     const fs::path data = folder / "data", out = folder / "frames";
     fs::create_directories(data);
     const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_MUSIC_DIR=" +
@@ -359,19 +361,13 @@ TEST(MenuEndToEnd, ThePlayersButtonOpensThePlayerListAndTheMusicButtonNamesTheMe
     EXPECT_EQ(Named(room["objects"], "PlayersButton")["fields"]["methodName"], "ShowPanelPage2");
     EXPECT_EQ(Named(room["objects"], "MusicButton")["fields"]["methodName"], "MenuPickMusic");
     const json layout = json::parse(ReadText(fs::path(CORVA_ARCADE_BUNDLE) / "Layout.json"));
-    const json& spriteCamera = Named(room["objects"], "SpriteCamera");
-    const double spritePixels = kHeight / (2.0 * spriteCamera["camera"]["orthographicSize"].get<double>());
-    const double camX = spriteCamera["position"][0].get<double>(), camY = spriteCamera["position"][1].get<double>();
-    auto sprite = [&](double x, double y) {
-        return Pixel{int(std::lround(kWidth / 2.0 + (x - camX) * spritePixels)),
-                     int(std::lround(kHeight / 2.0 - (y - camY) * spritePixels))};
-    };
+    const SpritePlane sprite(room);
     // The players body's face is the help panel's size, at the same place of the layout table.
     const Pixel panelSpot = sprite(kBodyX + kPanelSpotDX, kBodyY + kPanelSpotDY);
     const Pixel closeSpot = sprite(kCloseX + kCloseSpotDX, kCloseY);
     const fs::path music = folder / "Music";
     MusicTest::WriteTone(music.string(), {"tune.wav", 440.0, 0.25, 44100, 2, 0.5, "Tune", "Tone Maker", "", ""});
-    WriteTextFile(folder / "input.txt", TapButton(layout, "PlayersButton", kPlayersTap) + Tap(sprite(kCloseX, kCloseY), kCloseTap) +
+    WriteFile(folder / "input.txt", TapButton(layout, "PlayersButton", kPlayersTap) + Tap(sprite(kCloseX, kCloseY), kCloseTap) +
                                             TapButton(layout, "MusicButton", kMusicTap) + std::to_string(kMusicTap + 3) +
                                             " picker pick 1\n");
     const fs::path data = folder / "data", out = folder / "frames";

@@ -260,15 +260,34 @@ namespace FrontEndTests
             Assert.True(holder != null, "and leaves the object");
             Assert.Equal(Color.clear, overlay.color, "clear at the start");
             Assert.True(overlay.texture != null && overlay.style != null, "its pixel and style");
+            // A clear overlay stays out of the GUI passes, whose layout allocates every frame.
+            Assert.True(!overlay.enabled, "clear: out of the GUI passes");
             Color faint = new Color(0f, 0f, 0f, 0.001f);
             ScreenFadeOverlay.SetColor(faint);
             Assert.Equal(faint, ScreenFadeOverlay.GetColor(), "stored");
+            Assert.True(overlay.enabled, "a colour: in the GUI passes");
+            ScreenFadeOverlay.SetColor(Color.clear);
+            Assert.True(!overlay.enabled, "clear again: out of them");
+            ScreenFadeOverlay.SetColor(faint);
             Assert.True(ScreenFadeOverlay.Draws(faint), "black at alpha 0.001 draws");
             Assert.True(!ScreenFadeOverlay.Draws(new Color(0f, 0f, 0f, 0f)), "exactly clear draws nothing");
             Assert.True(ScreenFadeOverlay.Draws(new Color(0.001f, 0f, 0f, 0f)), "a colour at alpha 0 draws");
             Object.Destroy(holder);
             yield return 1;
             Assert.True(ScreenFadeOverlay.Instance == null, "gone with its object");
+
+            // Cleared before its start, the overlay still starts, and a later colour is kept.
+            holder = new GameObject("Overlay");
+            overlay = holder.AddComponent<ScreenFadeOverlay>();
+            ScreenFadeOverlay.SetColor(Color.clear);
+            yield return 1;
+            Assert.True(overlay.texture != null && !overlay.enabled, "started, then out of the GUI passes");
+            ScreenFadeOverlay.SetColor(faint);
+            yield return 1;
+            Assert.Equal(faint, ScreenFadeOverlay.GetColor(), "the colour after the start is kept");
+            Assert.True(overlay.enabled, "and drawn");
+            Object.Destroy(holder);
+            yield return 1;
         }
 
         static GameObject Curtain()

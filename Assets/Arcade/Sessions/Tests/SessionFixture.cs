@@ -82,12 +82,36 @@ namespace SessionTests
                 s_Camera.AddComponent(typeof(Camera));
                 s_Camera.tag = "MainCamera";
             }
+            ReleaseOrphanedSoundSources();
             if (s_Registry == null)
             {
                 s_Registry = new GameObject("MenuPrefabRegistry");
                 MenuPrefabRegistry registry = s_Registry.AddComponent<MenuPrefabRegistry>();
                 registry.popupPrefab = new GameObject("LoadingPopup");
                 Native.AddResource("MenuPrefabRegistry", s_Registry);
+            }
+        }
+
+        // A session's sound bank puts its 64 sources under the main camera, which a scene change takes
+        // in the application; this camera stays for the whole run, so the sources of the sessions the
+        // tests destroyed would stay too, each mixed in every block of the rest of the run. Those no
+        // live session's bank holds go before the next session is made.
+        static void ReleaseOrphanedSoundSources()
+        {
+            var held = new HashSet<AudioSource>();
+            foreach (CorvaEngine.Object found in CorvaEngine.Object.FindObjectsOfType(typeof(EmuGameBase)))
+            {
+                SoundBank bank = ((EmuGameBase)found).soundBank;
+                if (bank != null && bank.sources != null)
+                    foreach (AudioSource source in bank.sources)
+                        if (source != null)
+                            held.Add(source);
+            }
+            foreach (CorvaEngine.Object found in CorvaEngine.Object.FindObjectsOfType(typeof(AudioSource)))
+            {
+                AudioSource source = (AudioSource)found;
+                if (source.transform.parent == s_Camera.transform && !held.Contains(source))
+                    CorvaEngine.Object.DestroyImmediate(source.gameObject);
             }
         }
 

@@ -1,10 +1,10 @@
-// Drives the end-to-end hoop game as the arcade scene would: at Start it puts the camera
-// controller on the main camera with its touch input on, gives the game's root its spawn-point
-// child and the game, makes the scene's ball template a ball (kinematic, no gravity), gives the
-// game its score, points and time texts (sprite texts in the bundle's digits font), and registers
-// a score keeper and an analytics recorder that write lines to the log. At frame 2 it selects the
-// game as the camera controller does, at frame 3 it starts it as the start button does. It logs
-// each change of the score text and the frame in which a ball was thrown.
+// Drives the end-to-end hoop game as the arcade scene would: at Start it sets the arcade's frame
+// rate, puts the camera controller on the main camera with its touch input on, gives the game's root
+// its spawn-point child and the game, makes the scene's ball template a ball (kinematic, no gravity),
+// gives the game its score, points and time texts (sprite texts in the bundle's digits font), and
+// registers a score keeper and an analytics recorder that write lines to the log. At frame 2 it
+// selects the game as the camera controller does, at frame 3 it starts it as the start button does.
+// It logs each change of the score text and the frame in which a ball was thrown.
 using System.Globalization;
 using CorvaEngine;
 
@@ -37,6 +37,9 @@ public class HoopGameDriver : MonoBehaviour
 
     void Start()
     {
+        // The arcade's bootstrap runs the room and its games at 60 frames a second (the scene alone
+        // would get the engine's default of 30); the run's clock steps by its fixed frame time either way.
+        Application.targetFrameRate = 60;
         EventTracker.Sink = new LoggedAnalytics("Hoop driver");
         ScoreRecordKeeper.Instance = new LoggedScores("Hoop driver");
         CameraTouchController controller = Camera.main.gameObject.AddComponent<CameraTouchController>();

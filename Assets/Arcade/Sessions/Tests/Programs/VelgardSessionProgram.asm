@@ -3,7 +3,10 @@
 ; main loop only waits. Each frame (TICKS counts frames from power-on, the 30 boot frames included) the
 ; due entries of one fixed schedule run, then the alphanumerics layer shows the frame counter (row 2),
 ; the inputs held (row 4: ports 0 and 1 complemented), the score digits (row 6) and the game state,
-; the watch-skip byte and the end guard (row 8), one glyph a hex digit (glyph d + 1).
+; the watch-skip byte and the end guard (row 8), one glyph a hex digit (glyph d + 1). The test glyphs
+; repeat every four codes, so a hex digit shows only its low two bits; row 14 shows port 1
+; (complemented) and the analogue port 2 with the pedal and with the wheel selected (port 4 bit 7)
+; two bits a glyph (glyph pair + 1), bits 7-6 first, so that every bit of them shows.
 ;
 ; The schedule (tick: what):
 ;   40: score digits 0, 0, 1, 2, 3, 4 at 0xF383 (1234); game state 0xF41E = 3 (a game); drive flag
@@ -36,6 +39,7 @@ ROW2:   equ ALPHA + 2 * 32 + 2
 ROW4:   equ ALPHA + 4 * 32 + 2
 ROW6:   equ ALPHA + 6 * 32 + 2
 ROW8:   equ ALPHA + 8 * 32 + 2
+ROW14:  equ ALPHA + 14 * 32 + 2
 
 EV_RAM: equ 0           ; (tick, 0, address, value)
 EV_PORT4: equ 1         ; (tick, 1, value, value after it)
@@ -173,6 +177,36 @@ s6:     ld a, (de)
         call put_byte
         ld a, (GUARD)
         call put_byte
+        ld hl, ROW14
+        in a, (1)
+        cpl
+        call put_pairs
+        ; The schedule's port-4 values all leave bit 7 clear (the pedal); these two writes set neither
+        ; bit 0x20 nor bit 0x10, so they latch no lamp and start no sound.
+        in a, (2)
+        call put_pairs
+        ld a, 0x80
+        out (4), a
+        in a, (2)
+        ld c, a
+        xor a
+        out (4), a
+        ld a, c
+        call put_pairs
+        ret
+
+; The byte in A as four glyphs of two bits each, bits 7-6 first.
+put_pairs:
+        ld b, 4
+pairs:  rlca
+        rlca
+        push af
+        and 3
+        inc a
+        ld (hl), a
+        inc hl
+        pop af
+        djnz pairs
         ret
 
 put_byte:
