@@ -483,26 +483,29 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
             for (const int g : {f - d, f + d})
                 if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
                     found = g;
-        // The held picture against the headless frames within the same offset (the pause and the
-        // leave each come some frames sooner or later in the window).
-        const Picture a = found < 0 && f >= kPauseFrame && f < kLeaveFrame + 8 ? ReadPng(FramePath(s_Folder / "window", f))
-                                                                              : Picture();
+        // Else the frame against the headless frames within the same offset with a banner's area left
+        // out while either shows one (a banner slides on the engine's clock, which follows the wall
+        // clock), and the held picture also apart from the counter's cell (the pause and the leave
+        // each come some frames sooner or later in the window).
+        const bool held = f >= kPauseFrame && f < kLeaveFrame + 8;
+        const Picture a = found < 0 ? ReadPng(FramePath(s_Folder / "window", f)) : Picture();
         for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
             for (const int g : {f - d, f + d})
             {
                 if (found >= 0 || g < 1 || g > kFrames)
                     continue;
                 const Picture b = ReadPng(FramePath(s_Folder / "run1", g));
+                const BannerArea banner = BannerInEither(a, b, fs::path(CORVA_ARCADE_SOURCE) / "Scenes");
                 int left = a.width, top = a.height, right = -1, bottom = -1;
                 for (int y = 0; y < std::min(a.height, b.height); ++y)
                     for (int x = 0; x < std::min(a.width, b.width); ++x)
-                        if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
+                        if (!banner.Contains(x, y) && std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
                         {
                             left = std::min(left, x), right = std::max(right, x);
                             top = std::min(top, y), bottom = std::max(bottom, y);
                         }
-                if (a.width == b.width && a.height == b.height && right >= 0 && right - left < cellWidth &&
-                    bottom - top < cellRows)
+                if (a.width == b.width && a.height == b.height &&
+                    (right < 0 || (held && right - left < cellWidth && bottom - top < cellRows)))
                     found = g;
             }
         if (found < 0)
