@@ -455,7 +455,8 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
 // back); before the first load the frames are the same frames. While the game is paused the
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
 // scene's load left it before the pause: such a frame is a headless one within the same offset
-// apart from the game's counter, one 16 x 16 cell of the picture. So is the frame of the Escape
+// apart from the game's counter, one 16 x 16 cell of the picture, until the room's load after the
+// leave tap is ready (as late as the same offset after it). So is the frame of the Escape
 // itself when the window runs ahead: its game has drawn one frame more than the headless run's
 // did before the pause.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
@@ -487,7 +488,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
         // out while either shows one (a banner slides on the engine's clock, which follows the wall
         // clock), and the held picture also apart from the counter's cell (the pause and the leave
         // each come some frames sooner or later in the window).
-        const bool held = f >= kPauseFrame && f < kLeaveFrame + 8;
+        const bool held = f >= kPauseFrame && f < kLeaveFrame + kMostShift;
         const Picture a = found < 0 ? ReadPng(FramePath(s_Folder / "window", f)) : Picture();
         for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
             for (const int g : {f - d, f + d})
