@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -254,13 +255,14 @@ inline ScreenQuad LandscapeQuad(const json& scene, int width, int height, double
     return ScreenQuad{0, 0, 0, 0, across, down, mirrored};
 }
 
-// Where a banner (the achievement's or the tickets') covers a game scene's picture, in window pixels
-// [left, right) x [top, bottom), and whether a frame shows one there. The registry slides a banner
-// from viewport (0.5, 1.2), above the picture, to (0.5, 0.9) and back, on the game camera's view of
-// 1024 units over the rows: while it is up it covers from the picture's top down to viewport 0.9
-// less half its face, across its face and, left of the face, the achievement's icon (the registry
-// puts it 155 units left of the banner's centre, 4 above). The sizes are the arcade scene
-// description's: the banner prefabs' faces and the icon library's icons.
+// Where a banner (the achievement's, the tickets' or an unlock's) covers a game scene's picture, in
+// window pixels [left, right) x [top, bottom), and whether a frame shows one there. The registry
+// slides a banner from viewport (0.5, 1.2), above the picture, to (0.5, 0.9) and back, on the game
+// camera's view of 1024 units over the rows: while it is up it covers from the picture's top down to
+// viewport 0.9 less half its face, across its face and, left of the face, the achievement's icon
+// (the registry puts it 155 units left of the banner's centre, 4 above) or the unlock banner's
+// cabinet model. The sizes are the scene descriptions': the game scenes' banner prefabs' faces and
+// the icon library's icons, the room's unlock banner with its model's anchor.
 struct BannerArea
 {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -287,20 +289,31 @@ inline BannerLook BannerLookOf(const std::filesystem::path& scenes, int width, i
 {
     constexpr double kViewUnits = 1024.0, kShownViewportY = 0.9, kIconX = -155.0;
     const json room = json::parse(ReadText(scenes / "Ostrak.scene"));
+    const json arcade = json::parse(ReadText(scenes / "Arcade.scene"));
     const double pixelsPerUnit = height / kViewUnits;
     double leftUnits = 0, rightUnits = 0, halfHeight = 0;
     BannerLook look;
-    for (const char* name : {"AchievementBanner", "TicketBanner"})
+    const std::pair<const json*, const char*> banners[] = {
+        {&room, "AchievementBanner"}, {&room, "TicketBanner"}, {&arcade, "UnlockBanner"}};
+    for (const auto& [scene, name] : banners)
     {
-        const json& face = NamedIn(NamedIn(room["prefabs"], name)["children"], "Face");
+        const json& face = NamedIn(NamedIn((*scene)["prefabs"], name)["children"], "Face");
         const double halfWidth = std::fabs(face["scale"][0].get<double>()) / 2.0;
         leftUnits = std::min(leftUnits, -halfWidth);
         rightUnits = std::max(rightUnits, halfWidth);
         halfHeight = std::max(halfHeight, std::fabs(face["scale"][2].get<double>()) / 2.0);
-        const json& texture = NamedIn(room["textures"], face["material"].get<std::string>());
+        const json& texture = NamedIn((*scene)["textures"], face["material"].get<std::string>());
         const json& paper = texture.contains("paper") ? texture["paper"] : texture["grid"][0];
         look.faces.push_back({paper[0].get<int>(), paper[1].get<int>(), paper[2].get<int>()});
     }
+    // The unlock banner's cabinet model, fitted to 100 units and turned about the vertical around its
+    // anchor: as wide as the diagonal of its 100-unit square at most, as high as 100.
+    const json& anchor = NamedIn(NamedIn(arcade["prefabs"], "UnlockBanner")["children"], "UnlockBannerAnchor");
+    constexpr double kModelUnits = 100.0;
+    const double anchorX = anchor["position"][0].get<double>(), anchorY = anchor["position"][1].get<double>();
+    leftUnits = std::min(leftUnits, anchorX - kModelUnits * std::sqrt(0.5));
+    rightUnits = std::max(rightUnits, anchorX + kModelUnits * std::sqrt(0.5));
+    halfHeight = std::max(halfHeight, std::fabs(anchorY) + kModelUnits / 2.0);
     for (const json& prefab : room["prefabs"])
         for (const json& icon : prefab.value("children", json::array()))
             if (icon.value("name", "").rfind("played_", 0) == 0)

@@ -456,9 +456,9 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
 // scene's load left it before the pause: such a frame is a headless one within the same offset
 // apart from the game's counter, one 16 x 16 cell of the picture, until the room's load after the
-// leave tap is ready (as late as the same offset after it). So is the frame of the Escape
-// itself when the window runs ahead: its game has drawn one frame more than the headless run's
-// did before the pause.
+// leave tap is ready (as late as the same offset after it). So are the frames up to the Escape
+// when the window runs ahead: its game draws as many frames more than the headless run's did
+// before the pause as the offset's frames.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
@@ -488,7 +488,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
         // out while either shows one (a banner slides on the engine's clock, which follows the wall
         // clock), and the held picture also apart from the counter's cell (the pause and the leave
         // each come some frames sooner or later in the window).
-        const bool held = f >= kPauseFrame && f < kLeaveFrame + kMostShift;
+        const bool held = f >= kPauseFrame - kMostShift && f < kLeaveFrame + kMostShift;
         const Picture a = found < 0 ? ReadPng(FramePath(s_Folder / "window", f)) : Picture();
         for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
             for (const int g : {f - d, f + d})
