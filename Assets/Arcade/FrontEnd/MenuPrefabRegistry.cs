@@ -183,7 +183,9 @@ public class MenuPrefabRegistry : MonoBehaviour
     }
 
     // The top and shown points of a banner: fixed in the first scene, else just above the top
-    // of the main camera's view and a tenth of it below the top.
+    // of the main camera's view and a tenth of it below the top, at depth -500 along the camera's
+    // view (world z for a camera looking along +z; the game scenes' cameras look straight down,
+    // where world z is the picture's up and would put both points on the camera).
     public static void BannerPoints(out Vector3 top, out Vector3 shown)
     {
         if (Application.loadedLevel == 0)
@@ -199,10 +201,15 @@ public class MenuPrefabRegistry : MonoBehaviour
             shown = Vector3.zero;
             return;
         }
-        top = main.ViewportToWorldPoint(new Vector3(0.5f, 1.2f, 0f));
-        shown = main.ViewportToWorldPoint(new Vector3(0.5f, 0.9f, 0f));
-        top.z = kBannerDepth;
-        shown.z = kBannerDepth;
+        Vector3 forward = main.transform.forward;
+        top = AtBannerDepth(main.ViewportToWorldPoint(new Vector3(0.5f, 1.2f, 0f)), forward);
+        shown = AtBannerDepth(main.ViewportToWorldPoint(new Vector3(0.5f, 0.9f, 0f)), forward);
+    }
+
+    // A point of the camera's plane moved along the view until its depth is the banners'.
+    static Vector3 AtBannerDepth(Vector3 onCameraPlane, Vector3 forward)
+    {
+        return onCameraPlane + forward * (kBannerDepth - Vector3.Dot(onCameraPlane, forward));
     }
 
     // The banner slides down, holds, and slides back up, then goes; a banner still on screen goes
@@ -216,6 +223,10 @@ public class MenuPrefabRegistry : MonoBehaviour
         Vector3 top, shown;
         BannerPoints(out top, out shown);
         banner.transform.position = top;
+        // Outside the first scene the banner faces the main camera as the first scene's face its
+        // sprite camera (a camera looking along +z keeps it unturned).
+        if (Application.loadedLevel != 0 && Camera.main != null)
+            banner.transform.rotation = Camera.main.transform.rotation;
         Tweener.TravelTo(banner, Tweener.BuildArgTable("place", shown, "seconds", slideSeconds));
         Tweener.TravelTo(banner, Tweener.BuildArgTable("place", top, "seconds", slideSeconds,
                                                        "wait", slideSeconds + holdSeconds,

@@ -43,7 +43,7 @@ Picture ShownIn(const Picture& frame)
 {
     static const ScreenQuad quad =
         BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Ostrak", 512.0, 0.938 * 512, false);
-    return PictureThroughQuad(frame, quad, 512, kPictureRows);
+    return PictureThroughQuad(frame, quad, 512, kPictureRows, CORVA_ARCADE_SCENES_SOURCE);
 }
 // The demo's games report 80 x 37 (game 1, given up) and 40 x 37 (game 2, at its end).
 const int kDemoScores[] = {80 * 37, 40 * 37};
@@ -113,14 +113,14 @@ long SevenDigitsAt(const Picture& frame, int row)
     return value;
 }
 
-// The top rows equal, pixel rows [skipFrom, skipTo) aside.
+// The top rows equal, pixel rows [skipFrom, skipTo) and the texels a banner hides in a aside.
 bool SameTopRows(const Picture& a, const Picture& b, int rows, int skipFrom = 0, int skipTo = 0)
 {
     if (a.width != b.width || a.height < rows || b.height < rows)
         return false;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < a.width && (y < skipFrom || y >= skipTo); ++x)
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3 && a.At(x, y)[3] != kUnderBanner; ++c)
                 if (a.At(x, y)[c] != b.At(x, y)[c])
                     return false;
     return true;
@@ -451,7 +451,7 @@ TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShow
     const CommandRun& run = s_Window;
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << ReadText(folder / "app.log");
     for (int f = 1; f <= shown; ++f)
-        EXPECT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+        EXPECT_TRUE(SameFrames(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), CORVA_ARCADE_SCENES_SOURCE))
             << "frame " << f << " differs from the headless run's";
     const Picture window = ReadXwd(folder / "window.xwd");
     ASSERT_GT(window.width, 0) << "no window picture: " << run.out;
@@ -503,7 +503,7 @@ TEST_F(ArcadeSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_NE(log.find("Ostrak machine set-up succeeded"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
-        ASSERT_EQ(ReadText(FramePath(folder / "frames", f)), ReadText(FramePath(FramesOf(0), f)))
+        ASSERT_TRUE(SameFrames(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), CORVA_ARCADE_SCENES_SOURCE))
             << "frame " << f << " differs from the run with the ROM folder";
     // 8 at tick 40 and 57 at tick 136 fall into the 150 frames.
     const auto withFolder = SoundingRegions(s_Folder / "run1.raw");

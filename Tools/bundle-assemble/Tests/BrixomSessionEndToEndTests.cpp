@@ -340,7 +340,7 @@ TEST_F(BrixomSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
-        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), kView.quad))
+        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), kView.quad, CORVA_ARCADE_SCENES_SOURCE))
             << "frame " << f << " differs from the run with the ROM folder";
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -254,11 +255,125 @@ inline ScreenQuad LandscapeQuad(const json& scene, int width, int height, double
     return ScreenQuad{0, 0, 0, 0, across, down, mirrored};
 }
 
+// Where a banner (the achievement's, the tickets' or an unlock's) covers a game scene's picture, in
+// window pixels [left, right) x [top, bottom), and whether a frame shows one there. The registry
+// slides a banner from viewport (0.5, 1.2), above the picture, to (0.5, 0.9) and back, on the game
+// camera's view of 1024 units over the rows: while it is up it covers from the picture's top down to
+// viewport 0.9 less half its face, across its face and, left of the face, the achievement's icon
+// (the registry puts it 155 units left of the banner's centre, 4 above) or the unlock banner's
+// cabinet model. The sizes are the scene descriptions': the game scenes' banner prefabs' faces and
+// the icon library's icons, the room's unlock banner with its model's anchor.
+struct BannerArea
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+struct BannerLook
+{
+    BannerArea area;
+    std::vector<std::array<int, 3>> faces;  // the faces' paper colours
+};
+
+inline const json& NamedIn(const json& list, const std::string& name)
+{
+    static const json none = json::object();
+    for (const json& item : list)
+        if (item.value("name", "") == name)
+            return item;
+    return none;
+}
+
+inline BannerLook BannerLookOf(const std::filesystem::path& scenes, int width, int height)
+{
+    constexpr double kViewUnits = 1024.0, kShownViewportY = 0.9, kIconX = -155.0;
+    const json room = json::parse(ReadText(scenes / "Ostrak.scene"));
+    const json arcade = json::parse(ReadText(scenes / "Arcade.scene"));
+    const double pixelsPerUnit = height / kViewUnits;
+    double leftUnits = 0, rightUnits = 0, halfHeight = 0;
+    BannerLook look;
+    const std::pair<const json*, const char*> banners[] = {
+        {&room, "AchievementBanner"}, {&room, "TicketBanner"}, {&arcade, "UnlockBanner"}};
+    for (const auto& [scene, name] : banners)
+    {
+        const json& face = NamedIn(NamedIn((*scene)["prefabs"], name)["children"], "Face");
+        const double halfWidth = std::fabs(face["scale"][0].get<double>()) / 2.0;
+        leftUnits = std::min(leftUnits, -halfWidth);
+        rightUnits = std::max(rightUnits, halfWidth);
+        halfHeight = std::max(halfHeight, std::fabs(face["scale"][2].get<double>()) / 2.0);
+        const json& texture = NamedIn((*scene)["textures"], face["material"].get<std::string>());
+        const json& paper = texture.contains("paper") ? texture["paper"] : texture["grid"][0];
+        look.faces.push_back({paper[0].get<int>(), paper[1].get<int>(), paper[2].get<int>()});
+    }
+    // The unlock banner's cabinet model, fitted to 100 units and turned about the vertical around its
+    // anchor: as wide as the diagonal of its 100-unit square at most, as high as 100.
+    const json& anchor = NamedIn(NamedIn(arcade["prefabs"], "UnlockBanner")["children"], "UnlockBannerAnchor");
+    constexpr double kModelUnits = 100.0;
+    const double anchorX = anchor["position"][0].get<double>(), anchorY = anchor["position"][1].get<double>();
+    leftUnits = std::min(leftUnits, anchorX - kModelUnits * std::sqrt(0.5));
+    rightUnits = std::max(rightUnits, anchorX + kModelUnits * std::sqrt(0.5));
+    halfHeight = std::max(halfHeight, std::fabs(anchorY) + kModelUnits / 2.0);
+    for (const json& prefab : room["prefabs"])
+        for (const json& icon : prefab.value("children", json::array()))
+            if (icon.value("name", "").rfind("played_", 0) == 0)
+                leftUnits = std::min(leftUnits, kIconX - std::fabs(icon["scale"][0].get<double>()) / 2.0);
+    // A pixel is covered when its centre lies inside.
+    auto first = [](double edge) { return int(std::ceil(edge - 0.5)); };
+    look.area.left = std::max(0, first(width / 2.0 + leftUnits * pixelsPerUnit));
+    look.area.right = std::min(width, first(width / 2.0 + rightUnits * pixelsPerUnit));
+    look.area.top = 0;
+    look.area.bottom = std::min(height, first((1.0 - kShownViewportY) * height + halfHeight * pixelsPerUnit));
+    return look;
+}
+
+// The banner's area in a frame of a game scene (its descriptions in the scenes folder) when the frame
+// shows a banner's face there (a run of 32 pixels of a face's paper in a row of the area), else empty.
+inline BannerArea BannerIn(const Picture& frame, const std::filesystem::path& scenes)
+{
+    static std::filesystem::path cachedScenes;
+    static int cachedWidth = 0, cachedHeight = 0;
+    static BannerLook look;
+    if (frame.width == 0)
+        return {};
+    if (scenes != cachedScenes || frame.width != cachedWidth || frame.height != cachedHeight)
+    {
+        look = BannerLookOf(scenes, frame.width, frame.height);
+        cachedScenes = scenes, cachedWidth = frame.width, cachedHeight = frame.height;
+    }
+    constexpr int kRun = 32;
+    for (int y = look.area.top; y < look.area.bottom; ++y)
+        for (const auto& paper : look.faces)
+        {
+            int run = 0;
+            for (int x = look.area.left; x < look.area.right; ++x)
+            {
+                const unsigned char* p = frame.At(x, y);
+                run = p[0] == paper[0] && p[1] == paper[1] && p[2] == paper[2] ? run + 1 : 0;
+                if (run >= kRun)
+                    return look.area;
+            }
+        }
+    return {};
+}
+
+// The banner's area when either of two frames shows a banner, else empty.
+inline BannerArea BannerInEither(const Picture& a, const Picture& b, const std::filesystem::path& scenes)
+{
+    const BannerArea inA = BannerIn(a, scenes);
+    return inA.right > inA.left ? inA : BannerIn(b, scenes);
+}
+
 // The machine's picture (columns x rows of the machine's own frames) as a frame shows it through the
 // quad: each picture pixel read at a window pixel that samples its texel, the one nearest the middle of
 // the texel's part inside the quad. Texels no pixel samples (past the quad, a sliver at its edge, off
-// the frame) are left transparent black (alpha 0). Empty for an empty frame.
-inline Picture PictureThroughQuad(const Picture& frame, const ScreenQuad& quad, int columns, int rows)
+// the frame) are left transparent black (alpha 0); texels read under a banner the frame shows (the
+// scenes folder's descriptions say where; none without one) keep alpha kUnderBanner. Empty for an
+// empty frame.
+constexpr unsigned char kUnderBanner = 1;
+
+inline Picture PictureThroughQuad(const Picture& frame, const ScreenQuad& quad, int columns, int rows,
+                                  const std::filesystem::path& scenes = {})
 {
     Picture picture;
     if (frame.width == 0)
@@ -279,6 +394,7 @@ inline Picture PictureThroughQuad(const Picture& frame, const ScreenQuad& quad, 
                 return p;
         return -1;
     };
+    const BannerArea banner = scenes.empty() ? BannerArea{} : BannerIn(frame, scenes);
     std::vector<int> xs(static_cast<size_t>(columns)), ys(static_cast<size_t>(rows));
     for (int c = 0; c < columns; ++c)
         xs[size_t(c)] = pixelOf(c, quad.across, quad.left, quad.width, quad.mirrored, frame.width,
@@ -293,14 +409,14 @@ inline Picture PictureThroughQuad(const Picture& frame, const ScreenQuad& quad, 
                 continue;
             unsigned char* out = &picture.rgba[(size_t(r) * columns + c) * 4];
             const unsigned char* in = frame.At(x, y);
-            out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
+            out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = banner.Contains(x, y) ? kUnderBanner : 255;
         }
     return picture;
 }
 
-// Two frame files that show the same in the quad: alike byte for byte, or in every pixel the quad
-// covers (the cabinet's controls beside it fade on the engine's clock, which follows the wall clock).
-inline bool SameInQuad(const std::filesystem::path& a, const std::filesystem::path& b, const ScreenQuad& quad)
+// Two frame files alike byte for byte, or in every pixel but the banner's area while either shows a
+// banner (a banner slides on the engine's clock, which follows the wall clock).
+inline bool SameFrames(const std::filesystem::path& a, const std::filesystem::path& b, const std::filesystem::path& scenes)
 {
     const std::string bytesA = ReadText(a), bytesB = ReadText(b);
     if (bytesA == bytesB)
@@ -308,9 +424,31 @@ inline bool SameInQuad(const std::filesystem::path& a, const std::filesystem::pa
     const Picture pa = ReadPng(a), pb = ReadPng(b);
     if (pa.width == 0 || pa.width != pb.width || pa.height != pb.height)
         return false;
+    const BannerArea banner = BannerInEither(pa, pb, scenes);
+    for (int y = 0; y < pa.height; ++y)
+        for (int x = 0; x < pa.width; ++x)
+            for (int c = 0; c < 3 && !banner.Contains(x, y); ++c)
+                if (pa.At(x, y)[c] != pb.At(x, y)[c])
+                    return false;
+    return true;
+}
+
+// Two frame files that show the same in the quad: alike byte for byte, or in every pixel the quad
+// covers (the cabinet's controls beside it fade on the engine's clock, which follows the wall clock),
+// the banner's area aside while either shows a banner.
+inline bool SameInQuad(const std::filesystem::path& a, const std::filesystem::path& b, const ScreenQuad& quad,
+                       const std::filesystem::path& scenes)
+{
+    const std::string bytesA = ReadText(a), bytesB = ReadText(b);
+    if (bytesA == bytesB)
+        return !bytesA.empty();
+    const Picture pa = ReadPng(a), pb = ReadPng(b);
+    if (pa.width == 0 || pa.width != pb.width || pa.height != pb.height)
+        return false;
+    const BannerArea banner = BannerInEither(pa, pb, scenes);
     for (int y = quad.FirstY(); y < quad.EndY(pa.height); ++y)
         for (int x = quad.FirstX(); x < quad.EndX(pa.width); ++x)
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3 && !banner.Contains(x, y); ++c)
                 if (pa.At(x, y)[c] != pb.At(x, y)[c])
                     return false;
     return true;

@@ -271,6 +271,80 @@ TEST_F(FrontEndRun, TheRoomLaunchesTheFocusedCabinetAndTheLeaveActionBringsItBac
         EXPECT_NEAR(p[c], paper[c].get<int>(), 2) << "the play button's face after the return, channel " << c;
 }
 
+// The award's ticket banner in the game's picture: the game's camera looks straight down, and the
+// banner slides in the camera's own plane from the viewport point (0.5, 1.2), above the picture, to
+// (0.5, 0.9) of its 1024 units over 3.0 s on the tweens' default ease, 1 - 2^(-10 t / 3.0), and holds
+// there 1.0 s. In a column of the banner's face left of its word, the face's lowest row is its
+// centre plus half its height (its top may be above the picture); the slide's first frame is the
+// one that fits the slide and the hold best, and every frame of them must then be within 2 rows.
+TEST_F(FrontEndRun, TheAwardsTicketBannerSlidesInTheGamesPictureBetweenItsViewportPoints)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    constexpr double kFrameTime = 0.0166667, kSlideSeconds = 3.0;
+    constexpr int kSlideFrames = 180, kHoldFrames = 60;
+    const json ostrak = Description("Ostrak.scene");
+    const json& face = Named(Named(ostrak["prefabs"], "TicketBanner")["children"], "Face");
+    const json& paper = Named(ostrak["textures"], face["material"].get<std::string>())["paper"];
+    const double pixelsPerUnit = kHeight / kGameViewUnits;
+    const double halfHeight = std::abs(face["scale"][2].get<double>()) / 2.0 * pixelsPerUnit;
+    // The game's camera stands over x = 0: the banner's centre is the picture's middle column.
+    const int column = int(std::lround(kWidth / 2.0 - 100.0 * pixelsPerUnit));
+    auto expectedBottom = [&](int k) {
+        const double t = std::min(k * kFrameTime / kSlideSeconds, 1.0);
+        const double eased = k >= kSlideFrames ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+        const double viewportY = 1.2 + (0.9 - 1.2) * eased;
+        return kHeight * (1.0 - viewportY) + halfHeight;
+    };
+    // The last row of the column's last run of at least 3 rows of the face's paper; -1 for none.
+    std::vector<int> bottom(kPauseFrame, -1);
+    for (int f = kPlayFrame; f < kPauseFrame; ++f)
+    {
+        const Picture frame = ReadPng(FramePath(s_Folder / "run1", f));
+        int run = 0;
+        for (int y = 0; y < frame.height; ++y)
+        {
+            const unsigned char* p = frame.At(column, y);
+            bool face = true;
+            for (int c = 0; c < 3; ++c)
+                face = face && std::abs(p[c] - paper[c].get<int>()) <= 3;
+            run = face ? run + 1 : 0;
+            if (run >= 3)
+                bottom[f] = y;
+        }
+    }
+    auto error = [&](int f, int k) {
+        const double expected = expectedBottom(k);
+        if (bottom[f] < 0)
+            return expected < 3.0 ? 0.0 : 1000.0;
+        return std::abs(bottom[f] - expected);
+    };
+    // The demo's second award crosses the showcase's first price: its unlock banner takes the
+    // ticket banner's place, so the slide is seen up to the ticket banner's last frame.
+    int last = -1;
+    for (int f = kPlayFrame; f < kPauseFrame; ++f)
+        if (bottom[f] >= 0)
+            last = f;
+    ASSERT_GE(last, 0) << "no ticket banner in the game's frames";
+    int best = -1;
+    double bestError = 1e9;
+    for (int start = kPlayFrame; start <= last; ++start)
+    {
+        double worst = 0;
+        for (int k = 0; start + k <= last && worst < bestError; ++k)
+            worst = std::max(worst, error(start + k, k));
+        if (worst < bestError)
+            best = start, bestError = worst;
+    }
+    EXPECT_LE(bestError, 2.0) << "the ticket banner's slide from frame " << best << " to frame " << last;
+    EXPECT_GE(last - best, 60) << "the slide is seen for a second";
+    (void)kHoldFrames;
+    for (int f = kPlayFrame; f < best; ++f)
+        EXPECT_EQ(bottom[f], -1) << "no ticket banner before the award, frame " << f;
+    for (int f = last + 1; f < kPauseFrame; ++f)
+        EXPECT_EQ(bottom[f], -1) << "no ticket banner with the unlock banner, frame " << f;
+    std::printf("ticket banner: slides in from frame %d, seen to frame %d, worst %.2f rows\n", best, last, bestError);
+}
+
 // The total is kept per player: the tracker starts as the anonymous player (none kept) and the
 // game service's sign-in, a few frames in, loads the signed-in player's total, which the label then
 // shows without rolling; no frame shows any other text.
@@ -382,9 +456,9 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
 // scene's load left it before the pause: such a frame is a headless one within the same offset
 // apart from the game's counter, one 16 x 16 cell of the picture, until the room's load after the
-// leave tap is ready (as late as the same offset after it). So is the frame of the Escape
-// itself when the window runs ahead: its game has drawn one frame more than the headless run's
-// did before the pause.
+// leave tap is ready (as late as the same offset after it). So are the frames up to the Escape
+// when the window runs ahead: its game draws as many frames more than the headless run's did
+// before the pause as the offset's frames.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
@@ -410,26 +484,29 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
             for (const int g : {f - d, f + d})
                 if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
                     found = g;
-        // The held picture against the headless frames within the same offset (the pause and the
-        // leave each come some frames sooner or later in the window).
-        const Picture a = found < 0 && f >= kPauseFrame && f < kLeaveFrame + kMostShift ? ReadPng(FramePath(s_Folder / "window", f))
-                                                                              : Picture();
+        // Else the frame against the headless frames within the same offset with a banner's area left
+        // out while either shows one (a banner slides on the engine's clock, which follows the wall
+        // clock), and the held picture also apart from the counter's cell (the pause and the leave
+        // each come some frames sooner or later in the window).
+        const bool held = f >= kPauseFrame - kMostShift && f < kLeaveFrame + kMostShift;
+        const Picture a = found < 0 ? ReadPng(FramePath(s_Folder / "window", f)) : Picture();
         for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
             for (const int g : {f - d, f + d})
             {
                 if (found >= 0 || g < 1 || g > kFrames)
                     continue;
                 const Picture b = ReadPng(FramePath(s_Folder / "run1", g));
+                const BannerArea banner = BannerInEither(a, b, fs::path(CORVA_ARCADE_SOURCE) / "Scenes");
                 int left = a.width, top = a.height, right = -1, bottom = -1;
                 for (int y = 0; y < std::min(a.height, b.height); ++y)
                     for (int x = 0; x < std::min(a.width, b.width); ++x)
-                        if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
+                        if (!banner.Contains(x, y) && std::memcmp(a.At(x, y), b.At(x, y), 4) != 0)
                         {
                             left = std::min(left, x), right = std::max(right, x);
                             top = std::min(top, y), bottom = std::max(bottom, y);
                         }
-                if (a.width == b.width && a.height == b.height && right >= 0 && right - left < cellWidth &&
-                    bottom - top < cellRows)
+                if (a.width == b.width && a.height == b.height &&
+                    (right < 0 || (held && right - left < cellWidth && bottom - top < cellRows)))
                     found = g;
             }
         if (found < 0)

@@ -79,13 +79,14 @@ const GameScene kScenes[] = {
 };
 
 // How many of the quad's window pixels differ from the machine picture as the scene shows it
-// (stopping past `enough`), the skipped rows aside; black past the picture.
+// (stopping past `enough`), the skipped rows and a banner aside; black past the picture.
 int Differences(const GameScene& scene, const ScreenQuad& quad, const ScreenSize& screen, const Picture& frame,
                 const Picture& alone, int enough)
 {
     if (frame.width != screen.width || frame.height != screen.height || alone.width == 0)
         return screen.width * screen.height;
     static const unsigned char black[3] = {0, 0, 0};
+    const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
     int differences = 0;
     for (int y = quad.FirstY(); y < quad.EndY(screen.height); ++y)
     {
@@ -93,7 +94,7 @@ int Differences(const GameScene& scene, const ScreenQuad& quad, const ScreenSize
         for (int x = quad.FirstX(); x < quad.EndX(screen.width); ++x)
         {
             const int column = quad.ColumnOf(x);
-            bool skip = false;
+            bool skip = banner.Contains(x, y);
             for (const GameScene::Skipped& part : scene.skipped)
                 skip = skip || (row >= part.rowFrom && row < part.rowTo && column >= part.columnFrom && column < part.columnTo);
             if (skip)

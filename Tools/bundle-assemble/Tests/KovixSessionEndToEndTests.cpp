@@ -275,11 +275,12 @@ TEST_F(KovixSessionRun, EachFrameIsTheMachinesFrameOfItsCounterTwoOnFromTheOneBe
             const auto found = s_MachineFrameOf.find(counter);
             ASSERT_NE(found, s_MachineFrameOf.end()) << "run " << run + 1 << " frame " << f << ": counter " << counter;
             const Picture alone = ReadPng(FramePath(s_Folder / "machine", found->second));
-            // Beside the quad the cabinet shows.
+            // Beside the quad the cabinet shows; a banner hides the pixels it covers.
+            const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
             for (int y = kQuad.FirstY(); y < kQuad.EndY(kPictureRows); ++y)
                 for (int x = kQuad.FirstX(); x < kQuad.EndX(kPictureWidth); ++x)
                 {
-                    if ((RowOf(y) >= 72 && RowOf(y) < 96) || (RowOf(y) / 8 == 3 && ColumnOf(x) / 8 >= 4 && ColumnOf(x) / 8 <= 5))
+                    if (banner.Contains(x, y) || (RowOf(y) >= 72 && RowOf(y) < 96) || (RowOf(y) / 8 == 3 && ColumnOf(x) / 8 >= 4 && ColumnOf(x) / 8 <= 5))
                         continue;
                     const unsigned char* got = frame.At(x, y);
                     const unsigned char* want = alone.At(ColumnOf(x), RowOf(y));
@@ -292,7 +293,7 @@ TEST_F(KovixSessionRun, EachFrameIsTheMachinesFrameOfItsCounterTwoOnFromTheOneBe
     }
     ASSERT_EQ(s_Resources.status, 0) << s_Resources.out;
     for (int f = 1; f <= kResourceFrames; ++f)
-        ASSERT_TRUE(SameInQuad(FramePath(s_Folder / "resources", f), FramePath(FramesOf(0), f), kQuad))
+        ASSERT_TRUE(SameInQuad(FramePath(s_Folder / "resources", f), FramePath(FramesOf(0), f), kQuad, CORVA_ARCADE_SCENES_SOURCE))
             << "frame " << f << " from the resource images differs from the ROM folder's";
 }
 

@@ -58,11 +58,12 @@ int RowOf(int y)
     return Quad().RowOf(y);
 }
 
-// The session frame shows machine frame `alone`, picture rows [skipFrom, skipTo) aside.
+// The session frame shows machine frame `alone`, picture rows [skipFrom, skipTo) and a banner aside.
 bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int skipTo = 0)
 {
     if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureWidth || alone.height != kPictureRows)
         return false;
+    const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
     for (int y = Quad().FirstY(); y < Quad().EndY(kRows); ++y)
     {
         const int row = RowOf(y);
@@ -70,6 +71,8 @@ bool Shows(const Picture& frame, const Picture& alone, int skipFrom = 0, int ski
             continue;
         for (int x = Quad().FirstX(); x < Quad().EndX(kWidth); ++x)
         {
+            if (banner.Contains(x, y))
+                continue;
             const unsigned char* got = frame.At(x, y);
             const unsigned char* want = alone.At(ColumnOf(x), row);
             if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
@@ -411,7 +414,7 @@ TEST_F(QuendalSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrame
     EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
     EXPECT_EQ(log.find("was refused"), std::string::npos) << log;
     for (int f = 1; f <= frames; ++f)
-        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), Quad()))
+        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), Quad(), CORVA_ARCADE_SCENES_SOURCE))
             << "frame " << f << " differs from the run with the ROM folder";
     const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
     const auto fromResources = SoundingRegions(folder / "capture.raw");

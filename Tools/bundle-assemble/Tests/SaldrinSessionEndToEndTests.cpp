@@ -120,10 +120,10 @@ Picture ShownIn(const fs::path& file)
 {
     static const ScreenQuad quad =
         BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Saldrin", 512.0, 479.5, false);
-    return PictureThroughQuad(ReadPng(file), quad, kWidth, kRows);
+    return PictureThroughQuad(ReadPng(file), quad, kWidth, kRows, CORVA_ARCADE_SCENES_SOURCE);
 }
 
-// The pictures equal where the session's shows the texel, the table rows aside.
+// The pictures equal where the session's shows the texel (unhidden by a banner), the table rows aside.
 bool SameOutsideTable(const Picture& a, const Picture& b)
 {
     if (a.width != kWidth || b.width != kWidth || a.height != kRows || b.height != kRows)
@@ -134,7 +134,7 @@ bool SameOutsideTable(const Picture& a, const Picture& b)
             continue;
         for (int x = 0; x < kWidth; ++x)
         {
-            if (a.At(x, y)[3] == 0)
+            if (a.At(x, y)[3] != 255)
                 continue;
             for (int c = 0; c < 3; ++c)
                 if (a.At(x, y)[c] != b.At(x, y)[c])

@@ -46,26 +46,31 @@ struct Tms34010SessionPicture
                                     BundleSceneQuad(bundle, scenes, scene, texelsAcross, texelsDown, true)};
         view.screenWidth = screen.width;
         view.screenRows = screen.height;
+        view.scenes = scenes;
         return view;
     }
 
     int screenWidth = 0, screenRows = 0;
+    std::filesystem::path scenes = {};  // the scene descriptions, for where a banner covers the picture
 
     // The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
     int ColumnOf(int x) const { return quad.ColumnOf(x); }
     int RowOf(int y) const { return quad.RowOf(y); }
 
-    // The session frame shows the machine's picture `alone` in the quad.
+    // The session frame shows the machine's picture `alone` in the quad, a banner aside.
     bool Shows(const Picture& frame, const Picture& alone) const
     {
         if (frame.width != screenWidth || frame.height != screenRows || alone.width != pictureWidth ||
             alone.height != pictureRows)
             return false;
+        const BannerArea banner = BannerIn(frame, scenes);
         for (int y = quad.FirstY(); y < quad.EndY(screenRows); ++y)
         {
             const int row = RowOf(y);
             for (int x = quad.FirstX(); x < quad.EndX(screenWidth); ++x)
             {
+                if (banner.Contains(x, y))
+                    continue;
                 const unsigned char* got = frame.At(x, y);
                 const unsigned char* want = alone.At(ColumnOf(x), row);
                 if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])

@@ -54,9 +54,12 @@ bool Shows(const Picture& frame, const Picture& alone)
 {
     if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureSize || alone.height != kPictureSize)
         return false;
+    const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
     for (int y = kQuad.FirstY(); y < kQuad.EndY(kRows); ++y)
         for (int x = kQuad.FirstX(); x < kQuad.EndX(kWidth); ++x)
         {
+            if (banner.Contains(x, y))
+                continue;
             const unsigned char* got = frame.At(x, y);
             const unsigned char* want = alone.At(kQuad.ColumnOf(x), kQuad.RowOf(y));
             if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
