@@ -414,9 +414,11 @@ inline Picture PictureThroughQuad(const Picture& frame, const ScreenQuad& quad, 
     return picture;
 }
 
-// Two frame files alike byte for byte, or in every pixel but the banner's area while either shows a
-// banner (a banner slides on the engine's clock, which follows the wall clock).
-inline bool SameFrames(const std::filesystem::path& a, const std::filesystem::path& b, const std::filesystem::path& scenes)
+// Two frame files alike byte for byte, or in every pixel of [left, right) x [top, bottom) (clipped to
+// the frames) but the banner's area while either shows a banner (a banner slides on the engine's
+// clock, which follows the wall clock).
+inline bool SameFramesIn(const std::filesystem::path& a, const std::filesystem::path& b,
+                         const std::filesystem::path& scenes, int left, int top, int right, int bottom)
 {
     const std::string bytesA = ReadText(a), bytesB = ReadText(b);
     if (bytesA == bytesB)
@@ -425,33 +427,29 @@ inline bool SameFrames(const std::filesystem::path& a, const std::filesystem::pa
     if (pa.width == 0 || pa.width != pb.width || pa.height != pb.height)
         return false;
     const BannerArea banner = BannerInEither(pa, pb, scenes);
-    for (int y = 0; y < pa.height; ++y)
-        for (int x = 0; x < pa.width; ++x)
+    for (int y = std::max(0, top); y < std::min(pa.height, bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(pa.width, right); ++x)
             for (int c = 0; c < 3 && !banner.Contains(x, y); ++c)
                 if (pa.At(x, y)[c] != pb.At(x, y)[c])
                     return false;
     return true;
 }
 
-// Two frame files that show the same in the quad: alike byte for byte, or in every pixel the quad
-// covers (the cabinet's controls beside it fade on the engine's clock, which follows the wall clock),
-// the banner's area aside while either shows a banner.
+// Two frame files alike in every pixel, the banner's area aside while either shows a banner.
+inline bool SameFrames(const std::filesystem::path& a, const std::filesystem::path& b, const std::filesystem::path& scenes)
+{
+    constexpr int kAll = 1 << 30;
+    return SameFramesIn(a, b, scenes, 0, 0, kAll, kAll);
+}
+
+// Two frame files that show the same in the quad: in every pixel the quad covers (the cabinet's
+// controls beside it fade on the engine's clock, which follows the wall clock), the banner's area
+// aside while either shows a banner.
 inline bool SameInQuad(const std::filesystem::path& a, const std::filesystem::path& b, const ScreenQuad& quad,
                        const std::filesystem::path& scenes)
 {
-    const std::string bytesA = ReadText(a), bytesB = ReadText(b);
-    if (bytesA == bytesB)
-        return !bytesA.empty();
-    const Picture pa = ReadPng(a), pb = ReadPng(b);
-    if (pa.width == 0 || pa.width != pb.width || pa.height != pb.height)
-        return false;
-    const BannerArea banner = BannerInEither(pa, pb, scenes);
-    for (int y = quad.FirstY(); y < quad.EndY(pa.height); ++y)
-        for (int x = quad.FirstX(); x < quad.EndX(pa.width); ++x)
-            for (int c = 0; c < 3 && !banner.Contains(x, y); ++c)
-                if (pa.At(x, y)[c] != pb.At(x, y)[c])
-                    return false;
-    return true;
+    constexpr int kAll = 1 << 30;
+    return SameFramesIn(a, b, scenes, quad.FirstX(), quad.FirstY(), quad.EndX(kAll), quad.EndY(kAll));
 }
 
 // The quad of a scene (its description NAME.scene in the scenes folder) on a bundle's own screen.
