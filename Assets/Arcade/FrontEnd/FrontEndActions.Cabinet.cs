@@ -6,12 +6,21 @@ using CorvaEngine;
 
 public partial class FrontEndActions
 {
+    // A stop without a cabinet plays its selected object instead: one that keeps the camera where it
+    // is (the prop shelf) has no heads-up to play it from, and is activated at once.
     public void PlayFocusedCabinet()
     {
         ParamEvent(46);
         GameUtils.UseDefaultCabinetVariant = true;
         CameraTouchController focus = FocusController();
-        if (focus != null)
+        if (focus == null)
+            return;
+        IArcadeFrontEnd frontEnd = ArcadeFrontEnd.Current;
+        GameObject selected = focus.selectedObject;
+        ActivatableObject touchable = selected == null ? null : selected.GetComponent<ActivatableObject>();
+        if (frontEnd != null && touchable != null && touchable.skipCameraMove && !frontEnd.HasCabinet(selected))
+            touchable.Activate();
+        else
             focus.LaunchSelectedCabinet();
     }
 
