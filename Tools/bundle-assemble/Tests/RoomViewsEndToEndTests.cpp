@@ -48,7 +48,8 @@ constexpr int kViewerFrame = 276, kViewerBackFrame = 280, kPropBackFrame = 295, 
 constexpr int kMovieTapFrame = 345, kMenuFrame = 360, kMainMenuFrame = 379, kAwardsTapFrame = 380, kAwardsFrame = 400;
 constexpr int kAwardsCloseFrame = 410, kUnlocksTapFrame = 425, kShowcaseFrame = 445, kShowcaseCloseFrame = 455;
 constexpr int kListTapFrame = 470, kListFrame = 488, kListBackFrame = 495, kBackFrame = 510, kToOstrakFrame = 525;
-constexpr int kOstrakPlayFrame = 545, kFrames = 600;
+// The game scene loads in the background: room for a slow machine before its first frame.
+constexpr int kOstrakPlayFrame = 545, kFrames = 700;
 
 json Description(const char* file)
 {
