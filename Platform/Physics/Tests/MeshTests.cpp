@@ -288,3 +288,72 @@ TEST(KitMeshes, StreamsTheKitMustRefuseGiveNoMeshAndAnError)
     EXPECT_FALSE(CookTriangleMesh(desc, none));
     EXPECT_TRUE(none.bytes.empty());
 }
+
+TEST(KitMeshes, SmoothSpheresRollOverSeamsThatKickOtherwise)
+{
+    // A floor of quads one unit wide along x, each with vertices of its own (a split seam every
+    // unit) and its diagonal shared inside it, so a ball rolling along x crosses both kinds of
+    // seam twice a unit.
+    std::vector<Vec3> points;
+    std::vector<uint32_t> indices;
+    for (int i = -6; i < 6; ++i)
+    {
+        const uint32_t base = uint32_t(points.size());
+        const float x0 = float(i), x1 = float(i + 1);
+        for (Vec3 p : {Vec3{x0, 0, -2}, Vec3{x1, 0, -2}, Vec3{x1, 0, 2}, Vec3{x0, 0, 2}})
+            points.push_back(p);
+        for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u})
+            indices.push_back(base + k);
+    }
+    for (bool smooth : {true, false})
+    {
+        KitWorld world;
+        BytesStream stream = Cooked(points, indices);
+        TriangleMesh* floor = world.sdk->createTriangleMesh(stream);
+        ASSERT_NE(floor, nullptr);
+        ShapeDesc shape;
+        shape.type = kShapeTriangleMesh;
+        shape.triangleMesh = floor;
+        shape.meshFlags = smooth ? uint32_t(kMeshSmoothSphereCollisions) : 0u;
+        ActorDesc desc;
+        desc.shapes = &shape;
+        desc.shapeCount = 1;
+        ASSERT_NE(world.scene->createActor(desc), nullptr);
+        // Settled in the middle of a triangle first: its resting height is the kit's, inside
+        // the contact margin.
+        const float radius = 0.5f, speed = 3, dt = 1.0f / 60;
+        Actor* ball = world.Ball(Vec3{-5.75f, radius, 0.3f}, radius);
+        world.Step(dt, 60);
+        const float rest = ball->getGlobalPosition().y;
+        const float skin = world.sdk->getParameter(kParamSkinWidth);
+        ASSERT_NEAR(rest, radius, skin + 1e-4f);
+        ASSERT_LT(speed / radius, world.sdk->getParameter(kParamMaxAngularVelocity)) << "a spin the kit does not cap";
+        ball->setLinearVelocity(Vec3{speed, 0, 0});
+        ball->setAngularVelocity(Vec3{0, 0, -speed / radius});
+        float highest = rest, slowest = speed, rising = 0;
+        int steps = 0;
+        for (; steps < 400 && ball->getGlobalPosition().x < 5; ++steps)
+        {
+            world.Step(dt);
+            const Vec3 v = ball->getLinearVelocity();
+            highest = std::max(highest, ball->getGlobalPosition().y);
+            slowest = std::min(slowest, v.x);
+            rising = std::max(rising, v.y);
+        }
+        ASSERT_GE(ball->getGlobalPosition().x, 5) << smooth;
+        // A rolling ball on a flat floor keeps its height and speed; each seam it is kicked
+        // over lifts it and takes speed off.
+        if (smooth)
+        {
+            EXPECT_LT(highest - rest, 0.02f * skin);
+            EXPECT_LT(rising, 0.01f);
+            EXPECT_GT(slowest, 0.999f * speed);
+        }
+        else
+        {
+            EXPECT_GT(highest - rest, 0.05f * skin) << "a seam lifts the ball";
+            EXPECT_GT(rising, 0.05f);
+            EXPECT_LT(slowest, 0.95f * speed) << "the seams brake it";
+        }
+    }
+}
