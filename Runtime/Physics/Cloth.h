@@ -112,12 +112,15 @@ public:
     const dynamic_array<UInt16>& GetSimulationIndices() const { return m_SimulationIndices; }
 
     // What a tearing kit would leave in the receive buffers after a step: simulated positions,
-    // normals, indices and the parents of added vertices, with the counts. The kit of this build
-    // never tears; tests reach the bookkeeping through this.
+    // normals, indices and the parents of added vertices, with the counts; tests reach the
+    // bookkeeping of a tear through this without tearing.
     void ReceiveAsKit(const Vector3f* positions, const Vector3f* normals, UInt32 vertexCount, const UInt16* indices,
                       UInt32 indexCount, const UInt16* parents, UInt32 parentCount);
 
 protected:
+    // False for a finite value; otherwise true after one warning naming the component, its
+    // object and the setting, which the caller then leaves as it was.
+    bool ReportNotFinite(const char* setting, float value) const;
     // Extracts, welds and sizes; false (with the error naming the mesh) when the mesh gives no
     // cloth.
     bool BuildMeshData(bool skinned, int copies);

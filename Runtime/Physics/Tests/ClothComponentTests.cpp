@@ -312,7 +312,20 @@ TEST_F(Cloths, TheSettersRangesAndTheirKitUpdates)
     cloth.SetFriction(std::nanf(""));
     EXPECT_EQ(cloth.GetFriction(), 0.3f);
     EXPECT_EQ(cloth.GetKitCloth()->getFriction(), 0.3f);
+    EXPECT_EQ(log.Count("InteractiveCloth on 'flag': m_Friction is nan; value must be a finite number, the setting is "
+                        "left as it was."),
+              1);
     EXPECT_EQ(log.Count("value must be a finite number"), 1);
+    // So are the others, each naming its own setting; the cloth keeps what it had.
+    const float tearFactor = cloth.GetTearFactor(), thickness = cloth.GetThickness();
+    log.Clear();
+    cloth.SetTearFactor(INFINITY);
+    cloth.SetThickness(-INFINITY);
+    EXPECT_EQ(cloth.GetTearFactor(), tearFactor);
+    EXPECT_EQ(cloth.GetThickness(), thickness);
+    EXPECT_EQ(log.Count("InteractiveCloth on 'flag': m_TearFactor is inf;"), 1);
+    EXPECT_EQ(log.Count("InteractiveCloth on 'flag': m_Thickness is -inf;"), 1);
+    EXPECT_EQ(log.Count("value must be a finite number"), 2);
     // Bending on and off through the kit's flag.
     cloth.SetBendingStiffness(0.5f);
     EXPECT_TRUE(cloth.GetKitCloth()->getFlags() & PhysicsKit::kClothBending);
