@@ -2,7 +2,7 @@
 // The base of the two cloth components: it turns a Mesh into a kit cloth (welded simulation
 // vertices and triangles, a cooked cloth mesh), owns the buffers the kit writes the simulated
 // positions, normals and indices into after each step, keeps render-side copies of the vertex
-// attributes in step when the kit adds vertices (a tearing kit; this one never tears), carries
+// attributes in step when the kit adds vertices (when it tears the cloth), carries
 // the properties both kinds share, applies the random and external acceleration every step and
 // puts the kit cloth to sleep while the component is disabled or paused.
 //
