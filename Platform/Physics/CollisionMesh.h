@@ -20,8 +20,7 @@
 // - Smooth sphere collisions (mesh flag 1): a sphere's contact on an edge or corner that the mesh
 //   shares with a neighbour (matched by position, so split vertices count as shared) takes the
 //   face normal of the triangle whose face the sphere is over, so it rolls across seams without
-//   a kick (SmoothSphere.h). Open edges and genuine convex edges keep the library's contact. The
-//   GImpact shape of a moving body is not smoothed.
+//   a kick (SmoothSphere.h). Open edges and genuine convex edges keep the library's contact.
 
 #include <cstddef>
 #include <vector>

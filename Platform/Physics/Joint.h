@@ -170,7 +170,7 @@ struct D6JointDesc : JointDesc
     Quat driveOrientation;
     Vec3 driveLinearVelocity;
     Vec3 driveAngularVelocity;
-    int projectionMode = 0;  // stored
+    int projectionMode = 0;  // 0 none, 1 position and angles, 2 position only
     float projectionDistance = 0.1f;
     float projectionAngle = 0.0872f;
     uint32_t flags = 0;  // D6Flag
