@@ -525,46 +525,73 @@ TEST(KitJoints, ASixAxisLimitBouncesBackWithItsRestitution)
 
 TEST(KitJoints, ALinearLimitOnSeveralAxesIsOneDistanceNotABox)
 {
+    // Limited on x and y to 1: a body sent off diagonally stops one unit out, where a box of +-1
+    // would let it reach the corner at sqrt(2).
+    KitWorld world(Vec3{0, 0, 0});
+    Actor* body = world.Body(Vec3{0, 0, 0}, SphereDesc(0.2f), 1);
+    D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
+    desc.xMotion = desc.yMotion = kD6MotionLimited;
+    desc.linearLimit = JointLimitSoftDesc{1, 0, 0, 0};
+    ASSERT_NE(world.scene->createJoint(desc), nullptr);
+    body->setLinearVelocity(Vec3{3, 3, 0});
+    float farthest = 0;
+    for (int i = 0; i < 100; ++i)
     {
-        // Limited on x and y to 1: a body sent off diagonally stops one unit out, where a box
-        // of +-1 would let it reach the corner at sqrt(2).
+        world.Step(kDt);
+        const Vec3 p = body->getGlobalPosition();
+        farthest = std::max(farthest, std::sqrt(p.x * p.x + p.y * p.y));
+        EXPECT_NEAR(p.z, 0, 1e-4f);
+    }
+    EXPECT_NEAR(farthest, 1, 0.01f);
+}
+
+TEST(KitJoints, SoftLimitsLetTheJointPastAndTheirSpringsBringItBack)
+{
+    // Past a soft limit a spring of 100 (mass 1) or 50 (inertia 0.016 of the sphere) pulls
+    // back: undamped, u past the limit reaches u / sqrt(k / m) beyond it, and the damper keeps it
+    // shorter; a spring pushing the wrong way would send it off.
+    for (bool angular : {false, true})
+    {
         KitWorld world(Vec3{0, 0, 0});
         Actor* body = world.Body(Vec3{0, 0, 0}, SphereDesc(0.2f), 1);
         D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
-        desc.xMotion = desc.yMotion = kD6MotionLimited;
-        desc.linearLimit = JointLimitSoftDesc{1, 0, 0, 0};
+        float limit, speed, reach;
+        if (angular)
+        {
+            limit = 0.5f;
+            speed = 4;
+            reach = speed / std::sqrt(50 / 0.016f);
+            desc.twistMotion = kD6MotionLimited;
+            desc.twistLimitLow = JointLimitSoftDesc{-limit, 0, 50, 0.05f};
+            desc.twistLimitHigh = JointLimitSoftDesc{limit, 0, 50, 0.05f};
+        }
+        else
+        {
+            limit = 1;
+            speed = 3;
+            reach = speed / std::sqrt(100.0f);
+            desc.xMotion = kD6MotionLimited;
+            desc.linearLimit = JointLimitSoftDesc{limit, 0, 100, 5};
+        }
         ASSERT_NE(world.scene->createJoint(desc), nullptr);
-        body->setLinearVelocity(Vec3{3, 3, 0});
+        if (angular)
+            body->setAngularVelocity(Vec3{speed, 0, 0});
+        else
+            body->setLinearVelocity(Vec3{speed, 0, 0});
         float farthest = 0;
+        bool back = false;
         for (int i = 0; i < 100; ++i)
         {
             world.Step(kDt);
-            const Vec3 p = body->getGlobalPosition();
-            farthest = std::max(farthest, std::sqrt(p.x * p.x + p.y * p.y));
-            EXPECT_NEAR(p.z, 0, 1e-4f);
+            const Quat q = body->getGlobalOrientationQuat();
+            const float at = angular ? 2 * std::atan2(q.x, q.w) : body->getGlobalPosition().x;
+            farthest = std::max(farthest, at);
+            back |= farthest > limit && at < limit;
         }
-        EXPECT_NEAR(farthest, 1, 0.01f);
+        EXPECT_GT(farthest, limit + 0.2f * reach) << angular;
+        EXPECT_LT(farthest, limit + reach + 0.01f) << angular;
+        EXPECT_TRUE(back) << angular << " turned back inside the limit";
     }
-    // A soft limit lets it out and pulls it back with its spring: past the limit at first, then
-    // back within it as the damper takes the energy out. One SDK at a time: the first is gone.
-    KitWorld soft(Vec3{0, 0, 0});
-    Actor* sprung = soft.Body(Vec3{0, 0, 0}, SphereDesc(0.2f), 1);
-    D6JointDesc desc = LockedD6(sprung, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
-    desc.xMotion = kD6MotionLimited;
-    desc.linearLimit = JointLimitSoftDesc{1, 0, 100, 20};
-    ASSERT_NE(soft.scene->createJoint(desc), nullptr);
-    sprung->setLinearVelocity(Vec3{3, 0, 0});
-    float farthest = 0;
-    for (int i = 0; i < 300; ++i)
-    {
-        soft.Step(kDt);
-        farthest = std::max(farthest, sprung->getGlobalPosition().x);
-    }
-    // Undamped, 3 units a second past the limit meet a spring of 100 on mass 1: out by
-    // 3 / sqrt(100) = 0.3 at most; the damper keeps it shorter.
-    EXPECT_GT(farthest, 1.05f);
-    EXPECT_LT(farthest, 1.3f);
-    EXPECT_LT(sprung->getGlobalPosition().x, 1.01f);
 }
 
 TEST(KitJoints, ProjectionPutsAJointBeyondItsDistanceOrAngleBackInOneStep)
