@@ -606,6 +606,25 @@ void Cloth::PostStep()
     WriteReceiveBuffers();
 }
 
+namespace
+{
+// The first count values into a receive buffer, 16 or 32 bits each at the stride.
+void WriteIndices(void* begin, uint32_t stride, bool sixteen, const std::vector<uint32_t>& values, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint8_t* at = static_cast<uint8_t*>(begin) + size_t(i) * stride;
+        if (sixteen)
+        {
+            uint16_t value = uint16_t(values[i]);
+            std::memcpy(at, &value, 2);
+        }
+        else
+            std::memcpy(at, &values[i], 4);
+    }
+}
+} // namespace
+
 void Cloth::WriteReceiveBuffers()
 {
     m_Body->updateNormals();
@@ -643,39 +662,15 @@ void Cloth::WriteReceiveBuffers()
     const std::vector<uint32_t>& indices = m_Torn ? torn : m_Mesh->GetIndices();
     uint32_t indexCount = std::min(uint32_t(indices.size()), data.maxIndices);
     if (data.indicesBegin)
-    {
-        bool sixteen = (data.flags & kClothMesh16BitIndices) != 0;
-        for (uint32_t i = 0; i < indexCount; ++i)
-        {
-            uint8_t* at = static_cast<uint8_t*>(data.indicesBegin) + size_t(i) * data.indicesByteStride;
-            if (sixteen)
-            {
-                uint16_t value = uint16_t(indices[i]);
-                std::memcpy(at, &value, 2);
-            }
-            else
-                std::memcpy(at, &indices[i], 4);
-        }
-    }
+        WriteIndices(data.indicesBegin, data.indicesByteStride, (data.flags & kClothMesh16BitIndices) != 0, indices,
+                     indexCount);
     if (data.numIndicesPtr)
         *data.numIndicesPtr = indexCount;
     // Each vertex's mesh vertex: its own until the cloth tears.
     uint32_t parentCount = std::min({uint32_t(m_Parents.size()), data.maxParentIndices, vertexCount});
     if (data.parentIndicesBegin)
-    {
-        bool sixteen = data.parentIndicesByteStride == 2;
-        for (uint32_t i = 0; i < parentCount; ++i)
-        {
-            uint8_t* at = static_cast<uint8_t*>(data.parentIndicesBegin) + size_t(i) * data.parentIndicesByteStride;
-            if (sixteen)
-            {
-                uint16_t value = uint16_t(m_Parents[i]);
-                std::memcpy(at, &value, 2);
-            }
-            else
-                std::memcpy(at, &m_Parents[i], 4);
-        }
-    }
+        WriteIndices(data.parentIndicesBegin, data.parentIndicesByteStride, data.parentIndicesByteStride == 2, m_Parents,
+                     parentCount);
     else
         parentCount = 0;
     if (data.numParentIndicesPtr)

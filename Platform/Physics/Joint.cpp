@@ -485,22 +485,18 @@ void Joint::Build()
 
 void Joint::Unbuild()
 {
-    if (m_Limits)
-    {
-        m_Scene.GetWorld().removeConstraint(m_Limits);
-        delete m_Limits;
-        m_Limits = nullptr;
-    }
-    delete static_cast<btJointFeedback*>(m_LimitFeedback);
-    m_LimitFeedback = nullptr;
-    if (m_Constraint)
-    {
-        m_Scene.GetWorld().removeConstraint(m_Constraint);
-        delete m_Constraint;
-        m_Constraint = nullptr;
-    }
-    delete static_cast<btJointFeedback*>(m_Feedback);
-    m_Feedback = nullptr;
+    auto remove = [this](auto*& constraint, void*& feedback) {
+        if (constraint)
+        {
+            m_Scene.GetWorld().removeConstraint(constraint);
+            delete constraint;
+            constraint = nullptr;
+        }
+        delete static_cast<btJointFeedback*>(feedback);
+        feedback = nullptr;
+    };
+    remove(m_Limits, m_LimitFeedback);
+    remove(m_Constraint, m_Feedback);
 }
 
 void Joint::Detach()
