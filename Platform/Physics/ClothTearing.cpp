@@ -31,6 +31,10 @@ float FaceArea(const btSoftBody::Face& face)
 bool Cloth::SplitNode(int split, int towards)
 {
     btSoftBody& body = *m_Body;
+    // A node its attachment carries (no mass of its own) stays whole; the link tears at its
+    // other end.
+    if (body.m_nodes[split].m_im == 0)
+        return false;
     const btVector3 at = body.m_nodes[split].m_x;
     btVector3 across = body.m_nodes[towards].m_x - at;
     if (across.length2() < 1e-12f)

@@ -385,6 +385,12 @@ TEST(KitCloth, AClothStretchedPastItsTearFactorSplitsAndBelowItStaysWhole)
             EXPECT_GT(buffers.vertexCount, uint32_t(n * n)) << "the kit added vertices";
             EXPECT_LT(largest, size_t(n * n)) << "it came apart";
             EXPECT_EQ(cloth->getNumberOfParticles(), int(buffers.vertexCount));
+            // The held edges stay on their poles, torn or not.
+            for (int c = 0; c < n; ++c)
+            {
+                EXPECT_NEAR(buffers.positions[size_t(c)].z, 0, 1e-3f) << c;
+                EXPECT_NEAR(buffers.positions[size_t(n * (n - 1) + c)].z, 1.6f * side, 1e-3f) << c;
+            }
             // Every vertex names the mesh vertex it came from; the mesh's own name themselves.
             ASSERT_EQ(buffers.parentCount, buffers.vertexCount);
             for (uint32_t v = 0; v < buffers.vertexCount; ++v)
