@@ -470,7 +470,9 @@ void Joint::Build()
     m_Constraint->enableFeedback(true);
     const bool noCollision = (m_Desc.jointFlags & kJointCollisionEnabled) == 0;
     m_Scene.GetWorld().addConstraint(m_Constraint, noCollision);
-    if (m_Limits)
+    // The kit's own rows join the world only when there are hard limits to hold; soft limits and
+    // projection need no rows.
+    if (m_Limits && m_Limits->HasRows())
     {
         auto* limitFeedback = new btJointFeedback();
         m_LimitFeedback = limitFeedback;
