@@ -1,6 +1,6 @@
 // Kit meshes: cooking and reading back, rays against a seeded table of triangles with their face
 // IDs and barycentric weights, flipped windings, convex hulls, bodies resting on and made of
-// meshes, and every stream the kit must refuse.
+// meshes, every stream the kit must refuse, and smooth sphere collisions over seams and a ridge.
 
 #include <gtest/gtest.h>
 
@@ -355,5 +355,53 @@ TEST(KitMeshes, SmoothSpheresRollOverSeamsThatKickOtherwise)
             EXPECT_GT(rising, 0.05f);
             EXPECT_LT(slowest, 0.95f * speed) << "the seams brake it";
         }
+    }
+}
+
+TEST(KitMeshes, SmoothSpheresLeaveAGenuineConvexEdgeAsItIs)
+{
+    // A flat top (x from -3 to 0) that breaks over a ridge at x = 0 into a slope falling at 20
+    // degrees: a ball rolled over the ridge leaves the top and follows the slope the same way
+    // with smooth sphere collisions as without; smoothing only flattens seams, not a real edge.
+    const float drop = std::tan(20.0f / 180 * 3.14159265f);
+    const std::vector<Vec3> points = {Vec3{-3, 0, -2}, Vec3{0, 0, -2}, Vec3{0, 0, 2},          Vec3{-3, 0, 2},
+                                      Vec3{3, -3 * drop, -2}, Vec3{3, -3 * drop, 2}};
+    const std::vector<uint32_t> indices = {0, 2, 1, 0, 3, 2, 1, 5, 4, 1, 2, 5};
+    std::vector<Vec3> paths[2];
+    float skin = 0;
+    for (bool smooth : {false, true})
+    {
+        KitWorld world;
+        skin = world.sdk->getParameter(kParamSkinWidth);
+        BytesStream stream = Cooked(points, indices);
+        TriangleMesh* ground = world.sdk->createTriangleMesh(stream);
+        ASSERT_NE(ground, nullptr);
+        ShapeDesc shape;
+        shape.type = kShapeTriangleMesh;
+        shape.triangleMesh = ground;
+        shape.meshFlags = smooth ? uint32_t(kMeshSmoothSphereCollisions) : 0u;
+        ActorDesc desc;
+        desc.shapes = &shape;
+        desc.shapeCount = 1;
+        ASSERT_NE(world.scene->createActor(desc), nullptr);
+        const float radius = 0.3f, speed = 2;
+        Actor* ball = world.Ball(Vec3{-2.5f, radius, 0.2f}, radius);
+        world.Step(1.0f / 60, 30);
+        ball->setLinearVelocity(Vec3{speed, 0, 0});
+        ball->setAngularVelocity(Vec3{0, 0, -speed / radius});
+        for (int i = 0; i < 150 && ball->getGlobalPosition().x < 2.5f; ++i)
+        {
+            world.Step(1.0f / 60);
+            paths[smooth].push_back(ball->getGlobalPosition());
+        }
+        ASSERT_GT(ball->getGlobalPosition().x, 1) << smooth << " it went over the ridge";
+        EXPECT_LT(ball->getGlobalPosition().y, radius - 0.2f) << smooth << " and down the slope";
+    }
+    const size_t steps = std::min(paths[0].size(), paths[1].size());
+    ASSERT_GT(steps, 60u);
+    for (size_t i = 0; i < steps; ++i)
+    {
+        EXPECT_NEAR(paths[1][i].x, paths[0][i].x, skin) << i;
+        EXPECT_NEAR(paths[1][i].y, paths[0][i].y, skin) << i;
     }
 }
