@@ -416,17 +416,6 @@ namespace FeedTests
             return null;
         }
 
-        // The most memory the process held at once since the last reset of the mark (the kernel's
-        // high-water mark of resident memory, in bytes).
-        static long PeakResidentBytes()
-        {
-            foreach (string line in File.ReadAllLines("/proc/self/status"))
-                if (line.StartsWith("VmHWM:", StringComparison.Ordinal))
-                    return long.Parse(line.Substring(6).Trim().Split(' ')[0], System.Globalization.CultureInfo.InvariantCulture) * 1024;
-            Assert.True(false, "the process's status gives its peak resident memory");
-            return 0;
-        }
-
         [CorvaTest]
         public static void PictureHeadersGiveTheClaimedSize()
         {
@@ -460,14 +449,11 @@ namespace FeedTests
             LinkObject pEdge = Poster("PEdge", Native.MakeMaterial(DisplayAndPosterTests.kPictureShader));
             yield return null;
             LogWatch log = new LogWatch();
-            GC.Collect();
-            // Resets the high-water mark to what the process holds now.
-            File.WriteAllText("/proc/self/clear_refs", "5");
-            long before = PeakResidentBytes();
+            long before = PeakMemory.Reset();
             cache.StartLoading();
             foreach (object step in FeedFixture.Until(() => pEdge.texture != null, "the last picture")) yield return step;
             foreach (object step in FeedFixture.Settle()) yield return step;
-            long grown = PeakResidentBytes() - before;
+            long grown = PeakMemory.Peak() - before;
             Assert.True(Logged(log, FeedNames.TooLargePrefix + claiming), "refused as too large");
             Assert.True(pClaim.texture == null, "nothing delivered");
             Assert.True(grown < 64L << 20, "the peak grew by " + grown + " bytes");

@@ -19,7 +19,12 @@
 #endif
 
 #ifdef CORVA_BOUNDED_WATCH_PEAK
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's allocator interface (g++ ships the runtime without its header).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                              void (*freeHook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
 #endif
 
 namespace BoundedMemory
@@ -59,7 +64,7 @@ void OnFree(const volatile void* block)
     if (!g_Watching.load(std::memory_order_relaxed) || !block)
         return;
     // Blocks made before the watch began count as none held; the total may go below zero.
-    g_Held.fetch_sub((long long)__sanitizer_get_allocated_size(const_cast<const void*>(block)), std::memory_order_relaxed);
+    g_Held.fetch_sub((long long)__sanitizer_get_allocated_size(block), std::memory_order_relaxed);
 }
 
 bool InstallHooks()
