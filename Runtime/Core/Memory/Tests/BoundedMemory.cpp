@@ -164,6 +164,10 @@ std::string Run(size_t capBytes, const std::function<std::string()>& hostileCase
     if (WIFSIGNALED(status))
         return result + (result.empty() ? "" : "; ") + "the case died of signal " + std::to_string(WTERMSIG(status)) +
                " under the memory cap of " + std::to_string(capBytes) + " bytes";
+    // The engine's allocation operators end the process with 3 when memory runs out.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return result + (result.empty() ? "" : "; ") + "an allocation failed under the memory cap of " +
+               std::to_string(capBytes) + " bytes (the case's child exited with 3)";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return result + (result.empty() ? "" : "; ") + "the case's child exited with " +
                std::to_string(WEXITSTATUS(status));
