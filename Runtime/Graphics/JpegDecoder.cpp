@@ -2,12 +2,10 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <string>
 
 #include <jpeglib.h>
 
 #include "Runtime/Core/Jpeg/JpegMemorySource.h"
-#include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Graphics/ImageDecodeTarget.h"
 #include "Runtime/Graphics/ImageDecoders.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -31,13 +29,11 @@ bool DecodeRows(jpeg_decompress_struct& info, Texture2D& texture, bool compress,
 {
     jpeg_read_header(&info, TRUE);
     // Starting the decompressor allocates the library's buffers for the claimed size (all of a
-    // progressive image's coefficients): a claim past the texture limit is refused first.
+    // progressive image's coefficients): a claim past the texture limit is refused first, by the
+    // texture's own refusal of the size, which allocates nothing.
     if (info.image_width > (JDIMENSION)Texture2D::kMaxTextureSize || info.image_height > (JDIMENSION)Texture2D::kMaxTextureSize)
     {
-        ErrorStringObject("JPEG image for texture '" + std::string(texture.GetName()) + "' claims " +
-                              std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
-                              " pixels, more than " + std::to_string(Texture2D::kMaxTextureSize) + " a side; not decoded",
-                          texture.GetInstanceID());
+        texture.InitTexture((int)info.image_width, (int)info.image_height, kTexFormatRGB24, 0, 1);
         return false;
     }
     jpeg_start_decompress(&info);

@@ -288,6 +288,8 @@ TEST(SQLitePreferenceStoreTest, AValueLargerThanTheLimitReadsAsAbsentBeforeItIsL
     EXPECT_EQ(sqlite3_column_int64(statement, 0), 67108864) << "the file keeps the value";
     sqlite3_finalize(statement);
     sqlite3_close(database);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::remove((path + suffix).c_str());
 }
 
 TEST(SQLitePreferenceStoreTest, SqlTextInAKeyIsAPlainKey)

@@ -515,7 +515,7 @@ TEST(ImageDecoders, APictureAboveTheLimitNeverWritesIntoTheOldLevel)
 
 // A JPEG header may claim 65,500 pixels a side from a few hundred bytes; for a progressive picture the
 // library would allocate every coefficient of the claim (about 25 GB) when it starts. The claim is
-// refused from the header first, under a memory cap far below it, naming the texture.
+// refused from the header first, under a memory cap far below it, with the texture's own refusal.
 TEST(ImageDecoders, AJpegClaimingMoreThanTheLimitIsRefusedFromItsHeader)
 {
     for (const bool progressive : {false, true})
@@ -545,9 +545,9 @@ TEST(ImageDecoders, AJpegClaimingMoreThanTheLimitIsRefusedFromItsHeader)
                 return "decoded";
             if (texture->GetDataWidth() > 16)
                 return "the texture took the claimed size";
-            return log.Contains("JPEG image for texture 'claiming' claims 65500 x 65500 pixels, more than 10000 a side")
-                       ? std::string()
-                       : "refused without naming the claim";
+            // The texture's own refusal of the size, once: the library never got to allocate for it.
+            return log.Count("Texture has out of range width / height") == 1 ? std::string()
+                                                                               : "refused without the texture's refusal";
         });
         EXPECT_EQ(fault, "");
     }
