@@ -246,13 +246,14 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     const fs::path folder = Scratch("controls-demo-by-hand");
     // Long enough for the work below at the window's own pace; the run is ended once it is done.
     const std::string app = AppCommand(folder, "--frame-time 0.02 --frames 100000", folder / "app.log");
-    // Window points from its top left, as the input file has them.
+    // Points from the window's top left, as the input file has them; the window is the frame's size
+    // (the screen holds it), two pixels a point.
     const auto press = [](int x, int y) {
-        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) +
+        return "xdotool mousemove --window $w " + std::to_string(2 * x) + " " + std::to_string(2 * y) +
                "; sleep 0.3; xdotool mousedown 1; sleep 0.3; ";
     };
     const auto moveTo = [](int x, int y) {
-        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) + "; sleep 0.3; ";
+        return "xdotool mousemove --window $w " + std::to_string(2 * x) + " " + std::to_string(2 * y) + "; sleep 0.3; ";
     };
     const std::string release = "xdotool mouseup 1; sleep 0.5; ";
     const std::string script =
@@ -266,7 +267,7 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     std::string quoted;
     for (char c : script)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x1400x24' sh -c '" +
                                       quoted + "'");
     const std::string log = ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
@@ -280,11 +281,11 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     EXPECT_EQ(log.find("demo: toggle 2"), std::string::npos) << "one click, one step";
     EXPECT_EQ(log.find("demo: clicked Options"), std::string::npos) << "no other button clicked";
 
-    // The window shows the frame at half its size: screen pixel (x, y) from the lower left is window
-    // point (x / 2, (1334 - y) / 2) from the top.
+    // The window shows the frame at its own size: screen pixel (x, y) from the lower left is window
+    // pixel (x, 1334 - y) from the top.
     const Picture window = ReadXwd(folder / "window.xwd");
-    ASSERT_EQ(window.width, 375) << "no window picture: " << run.out;
-    const auto point = [&window](int x, int y) { return window.At(x / 2, (kHeight - y) / 2); };
+    ASSERT_EQ(window.width, 750) << "no window picture: " << run.out;
+    const auto point = [&window](int x, int y) { return window.At(x, kHeight - y); };
     EXPECT_TRUE(Near(point(375 + 55, 700), kToggle[1])) << "the toggle in its second state";
     EXPECT_TRUE(Near(point(375, 520), kKnob)) << "the knob at the bar's middle";
     EXPECT_TRUE(Near(point(250, 520), kSliderFilled)) << "filled left of it";
