@@ -80,7 +80,9 @@ WindowPoint InWindow(const Fit& fit, const std::array<double, 2>& pixel)
 
 std::string WaitForFrame(const fs::path& frames, int frame)
 {
-    return "while [ ! -e " + Quoted(FramePath(frames, frame)) + " ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; ";
+    // At most two minutes: a run that stops making frames fails the checks below instead of hanging.
+    return "i=0; while [ ! -e " + Quoted(FramePath(frames, frame)) + " ] && kill -0 $pid 2>/dev/null && [ $i -lt 2400 ]; do "
+           "i=$((i + 1)); sleep 0.05; done; ";
 }
 
 std::string Click(const WindowPoint& at)
@@ -91,7 +93,8 @@ std::string Click(const WindowPoint& at)
 
 std::string Resize(int width, int height)
 {
-    return "xdotool windowsize $w " + std::to_string(width) + " " + std::to_string(height) + "; i=0; until xwininfo -id $w | "
+    // At the screen's top left, so that the whole window is on it for its picture.
+    return "xdotool windowmove --sync $w 0 0; xdotool windowsize $w " + std::to_string(width) + " " + std::to_string(height) + "; i=0; until xwininfo -id $w | "
            "grep -q 'Width: " + std::to_string(width) + "$' && xwininfo -id $w | grep -q 'Height: " +
            std::to_string(height) + "$' || [ $i -gt 100 ]; do i=$((i + 1)); sleep 0.05; done; ";
 }
@@ -129,8 +132,10 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
                          "while ! xwininfo -id $w | grep -q IsViewable; do sleep 0.05; done; " +
                          WaitForFrame(frames, 2) + "xwininfo -id $w > " + Quoted(folder / "opened.txt") + "; ";
     if (size.throughBadSizes)
+        // Unmapped, the window is minimised (the application goes to the background); mapped again it
+        // is restored, and given the focus back as a window manager would.
         script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; sleep 0.5; "
-                  "xdotool windowmap --sync $w; ";
+                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; ";
     script += Resize(size.width, size.height);
     for (int f : kSlideFrames)
         script += WaitForFrame(frames, f) + Click(slide);
@@ -145,6 +150,14 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
         RunCommand("timeout 400 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1600x1000x24' sh -c '" + quoted + "'");
     const std::string log = ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
+
+    // Through the 1 x 1 and the unmapped window the run went on: to the background and back.
+    if (size.throughBadSizes)
+    {
+        const size_t background = log.find("-> applicationDidEnterBackground()");
+        EXPECT_NE(background, std::string::npos) << log;
+        EXPECT_NE(log.find("-> applicationDidBecomeActive()", background), std::string::npos) << log;
+    }
 
     // It opened at the bundle's pixel size, the screen holding it.
     const std::string opened = ReadText(folder / "opened.txt");
