@@ -210,7 +210,7 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
             }
         best = std::min(best, difference / (double(fit.width) * fit.height * 3));
     }
-    EXPECT_LT(best, 6.0) << "the window's picture is none of the frames scaled into its rectangle";
+    EXPECT_LT(best, 2.0) << "the window's picture is none of the frames scaled into its rectangle";
 }
 
 // Larger than the frame and narrower (bars above and below), square and smaller (bars above and
