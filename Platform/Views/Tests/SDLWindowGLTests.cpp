@@ -94,6 +94,25 @@ struct WindowFixture
         }
         return context->MakeCurrent();
     }
+
+    // A window presenting a shell system surface of the frame's size, cleared to the quadrants, its
+    // framebuffer 0 read back before each swap.
+    void OpenPresenting(int api, int width, int height, int frameW, int frameH)
+    {
+        ASSERT_TRUE(Open(api, width, height)) << error;
+        layer = std::make_unique<GLDrawableLayer>(frameW, frameH);
+        layer->SetWindowPresenter(window.get());
+        window->SetBeforeSwapSink(&beforeSwap);
+        system.Make(*context, *layer);
+    }
+    bool Present()
+    {
+        glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
+        return context->PresentRenderbuffer();
+    }
+    std::unique_ptr<GLDrawableLayer> layer;
+    RecordingSink beforeSwap;
+    SystemSurface system;
 };
 
 void ExpectQuadrants(const RecordingSink& sink)
@@ -119,13 +138,10 @@ void PresentsTheFrameIntoTheWindow(int api)
     HeadlessGLContext probe(api);
     CORVA_REQUIRE_GL(probe);
     WindowFixture f;
-    ASSERT_TRUE(f.Open(api, 64, 48)) << f.error;
-    GLDrawableLayer layer(64, 48);
-    layer.SetWindowPresenter(f.window.get());
-    RecordingSink beforeSwap;
-    f.window->SetBeforeSwapSink(&beforeSwap);
-    SystemSurface system;
-    system.Make(*f.context, layer);
+    f.OpenPresenting(api, 64, 48, 64, 48);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const RecordingSink& beforeSwap = f.beforeSwap;
+    const SystemSurface& system = f.system;
 
     GLuint callerTexture = 0;
     glGenTextures(1, &callerTexture);
@@ -225,15 +241,10 @@ TEST(SDLWindowGLTest, AFrameSmallerThanTheWindowIsScaledToFillIt)
     HeadlessGLContext probe(3);
     CORVA_REQUIRE_GL(probe);
     WindowFixture f;
-    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
-    GLDrawableLayer layer(32, 24);
-    layer.SetWindowPresenter(f.window.get());
-    RecordingSink beforeSwap;
-    f.window->SetBeforeSwapSink(&beforeSwap);
-    SystemSurface system;
-    system.Make(*f.context, layer);
-    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
-    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    f.OpenPresenting(3, 64, 48, 32, 24);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const RecordingSink& beforeSwap = f.beforeSwap;
+    ASSERT_TRUE(f.Present());
     ASSERT_EQ(beforeSwap.width, 64);
     // Away from the seams the doubled frame keeps each quadrant's colour; at the seams the filter
     // mixes them.
@@ -254,18 +265,13 @@ void PresentsAFrameOfAnotherShapeWholeBetweenBars(int api)
     HeadlessGLContext probe(api);
     CORVA_REQUIRE_GL(probe);
     WindowFixture f;
-    ASSERT_TRUE(f.Open(api, 64, 48)) << f.error;
-    GLDrawableLayer layer(32, 32);
-    layer.SetWindowPresenter(f.window.get());
-    RecordingSink beforeSwap;
-    f.window->SetBeforeSwapSink(&beforeSwap);
-    SystemSurface system;
-    system.Make(*f.context, layer);
+    f.OpenPresenting(api, 64, 48, 32, 32);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const RecordingSink& beforeSwap = f.beforeSwap;
     // A clear colour and mask of the device's own, which the bars must leave as they were.
     glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
     glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
-    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
-    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    ASSERT_TRUE(f.Present());
     ASSERT_EQ(beforeSwap.width, 64);
     ASSERT_EQ(beforeSwap.height, 48);
     const auto at = [&](int x, int y) { return &beforeSwap.pixels[(size_t(y) * 64u + size_t(x)) * 4u]; };
@@ -331,20 +337,14 @@ TEST(SDLWindowGLTest, ThePointerMapsThroughTheFitAndA1x1WindowBreaksNothing)
     HeadlessGLContext probe(3);
     CORVA_REQUIRE_GL(probe);
     WindowFixture f;
-    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
-    GLDrawableLayer layer(32, 32);
-    layer.SetWindowPresenter(f.window.get());
-    RecordingSink beforeSwap;
-    f.window->SetBeforeSwapSink(&beforeSwap);
-    SystemSurface system;
-    system.Make(*f.context, layer);
+    f.OpenPresenting(3, 64, 48, 32, 32);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     float x = 0, y = 0;
     // Before any frame: the size asked for, the window's own.
     f.window->WindowToView(32, 24, 100, 100, x, y);
     EXPECT_FLOAT_EQ(x, 50.0f);
     EXPECT_FLOAT_EQ(y, 50.0f);
-    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
-    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    ASSERT_TRUE(f.Present());
     // The square frame 8 columns in: the picture's corners are the view's.
     f.window->WindowToView(8, 0, 100, 100, x, y);
     EXPECT_FLOAT_EQ(x, 0.0f);
@@ -361,15 +361,13 @@ TEST(SDLWindowGLTest, ThePointerMapsThroughTheFitAndA1x1WindowBreaksNothing)
     EXPECT_EQ(w, 1.0f);
     f.window->WindowToView(0, 0, 100, 100, x, y);
     EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
-    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
-    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    ASSERT_TRUE(f.Present());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     SDL_SetWindowSize(SDL_GetWindowFromID(f.window->WindowID()), 32, 32);
-    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
-    ASSERT_TRUE(f.context->PresentRenderbuffer());
-    ASSERT_EQ(beforeSwap.width, 32);
-    ExpectQuadrants(beforeSwap);
+    ASSERT_TRUE(f.Present());
+    ASSERT_EQ(f.beforeSwap.width, 32);
+    ExpectQuadrants(f.beforeSwap);
 }
 
 TEST(SDLWindowGLTest, AForcedLandscapeOnAPortraitWindowSwapsItsSize)
