@@ -416,8 +416,8 @@ bool HaveCommand(const char* name)
 }
 
 // In a window under Xvfb, on a data folder of its own holding the same ROM folder: the same frames as
-// the headless first run, and the X server's picture of the window is one of them scaled to the
-// window's points (each window pixel the average of a 2 x 2 block).
+// the headless first run, and the X server's picture of the window is one of them, at the frame's
+// own size (the screen holds it).
 constexpr int kWindowShown = 60, kWindowFrames = 120;
 
 std::string ArcadeSessionRun::WindowCommand()
@@ -438,7 +438,7 @@ std::string ArcadeSessionRun::WindowCommand()
     std::string quoted;
     for (char c : script)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" + quoted + "'";
+    return "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' sh -c '" + quoted + "'";
 }
 
 TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsThePicture)
@@ -459,17 +459,13 @@ TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShow
     for (int f = shown; f <= frames; ++f)
     {
         const Picture picture = ReadPng(FramePath(folder / "frames", f));
-        ASSERT_EQ(picture.width, window.width * 2) << "window " << window.width << " x " << window.height;
-        ASSERT_EQ(picture.height, window.height * 2) << "window " << window.width << " x " << window.height;
+        ASSERT_EQ(picture.width, window.width) << "window " << window.width << " x " << window.height;
+        ASSERT_EQ(picture.height, window.height) << "window " << window.width << " x " << window.height;
         double difference = 0;
         for (int y = 0; y < window.height; ++y)
             for (int x = 0; x < window.width; ++x)
                 for (int c = 0; c < 3; ++c)
-                {
-                    const int average = (picture.At(2 * x, 2 * y)[c] + picture.At(2 * x + 1, 2 * y)[c] +
-                                         picture.At(2 * x, 2 * y + 1)[c] + picture.At(2 * x + 1, 2 * y + 1)[c] + 2) / 4;
-                    difference += std::abs(average - int(window.At(x, y)[c]));
-                }
+                    difference += std::abs(int(picture.At(x, y)[c]) - int(window.At(x, y)[c]));
         best = std::min(best, difference / (double(window.width) * window.height * 3));
     }
     EXPECT_LT(best, 1.5) << "the window's picture is none of the frames";
