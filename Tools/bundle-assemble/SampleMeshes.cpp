@@ -207,9 +207,10 @@ void FillGeometry(Mesh& mesh, const Geometry& geometry)
 }
 } // namespace
 
-bool FillSampleMesh(Mesh& mesh, const std::string& kind)
+namespace
 {
-    Geometry geometry;
+bool PlainGeometry(const std::string& kind, Geometry& geometry)
+{
     if (kind == "cube")
         geometry = Cube();
     else if (kind == "sphere")
@@ -220,7 +221,77 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
         geometry = Capsule();
     else
         return false;
+    return true;
+}
+
+// v turned by the unit quaternion q (x, y, z, w): v + 2w (u x v) + 2 u x (u x v), u = q's vector.
+Vector3f Turned(const float q[4], const Vector3f& v)
+{
+    const Vector3f u(q[0], q[1], q[2]);
+    const Vector3f t = Cross(u, v) * 2.0f;
+    return v + t * q[3] + Cross(u, t);
+}
+} // namespace
+
+bool FillSampleMesh(Mesh& mesh, const std::string& kind)
+{
+    Geometry geometry;
+    if (!PlainGeometry(kind, geometry))
+        return false;
     FillGeometry(mesh, geometry);
+    mesh.RecalculateBounds();
+    return true;
+}
+
+bool FillPartsMesh(Mesh& mesh, const std::vector<SampleMeshPart>& parts, std::string& error)
+{
+    Geometry whole;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const SampleMeshPart& part = parts[i];
+        Geometry geometry;
+        if (!PlainGeometry(part.kind, geometry))
+        {
+            error = "part " + std::to_string(i) + ": the kind must be \"cube\", \"sphere\", \"quad\" or \"capsule\", got \"" +
+                    part.kind + "\"";
+            return false;
+        }
+        if (part.scale[0] == 0 || part.scale[1] == 0 || part.scale[2] == 0)
+        {
+            error = "part " + std::to_string(i) + ": a scale of zero flattens it to nothing";
+            return false;
+        }
+        const Vector3f scale(part.scale[0], part.scale[1], part.scale[2]);
+        const Vector3f move(part.position[0], part.position[1], part.position[2]);
+        const SInt32 first = SInt32(whole.positions.size());
+        for (size_t v = 0; v < geometry.positions.size(); ++v)
+        {
+            const Vector3f& p = geometry.positions[v];
+            const Vector3f& n = geometry.normals[v];
+            const Vector3f placed = Turned(part.rotation, Vector3f(p.x * scale.x, p.y * scale.y, p.z * scale.z)) + move;
+            const Vector3f normal = Turned(part.rotation, Vector3f(n.x / scale.x, n.y / scale.y, n.z / scale.z));
+            whole.Add(placed, normal / Magnitude(normal), geometry.uvs[v]);
+        }
+        const bool mirrored = scale.x * scale.y * scale.z < 0;
+        for (size_t t = 0; t + 2 < geometry.triangles.size(); t += 3)
+        {
+            whole.triangles.push_back(first + geometry.triangles[t]);
+            whole.triangles.push_back(first + geometry.triangles[mirrored ? t + 2 : t + 1]);
+            whole.triangles.push_back(first + geometry.triangles[mirrored ? t + 1 : t + 2]);
+        }
+        if (whole.positions.size() > 65535)
+        {
+            error = "the parts up to part " + std::to_string(i) + " need " + std::to_string(whole.positions.size()) +
+                    " vertices, more than 16-bit indices reach (65535)";
+            return false;
+        }
+    }
+    if (whole.positions.empty())
+    {
+        error = "there are no parts";
+        return false;
+    }
+    FillGeometry(mesh, whole);
     mesh.RecalculateBounds();
     return true;
 }
