@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Mesh/MeshCombiner.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -207,10 +212,9 @@ void FillGeometry(Mesh& mesh, const Geometry& geometry)
 }
 } // namespace
 
-namespace
+bool FillSampleMesh(Mesh& mesh, const std::string& kind)
 {
-bool PlainGeometry(const std::string& kind, Geometry& geometry)
-{
+    Geometry geometry;
     if (kind == "cube")
         geometry = Cube();
     else if (kind == "sphere")
@@ -221,23 +225,6 @@ bool PlainGeometry(const std::string& kind, Geometry& geometry)
         geometry = Capsule();
     else
         return false;
-    return true;
-}
-
-// v turned by the unit quaternion q (x, y, z, w): v + 2w (u x v) + 2 u x (u x v), u = q's vector.
-Vector3f Turned(const float q[4], const Vector3f& v)
-{
-    const Vector3f u(q[0], q[1], q[2]);
-    const Vector3f t = Cross(u, v) * 2.0f;
-    return v + t * q[3] + Cross(u, t);
-}
-} // namespace
-
-bool FillSampleMesh(Mesh& mesh, const std::string& kind)
-{
-    Geometry geometry;
-    if (!PlainGeometry(kind, geometry))
-        return false;
     FillGeometry(mesh, geometry);
     mesh.RecalculateBounds();
     return true;
@@ -245,55 +232,61 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
 
 bool FillPartsMesh(Mesh& mesh, const std::vector<SampleMeshPart>& parts, std::string& error)
 {
-    Geometry whole;
-    for (size_t i = 0; i < parts.size(); ++i)
-    {
-        const SampleMeshPart& part = parts[i];
-        Geometry geometry;
-        if (!PlainGeometry(part.kind, geometry))
-        {
-            error = "part " + std::to_string(i) + ": the kind must be \"cube\", \"sphere\", \"quad\" or \"capsule\", got \"" +
-                    part.kind + "\"";
-            return false;
-        }
-        if (part.scale[0] == 0 || part.scale[1] == 0 || part.scale[2] == 0)
-        {
-            error = "part " + std::to_string(i) + ": a scale of zero flattens it to nothing";
-            return false;
-        }
-        const Vector3f scale(part.scale[0], part.scale[1], part.scale[2]);
-        const Vector3f move(part.position[0], part.position[1], part.position[2]);
-        const SInt32 first = SInt32(whole.positions.size());
-        for (size_t v = 0; v < geometry.positions.size(); ++v)
-        {
-            const Vector3f& p = geometry.positions[v];
-            const Vector3f& n = geometry.normals[v];
-            const Vector3f placed = Turned(part.rotation, Vector3f(p.x * scale.x, p.y * scale.y, p.z * scale.z)) + move;
-            const Vector3f normal = Turned(part.rotation, Vector3f(n.x / scale.x, n.y / scale.y, n.z / scale.z));
-            whole.Add(placed, normal / Magnitude(normal), geometry.uvs[v]);
-        }
-        const bool mirrored = scale.x * scale.y * scale.z < 0;
-        for (size_t t = 0; t + 2 < geometry.triangles.size(); t += 3)
-        {
-            whole.triangles.push_back(first + geometry.triangles[t]);
-            whole.triangles.push_back(first + geometry.triangles[mirrored ? t + 2 : t + 1]);
-            whole.triangles.push_back(first + geometry.triangles[mirrored ? t + 1 : t + 2]);
-        }
-        if (whole.positions.size() > 65535)
-        {
-            error = "the parts up to part " + std::to_string(i) + " need " + std::to_string(whole.positions.size()) +
-                    " vertices, more than 16-bit indices reach (65535)";
-            return false;
-        }
-    }
-    if (whole.positions.empty())
+    if (parts.empty())
     {
         error = "there are no parts";
         return false;
     }
-    FillGeometry(mesh, whole);
-    mesh.RecalculateBounds();
-    return true;
+    // One mesh of each plain kind the parts name, combined through the parts' placements by the
+    // engine's own combiner, which takes normals through the inverse transpose and turns a mirrored
+    // part's triangles round. The kinds' meshes are the tool's scratch: made here, destroyed here.
+    std::map<std::string, Mesh*> kinds;
+    auto release = [&kinds]() {
+        for (auto& kind : kinds)
+            DestroySingleObject(kind.second);
+    };
+    std::vector<CombineInstance> instances;
+    size_t vertices = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const SampleMeshPart& part = parts[i];
+        Mesh*& kind = kinds[part.kind];
+        if (kind == nullptr)
+        {
+            kind = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemGeometry, kCreateAndRegister));
+            kind->SetName(part.kind.c_str());
+            if (!FillSampleMesh(*kind, part.kind))
+            {
+                release();
+                error = "part " + std::to_string(i) + " is of no plain kind: \"" + part.kind + "\"";
+                return false;
+            }
+        }
+        if (part.scale[0] == 0 || part.scale[1] == 0 || part.scale[2] == 0)
+        {
+            release();
+            error = "part " + std::to_string(i) + " has a scale of zero, which flattens it to nothing";
+            return false;
+        }
+        vertices += kind->GetVertexCount();
+        CombineInstance instance;
+        instance.mesh = kind;
+        instance.transform.SetTRS(Vector3f(part.position[0], part.position[1], part.position[2]),
+                                  Quaternionf(part.rotation[0], part.rotation[1], part.rotation[2], part.rotation[3]),
+                                  Vector3f(part.scale[0], part.scale[1], part.scale[2]));
+        instances.push_back(instance);
+    }
+    if (vertices > 65535)
+    {
+        release();
+        error = "the parts need " + std::to_string(vertices) + " vertices, more than 16-bit indices reach (65535)";
+        return false;
+    }
+    const bool combined = Mesh::CombineMeshes(instances.data(), instances.size(), mesh, true, true);
+    release();
+    if (!combined)
+        error = "the engine's mesh combiner refused the parts";
+    return combined;
 }
 
 bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind)

@@ -33,8 +33,8 @@ struct SampleMeshPart
     float scale[3] = {1, 1, 1};
 };
 
-// The parts' geometry in one submesh, so that one renderer draws them all: each vertex through its
-// part's placement, each normal through the inverse of its scale and the turn (made unit again), a
-// mirroring scale's triangles turned round so that they still face outwards. False with why when a
-// part's kind is no plain kind, a scale is zero, or the parts need more vertices than 16-bit indices reach.
+// The parts in one submesh, so that one renderer draws them all: the kinds' meshes combined
+// through the parts' placements by the engine's mesh combiner (normals through the inverse of the
+// scale and the turn, a mirroring part's triangles turned round). False with why when a part's
+// kind is no plain kind, a scale is zero, or the parts need more vertices than 16-bit indices reach.
 bool FillPartsMesh(Mesh& mesh, const std::vector<SampleMeshPart>& parts, std::string& error);

@@ -503,7 +503,7 @@ private:
         constexpr size_t kLargestPicture = 1024 * 1024;
         if (!ReadPngRGBA(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kLargestPicture, rows, width,
                          height, why))
-            return m_Description.Fail(where + ".picture", path.string() + " is no picture the tool reads: " + why);
+            return m_Description.Fail(where + ".picture", "is no PNG picture the tool reads: " + path.string() + ": " + why);
         if (width > 1024 || height > 1024)
             return m_Description.Fail(where + ".picture", path.string() + " is " + std::to_string(width) + " x " +
                                                               std::to_string(height) + ", more than 1024 a side");
@@ -740,7 +740,7 @@ private:
             mesh->SetName(name.c_str());
             std::string why;
             if (!FillPartsMesh(*mesh, parts, why))
-                return m_Description.Fail(where, why);
+                return m_Description.Fail(where + ".parts", why);
             m_Meshes[name] = mesh;
         }
         return true;
