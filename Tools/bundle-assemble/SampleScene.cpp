@@ -505,8 +505,8 @@ private:
                          height, why))
             return m_Description.Fail(where + ".picture", "is no PNG picture the tool reads: " + path.string() + ": " + why);
         if (width > 1024 || height > 1024)
-            return m_Description.Fail(where + ".picture", path.string() + " is " + std::to_string(width) + " x " +
-                                                              std::to_string(height) + ", more than 1024 a side");
+            return m_Description.Fail(where + ".picture", "is " + std::to_string(width) + " x " + std::to_string(height) +
+                                                              ", more than 1024 a side: " + path.string());
         std::vector<UInt8> pixels(rows.size());
         const size_t stride = size_t(width) * 4;
         for (int y = 0; y < height; ++y)
