@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Mesh/MeshCombiner.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -223,6 +228,65 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
     FillGeometry(mesh, geometry);
     mesh.RecalculateBounds();
     return true;
+}
+
+bool FillPartsMesh(Mesh& mesh, const std::vector<SampleMeshPart>& parts, std::string& error)
+{
+    if (parts.empty())
+    {
+        error = "there are no parts";
+        return false;
+    }
+    // One mesh of each plain kind the parts name, combined through the parts' placements by the
+    // engine's own combiner, which takes normals through the inverse transpose and turns a mirrored
+    // part's triangles round. The kinds' meshes are the tool's scratch: made here, destroyed here.
+    std::map<std::string, Mesh*> kinds;
+    auto release = [&kinds]() {
+        for (auto& kind : kinds)
+            DestroySingleObject(kind.second);
+    };
+    std::vector<CombineInstance> instances;
+    size_t vertices = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const SampleMeshPart& part = parts[i];
+        Mesh*& kind = kinds[part.kind];
+        if (kind == nullptr)
+        {
+            kind = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemGeometry, kCreateAndRegister));
+            kind->SetName(part.kind.c_str());
+            if (!FillSampleMesh(*kind, part.kind))
+            {
+                release();
+                error = "part " + std::to_string(i) + " is of no plain kind: \"" + part.kind + "\"";
+                return false;
+            }
+        }
+        if (part.scale[0] == 0 || part.scale[1] == 0 || part.scale[2] == 0)
+        {
+            release();
+            error = "part " + std::to_string(i) + " has a scale of zero, which flattens it to nothing";
+            return false;
+        }
+        vertices += kind->GetVertexCount();
+        CombineInstance instance;
+        instance.mesh = kind;
+        instance.transform.SetTRS(Vector3f(part.position[0], part.position[1], part.position[2]),
+                                  Quaternionf(part.rotation[0], part.rotation[1], part.rotation[2], part.rotation[3]),
+                                  Vector3f(part.scale[0], part.scale[1], part.scale[2]));
+        instances.push_back(instance);
+    }
+    if (vertices > 65535)
+    {
+        release();
+        error = "the parts need " + std::to_string(vertices) + " vertices, more than 16-bit indices reach (65535)";
+        return false;
+    }
+    const bool combined = Mesh::CombineMeshes(instances.data(), instances.size(), mesh, true, true);
+    release();
+    if (!combined)
+        error = "the engine's mesh combiner refused the parts";
+    return combined;
 }
 
 bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind)

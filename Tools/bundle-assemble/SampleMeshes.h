@@ -14,6 +14,7 @@
 //             the first bone's the rest (the heavier first)
 
 #include <string>
+#include <vector>
 
 class Mesh;
 
@@ -21,3 +22,19 @@ class Mesh;
 // left as it was.
 bool FillSampleMesh(Mesh& mesh, const std::string& kind);
 bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind);
+
+// A part of a mesh built from parts: a plain kind placed in the mesh's space, scaled first, then
+// turned (a unit quaternion x, y, z, w), then moved.
+struct SampleMeshPart
+{
+    std::string kind;
+    float position[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};
+    float scale[3] = {1, 1, 1};
+};
+
+// The parts in one submesh, so that one renderer draws them all: the kinds' meshes combined
+// through the parts' placements by the engine's mesh combiner (normals through the inverse of the
+// scale and the turn, a mirroring part's triangles turned round). False with why when a part's
+// kind is no plain kind, a scale is zero, or the parts need more vertices than 16-bit indices reach.
+bool FillPartsMesh(Mesh& mesh, const std::vector<SampleMeshPart>& parts, std::string& error);

@@ -50,6 +50,7 @@
 #include "Runtime/Graphics/ImageDecoders.h"
 #include "Runtime/Graphics/ImageEncoders.h"
 #include "Runtime/Graphics/ImageReference.h"
+#include "Runtime/Graphics/PngFile.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -231,7 +232,7 @@ public:
                 return m_Description.Fail("disableAudio", "must be true or false");
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
-        if (!Textures(root) || !Materials(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
+        if (!Textures(root) || !Materials(root) || !Meshes(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
             !Clips(root) || !AnimationClips(root) || !AnimatorClips(root) || !AnimatorControllers(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Avatars(root) || !Navigation(root) || !ScriptFieldValues() ||
             !PhysicsSettings(root, scene.physics))
             return false;
@@ -330,6 +331,12 @@ private:
             if (entry.is_object() && entry.contains("bitmapFont"))
             {
                 if (!FontTexture(entry, where))
+                    return false;
+                continue;
+            }
+            if (entry.is_object() && entry.contains("picture"))
+            {
+                if (!PictureFileTexture(entry, where))
                     return false;
                 continue;
             }
@@ -472,6 +479,39 @@ private:
         if (!DrawTextPicture(request, pixels, why))
             return m_Description.Fail(where, why);
         return true;
+    }
+
+    // {"name", "picture": "<PNG file of the source folder>"}: the picture as it shows, upright. The
+    // file's rows run from the top down and the engine's from the bottom up, so the file's first row
+    // is the texture's last: the flip a picture's upload into a texture makes.
+    bool PictureFileTexture(const json& entry, const std::string& where)
+    {
+        std::string name, file;
+        if (!m_Description.Text(entry, "name", where, name) || !m_Description.Text(entry, "picture", where, file))
+            return false;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
+        fs::path path;
+        std::string bytes;
+        if (!SourceFile(m_Source, file, path))
+            return m_Description.Fail(where + ".picture", "must name a file inside the source folder, got '" + file + "'");
+        if (!ReadText(path, bytes))
+            return m_Description.Fail(where + ".picture", "names " + path.string() + ", which cannot be read");
+        std::vector<uint8_t> rows;
+        int width = 0, height = 0;
+        std::string why;
+        constexpr size_t kLargestPicture = 1024 * 1024;
+        if (!ReadPngRGBA(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kLargestPicture, rows, width,
+                         height, why))
+            return m_Description.Fail(where + ".picture", "is no PNG picture the tool reads: " + path.string() + ": " + why);
+        if (width > 1024 || height > 1024)
+            return m_Description.Fail(where + ".picture", "is " + std::to_string(width) + " x " + std::to_string(height) +
+                                                              ", more than 1024 a side: " + path.string());
+        std::vector<UInt8> pixels(rows.size());
+        const size_t stride = size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&rows[size_t(height - 1 - y) * stride], stride, &pixels[size_t(y) * stride]);
+        return PictureTexture(where, name, width, height, pixels);
     }
 
     // {"name", "disc": {"size", "inner", "outer"}, "ink": [r, g, b, a], "paper": [r, g, b, a]}: a disc
@@ -659,6 +699,70 @@ private:
                 }
             m_Materials[name] = material;
         }
+        return true;
+    }
+
+    // {"name", "parts": [{"kind": "cube" | "sphere" | "quad" | "capsule", "position", "rotation", "scale"}]}:
+    // a mesh of the plain kinds placed together (SampleMeshes.h), which objects name as their "mesh".
+    bool Meshes(const json& root)
+    {
+        const json& meshes = List(root, "meshes");
+        if (!meshes.is_array())
+            return m_Description.Fail("meshes", "must be a list");
+        for (size_t i = 0; i < meshes.size(); ++i)
+        {
+            const std::string where = "meshes[" + std::to_string(i) + "]";
+            const json& entry = meshes[i];
+            std::string name;
+            if (!m_Description.Text(entry, "name", where, name))
+                return false;
+            for (const char* kind : {"cube", "sphere", "quad", "capsule", "none", "empty"})
+                if (name == kind)
+                    return m_Description.Fail(where + ".name", "must not be a kind the tool builds itself, got \"" + name + "\"");
+            if (name.empty() || m_Meshes.count(name) != 0)
+                return m_Description.Fail(where + ".name", "must be a name no other mesh has, got '" + name + "'");
+            if (!entry.contains("parts") || !entry["parts"].is_array())
+                return m_Description.Fail(where + ".parts", "must be a list of parts");
+            std::vector<SampleMeshPart> parts;
+            for (size_t p = 0; p < entry["parts"].size(); ++p)
+            {
+                const std::string at = where + ".parts[" + std::to_string(p) + "]";
+                const json& described = entry["parts"][p];
+                SampleMeshPart part;
+                if (!m_Description.Text(described, "kind", at, part.kind) ||
+                    (described.contains("position") && !m_Description.Floats(described["position"], at + ".position", 3, part.position)) ||
+                    (described.contains("scale") && !m_Description.Floats(described["scale"], at + ".scale", 3, part.scale)) ||
+                    (described.contains("rotation") && !RotationFrom(described["rotation"], at + ".rotation", part.rotation)))
+                    return false;
+                parts.push_back(part);
+            }
+            auto* mesh = Asset<Mesh>(kMemGeometry);
+            mesh->SetName(name.c_str());
+            std::string why;
+            if (!FillPartsMesh(*mesh, parts, why))
+                return m_Description.Fail(where + ".parts", why);
+            m_Meshes[name] = mesh;
+        }
+        return true;
+    }
+
+    // {"axis": [x, y, z], "degrees"} as a unit quaternion (x, y, z, w).
+    bool RotationFrom(const json& rotation, const std::string& where, float quaternion[4])
+    {
+        float axis[3] = {0, 1, 0}, degrees = 0;
+        if (!rotation.is_object() || !rotation.contains("axis") ||
+            !m_Description.Floats(rotation["axis"], where + ".axis", 3, axis) ||
+            !m_Description.Number(rotation, "degrees", where, degrees))
+            return m_Description.Fail(where, "must be an axis and degrees");
+        const double length = std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] + double(axis[2]) * axis[2]);
+        if (length == 0.0)
+            return m_Description.Fail(where + ".axis", "must not be zero");
+        const double half = double(degrees) * 3.14159265358979323846 / 360.0;
+        const double s = std::sin(half) / length;
+        quaternion[0] = float(axis[0] * s);
+        quaternion[1] = float(axis[1] * s);
+        quaternion[2] = float(axis[2] * s);
+        quaternion[3] = float(std::cos(half));
         return true;
     }
 
@@ -1111,26 +1215,15 @@ private:
 
     bool Placement(const json& entry, const std::string& where, Transform& transform)
     {
-        float position[3] = {0, 0, 0}, scale[3] = {1, 1, 1}, axis[3] = {0, 1, 0}, degrees = 0;
+        float position[3] = {0, 0, 0}, scale[3] = {1, 1, 1}, turn[4] = {0, 0, 0, 1};
         if (entry.contains("position") && !m_Description.Floats(entry["position"], where + ".position", 3, position))
             return false;
         if (entry.contains("scale") && !m_Description.Floats(entry["scale"], where + ".scale", 3, scale))
             return false;
-        if (entry.contains("rotation"))
-        {
-            const json& rotation = entry["rotation"];
-            if (!rotation.is_object() || !rotation.contains("axis") ||
-                !m_Description.Floats(rotation["axis"], where + ".rotation.axis", 3, axis) ||
-                !m_Description.Number(rotation, "degrees", where + ".rotation", degrees))
-                return m_Description.Fail(where + ".rotation", "must be an axis and degrees");
-        }
-        const double length = std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] + double(axis[2]) * axis[2]);
-        if (length == 0.0)
-            return m_Description.Fail(where + ".rotation.axis", "must not be zero");
-        const double half = double(degrees) * 3.14159265358979323846 / 360.0;
-        const double s = std::sin(half) / length;
+        if (entry.contains("rotation") && !RotationFrom(entry["rotation"], where + ".rotation", turn))
+            return false;
         transform.SetLocalPosition(Vector3f(position[0], position[1], position[2]));
-        transform.SetLocalRotation(Quaternionf(float(axis[0] * s), float(axis[1] * s), float(axis[2] * s), float(std::cos(half))));
+        transform.SetLocalRotation(Quaternionf(turn[0], turn[1], turn[2], turn[3]));
         transform.SetLocalScale(Vector3f(scale[0], scale[1], scale[2]));
         return true;
     }
@@ -1864,7 +1957,7 @@ private:
             mesh = Asset<Mesh>(kMemGeometry);
             mesh->SetName(kind.c_str());
             if (!FillSampleMesh(*mesh, kind))
-                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\" or \"empty\", got \"" + kind + "\"");
+                return m_Description.Fail(where + ".mesh", "must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\", \"empty\" or a mesh of \"meshes\", got \"" + kind + "\"");
         }
         auto* filter = SceneObject<MeshFilter>(kMemRenderer);
         gameObject.AddComponentInternal(*filter);
