@@ -6,13 +6,30 @@ using CorvaEngine;
 
 public partial class FrontEndActions
 {
+    // The tour panel's play: a focused cabinet starts its game; any other selection (a mini-game) is
+    // played as the prompt's button plays it.
     public void PlayFocusedCabinet()
     {
         ParamEvent(46);
         GameUtils.UseDefaultCabinetVariant = true;
         CameraTouchController focus = FocusController();
-        if (focus != null)
+        if (focus == null)
+            return;
+        if (focus.selectedObject != null && !focus.SelectedIsCabinet())
+            PlaySelected();
+        else
             focus.LaunchSelectedCabinet();
+    }
+
+    // The prompt's buttons: the camera flies in to the selection, which the prompt (the heads-up
+    // the button is on) gives way to first, as playing asks for no heads-up over the view.
+    public void PlaySelected()
+    {
+        CameraTouchController focus = FocusController();
+        if (focus == null || focus.selectedObject == null || focus.closeUpActive)
+            return;
+        focus.DestroyHud();
+        focus.PlaySelected();
     }
 
     public void LaunchFocusedCabinet()

@@ -8,6 +8,9 @@ public partial class CameraTouchController
     {
         if (hud != null || selectedObject == null)
             return;
+        // A mini-game left out of the room (its object lacks a part) is not played.
+        if (!MiniGameBase.Playable(selectedObject.GetComponent<ActivatableObject>()))
+            return;
         selectedTouchable = selectedObject.GetComponent<ActivatableObject>();
         ArcadeSceneController controller = ArcadeSceneController.Instance;
         string key = selectedTouchable == null ? string.Empty : selectedTouchable.leaderboardKey;
