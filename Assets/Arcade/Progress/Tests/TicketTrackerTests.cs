@@ -131,11 +131,11 @@ namespace ProgressTests
             tracker.ticketTotal = 500;
             tracker.RecordScore(20, "HoopGame");
             Native.ClearCapturedLog();
-            ScoreRecordKeeper.Instance.RecordScore(-40, "HoopGame");
+            ScoreRecordKeeper.Instance.RecordScore(-60, "HoopGame");
             Assert.Equal(525L, tracker.ticketTotal, "the total is not lowered");
             Assert.Equal(20, tracker.GetBestScore("HoopGame"), "the best score stays");
-            Assert.Equal(1, LogCount("the negative score -40 in HoopGame is refused"), "one warning naming the game");
-            Assert.Equal(0, LogCount("Tickets: score -40"), "nothing else of the score is logged");
+            Assert.Equal(1, LogCount("the negative score -60 in HoopGame is refused"), "one warning naming the game");
+            Assert.Equal(0, LogCount("Tickets: score -60"), "nothing else of the score is logged");
             Sleep(tracker);
         }
 
