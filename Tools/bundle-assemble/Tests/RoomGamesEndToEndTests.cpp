@@ -41,7 +41,7 @@ using namespace EndToEnd;
 namespace
 {
 constexpr double kFrameTime = 1.0 / 30.0;
-constexpr int kFrames = 3300;
+constexpr int kFrames = 3430;
 constexpr int kSecondRunFrames = 8;
 constexpr const char* kPlayer = "arcade-player";
 // The screen in points (the script's coordinates) and pixels.
@@ -69,6 +69,12 @@ constexpr int kPuckArrival = 2620;
 constexpr int kPuckPlay = 2650;
 constexpr int kPuckStart = 2750;
 constexpr int kPuckPress = 2755;
+// After the puck table's seven goals: back to the tour, free walk at the puck table's stop, 30
+// frames of walking backwards (the move pad pulled back, away from the table), and the tour again.
+constexpr int kPuckLeave = 3270;
+constexpr int kWalkSwitch = 3310;
+constexpr int kWalkKeys = 3330, kWalkFrames = 30;
+constexpr int kTourSwitch = 3400;
 
 // The hoop game's rule and the engine's physics (the room's gravity and fixed step).
 constexpr double kStep = 0.02;
@@ -333,23 +339,39 @@ protected:
         script += Click(leave, kHoopLeave);
         for (int leg = 0; leg < 2; ++leg)
             script += Key("Right", kPuckArrival - 20 + 20 * leg);
-        // The puck table from the tour panel's play; the paddle taken at the table's centre's
-        // x + 1.0 and 0.1 off the long axis, moved onto it (further than a tap's reach) and left
-        // there, 0.25 before the puck's serving spot.
+        // The puck table from the tour panel's play; the paddle taken 0.25 before the puck's
+        // serving spot and 0.1 off the long axis, moved onto it (further than a tap's reach) and
+        // left there. The spot is 0.1 before the goal line: a served push (at most 1 a second, in
+        // any direction) drifts the struck puck less than the goal mouth's half width on its way.
+        const double serve = VecOf(Named(Game(room, "PuckTable")["children"], "PuckTablePuck")["position"]).x;
+        const double rest = serve - 0.25;
         script += Click(tourPlay, kPuckPlay) + Click(start, kPuckStart) +
-                  Drag({TablePoint(room, 1.0, 0.1, puckSize), TablePoint(room, 1.0, 0.05, puckSize), TablePoint(room, 1.0, 0.0, puckSize)},
+                  Drag({TablePoint(room, rest, 0.1, puckSize), TablePoint(room, rest, 0.05, puckSize), TablePoint(room, rest, 0.0, puckSize)},
                        kPuckPress);
+        const Point walk = PrefabButton(room, "TourPanel", "TourWalkButton", holder);
+        const Point backToTour = PrefabButton(room, "FreeWalkPanel", "TourButton", holder);
+        // The move pad (its picture's inset in pixels from the screen's lower left) pulled back from
+        // its centre and held.
+        const json& inset = Named(Named(room["prefabs"], "WalkPads")["children"], "MovePad")["guiTexture"]["pixelInset"];
+        const Point pad{int(std::lround((inset[0].get<double>() + inset[2].get<double>() / 2) * kPointsPerPixel)),
+                        int(std::lround((kScreen.height - inset[1].get<double>() - inset[3].get<double>() / 2) * kPointsPerPixel))};
+        script += Click(leave, kPuckLeave) + Click(walk, kWalkSwitch) +
+                  std::to_string(kWalkKeys - 1) + " mouse-move" + At(pad) + std::to_string(kWalkKeys) + " mouse-down" + At(pad) +
+                  std::to_string(kWalkKeys + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) + std::to_string(kWalkKeys + 2) +
+                  " mouse-move" + At(Point{pad.x, pad.y + 20}) + std::to_string(kWalkKeys + kWalkFrames) + " mouse-up" +
+                  At(Point{pad.x, pad.y + 20}) + Click(backToTour, kTourSwitch);
         std::ofstream(s_Folder / "input.txt", std::ios::binary) << script;
         const fs::path data = s_Folder / "data";
         fs::create_directories(data);
         for (int run = 0; run < 2; ++run)
         {
             const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
+            fs::create_directories(out);
             s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --frame-time " +
                                      std::to_string(kFrameTime) + " --frames " + std::to_string(run == 0 ? kFrames : kSecondRunFrames) +
                                      (run == 0 ? " --input " + Quoted(s_Folder / "input.txt") : std::string()) +
-                                     " --log " + Quoted(out.string() + ".log"));
+                                     (run == 0 ? " --png " + Quoted(out) : std::string()) + " --log " + Quoted(out.string() + ".log"));
             s_Logs[run] = ReadText(out.string() + ".log");
         }
         s_Prefs = data / "Corva" / "Library" / "PlayerPrefs.sqlite";
@@ -419,5 +441,59 @@ TEST_F(RoomGamesRun, TheTicketTotalIsTheSumOfTheRatedAwardsAndTheServiceHoldsEac
     EXPECT_NE(s_Logs[1].find("Tickets: signed in as " + std::string(kPlayer) + " with " + std::to_string(tickets) + " tickets"),
               std::string::npos)
         << s_Logs[1];
+}
+
+// The puck table's ice (its plain colour) in a frame: how many pixels show it.
+int IcePixels(const Picture& frame)
+{
+    const json room = Room();
+    const json& ice = Named(room["materials"], "GameIce")["colors"]["_Color"];
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const unsigned char* p = frame.At(x, y);
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(p[c] - std::lround(ice[c].get<double>() * 255.0)) <= 2;
+            count += same ? 1 : 0;
+        }
+    return count;
+}
+
+// Free walk and back at the puck table's stop: the tour panel's walk button gives the free-walk
+// panel (its tour button where the walk button was) and the move pad; the pad pulled back walks
+// the rig away from the table for a second, the table seen from further away; the tour button
+// snaps the view back to the stop.
+TEST_F(RoomGamesRun, FreeWalkWalksTheRigAndTheTourButtonBringsTheStopBack)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const fs::path frames = s_Folder / "run1";
+    const Picture tour = ReadPng(FramePath(frames, kWalkSwitch - 5));
+    const Picture walking = ReadPng(FramePath(frames, kWalkKeys - 5));
+    const Picture walked = ReadPng(FramePath(frames, kWalkKeys + kWalkFrames + 10));
+    const Picture back = ReadPng(FramePath(frames, kTourSwitch + 10));
+    ASSERT_EQ(tour.width, kScreen.width);
+    const int atStop = IcePixels(tour), beforeWalk = IcePixels(walking), afterWalk = IcePixels(walked), again = IcePixels(back);
+    // The table stands before the stop's view, partly under the sprite plane's buttons.
+    ASSERT_GT(atStop, 1000) << "the table in the stop's view";
+    // The walker settles on the floor (its controller's skin) as free walk starts.
+    EXPECT_NEAR(beforeWalk, atStop, atStop * 0.3) << "free walk starts at the stop's pose";
+    EXPECT_LT(afterWalk, atStop / 4) << "walked away from the table";
+    EXPECT_NEAR(again, atStop, atStop * 0.02) << "the tour's view of the stop again";
+    // The panels' buttons at one place: the walk button's face, then the tour button's.
+    const json room = Room();
+    const Point button = PrefabButton(room, "TourPanel", "TourWalkButton", Vec3{1000, 0, 0});
+    int differing = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -40; dx <= 40; ++dx)
+        {
+            const unsigned char* a = tour.At(int(button.x / kPointsPerPixel) + dx, int(button.y / kPointsPerPixel) + dy);
+            const unsigned char* b = walking.At(int(button.x / kPointsPerPixel) + dx, int(button.y / kPointsPerPixel) + dy);
+            const unsigned char* c = back.At(int(button.x / kPointsPerPixel) + dx, int(button.y / kPointsPerPixel) + dy);
+            differing += (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ? 1 : 0;
+            EXPECT_TRUE(a[0] == c[0] && a[1] == c[1] && a[2] == c[2]) << "the walk button again at " << dx << " " << dy;
+        }
+    EXPECT_GT(differing, 100) << "the tour button's face in free walk";
 }
 } // namespace
