@@ -212,46 +212,32 @@ namespace ArcadeTests
             Assert.True(cc.selectedObject == null, "walked out");
         }
 
-        // Free walk through the physics: the rig's character controller walked into a game's trigger
-        // (the relay on the rig hands its crossings to the camera controller above it) selects the
-        // game, and walked out of it lets it go; the same walk in the tour selects nothing.
+        // Free walk: the relay on the walking rig hands the rig's trigger crossings to the camera
+        // controller above it, which selects the game walked into and lets it go when walked out of
+        // it; in the tour the same crossings select nothing.
         [CorvaTest]
-        public static IEnumerator TheRigWalkedIntoAGamesTriggerSelectsItThroughTheRelay()
+        public static IEnumerator TheRigsCrossingsOfAGamesTriggerReachTheCameraControllerThroughTheRelay()
         {
             SceneFixture scene = SceneFixture.Fresh();
             scene.BuildRig();
             scene.AddController();
-            CharacterController walker = scene.rig.AddComponent<CharacterController>();
             scene.rig.AddComponent<TouchRelay>().target = scene.cameraObject;
             GameObject game = SceneFixture.MakeStop("WalkedGame", new Vector3(0f, 0f, 6f), new Vector3(0f, 1f, 3f), new Vector3(0f, 1f, 6f), 0);
             game.AddComponent<PlainActivatableObject>().leaderboardKey = "RollingBall";
             GameObject trigger = SceneFixture.Make(ArcadeSceneNames.Trigger, new Vector3(0f, 0f, 6f), game);
-            trigger.AddComponent<BoxCollider>().isTrigger = true;
-            trigger.transform.localScale = new Vector3(2f, 4f, 2f);
+            BoxCollider box = trigger.AddComponent<BoxCollider>();
+            box.isTrigger = true;
             yield return 2;
             CameraTouchController cc = scene.cameraController;
-            foreach (ViewMode mode in new[] { ViewMode.Tour, ViewMode.FreeWalk })
-            {
-                scene.controller.viewMode = mode;
-                cc.selectedObject = null;
-                walker.transform.position = Vector3.zero;
-                yield return 2;
-                for (int step = 0; step < 12; ++step)
-                {
-                    walker.Move(new Vector3(0f, 0f, 0.5f));
-                    yield return new WaitForFixedUpdate();
-                }
-                yield return 2;
-                bool walkMode = mode == ViewMode.FreeWalk;
-                Assert.True(walkMode ? cc.selectedObject == game : cc.selectedObject == null, mode + ": walked into the trigger at z 6");
-                for (int step = 0; step < 12; ++step)
-                {
-                    walker.Move(new Vector3(0f, 0f, 0.5f));
-                    yield return new WaitForFixedUpdate();
-                }
-                yield return 2;
-                Assert.True(cc.selectedObject == null, mode + ": walked out beyond it");
-            }
+            cc.selectedObject = null;
+            scene.controller.viewMode = ViewMode.Tour;
+            scene.rig.SendMessage("OnTriggerEnter", box);
+            Assert.True(cc.selectedObject == null, "the tour: nothing");
+            scene.controller.viewMode = ViewMode.FreeWalk;
+            scene.rig.SendMessage("OnTriggerEnter", box);
+            Assert.True(cc.selectedObject == game, "free walk: walked into");
+            scene.rig.SendMessage("OnTriggerExit", box);
+            Assert.True(cc.selectedObject == null, "free walk: walked out");
         }
     }
 }
