@@ -32,12 +32,7 @@ namespace ProgressTests
 
         static bool LogContains(string text)
         {
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    return true;
-            }
-            return false;
+            return LogCount(text) > 0;
         }
 
         [CorvaTest]
