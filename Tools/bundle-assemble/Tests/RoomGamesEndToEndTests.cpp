@@ -41,7 +41,7 @@ using namespace EndToEnd;
 namespace
 {
 constexpr double kFrameTime = 1.0 / 30.0;
-constexpr int kFrames = 3430;
+constexpr int kFrames = 3280;
 constexpr int kSecondRunFrames = 8;
 constexpr const char* kPlayer = "arcade-player";
 // The screen in points (the script's coordinates) and pixels.
@@ -69,12 +69,14 @@ constexpr int kPuckArrival = 2620;
 constexpr int kPuckPlay = 2650;
 constexpr int kPuckStart = 2750;
 constexpr int kPuckPress = 2755;
-// After the puck table's seven goals: back to the tour, free walk at the puck table's stop, 30
-// frames of walking backwards (the move pad pulled back, away from the table), and the tour again.
-constexpr int kPuckLeave = 3270;
-constexpr int kWalkSwitch = 3310;
-constexpr int kWalkKeys = 3330, kWalkFrames = 30;
-constexpr int kTourSwitch = 3400;
+// A run of its own, with its frames written, for free walk: the slides and the enter, eight legs to
+// the puck table's stop, free walk there, 30 frames of walking backwards (the move pad pulled back,
+// away from the table), and the tour again.
+constexpr int kWalkRunFrames = 420;
+constexpr int kWalkLegs = 8;
+constexpr int kWalkSwitch = 300;
+constexpr int kWalkKeys = 320, kWalkFrames = 30;
+constexpr int kTourSwitch = 390;
 
 // The hoop game's rule and the engine's physics (the room's gravity and fixed step).
 constexpr double kStep = 0.02;
@@ -355,23 +357,33 @@ protected:
         const json& inset = Named(Named(room["prefabs"], "WalkPads")["children"], "MovePad")["guiTexture"]["pixelInset"];
         const Point pad{int(std::lround((inset[0].get<double>() + inset[2].get<double>() / 2) * kPointsPerPixel)),
                         int(std::lround((kScreen.height - inset[1].get<double>() - inset[3].get<double>() / 2) * kPointsPerPixel))};
-        script += Click(leave, kPuckLeave) + Click(walk, kWalkSwitch) +
-                  std::to_string(kWalkKeys - 1) + " mouse-move" + At(pad) + std::to_string(kWalkKeys) + " mouse-down" + At(pad) +
-                  std::to_string(kWalkKeys + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) + std::to_string(kWalkKeys + 2) +
-                  " mouse-move" + At(Point{pad.x, pad.y + 20}) + std::to_string(kWalkKeys + kWalkFrames) + " mouse-up" +
-                  At(Point{pad.x, pad.y + 20}) + Click(backToTour, kTourSwitch);
+        std::string walking;
+        for (int f : kSlideTaps)
+            walking += Click(slide, f);
+        walking += Click(enter, kEnterFrame);
+        for (int leg = 0; leg < kWalkLegs; ++leg)
+            walking += Key("Right", 120 + 20 * leg);
+        walking += Click(walk, kWalkSwitch) + std::to_string(kWalkKeys - 1) + " mouse-move" + At(pad) + std::to_string(kWalkKeys) +
+                   " mouse-down" + At(pad) + std::to_string(kWalkKeys + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) +
+                   std::to_string(kWalkKeys + 2) + " mouse-move" + At(Point{pad.x, pad.y + 20}) +
+                   std::to_string(kWalkKeys + kWalkFrames) + " mouse-up" + At(Point{pad.x, pad.y + 20}) + Click(backToTour, kTourSwitch);
         std::ofstream(s_Folder / "input.txt", std::ios::binary) << script;
+        std::ofstream(s_Folder / "walk.txt", std::ios::binary) << walking;
         const fs::path data = s_Folder / "data";
         fs::create_directories(data);
-        for (int run = 0; run < 2; ++run)
+        fs::create_directories(s_Folder / "walk-data");
+        // The games, the second run on their folder, and free walk on a folder of its own.
+        for (int run = 0; run < 3; ++run)
         {
-            const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
+            const fs::path out = s_Folder / (run == 2 ? std::string("walk") : "run" + std::to_string(run + 1));
+            const std::string input = run == 0 ? " --input " + Quoted(s_Folder / "input.txt")
+                                    : run == 2 ? " --input " + Quoted(s_Folder / "walk.txt") + " --png " + Quoted(out) : std::string();
             fs::create_directories(out);
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                                     Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --frame-time " +
-                                     std::to_string(kFrameTime) + " --frames " + std::to_string(run == 0 ? kFrames : kSecondRunFrames) +
-                                     (run == 0 ? " --input " + Quoted(s_Folder / "input.txt") : std::string()) +
-                                     (run == 0 ? " --png " + Quoted(out) : std::string()) + " --log " + Quoted(out.string() + ".log"));
+            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(run == 2 ? s_Folder / "walk-data" : data) +
+                                     " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
+                                     " --headless --frame-time " + std::to_string(kFrameTime) + " --frames " +
+                                     std::to_string(run == 0 ? kFrames : run == 1 ? kSecondRunFrames : kWalkRunFrames) + input +
+                                     " --log " + Quoted(out.string() + ".log"));
             s_Logs[run] = ReadText(out.string() + ".log");
         }
         s_Prefs = data / "Corva" / "Library" / "PlayerPrefs.sqlite";
@@ -380,14 +392,14 @@ protected:
 
     static fs::path s_Folder, s_Prefs, s_Store;
     static Throw s_Throw;
-    static CommandRun s_Runs[2];
-    static std::string s_Logs[2];
+    static CommandRun s_Runs[3];
+    static std::string s_Logs[3];
 };
 
 fs::path RoomGamesRun::s_Folder, RoomGamesRun::s_Prefs, RoomGamesRun::s_Store;
 Throw RoomGamesRun::s_Throw;
-CommandRun RoomGamesRun::s_Runs[2];
-std::string RoomGamesRun::s_Logs[2];
+CommandRun RoomGamesRun::s_Runs[3];
+std::string RoomGamesRun::s_Logs[3];
 
 // The games' scores by their own rules: the pool table's the numbers of the balls down (the eight),
 // the hoop's one basket of 2 points, the puck table's loss.
@@ -467,8 +479,8 @@ int IcePixels(const Picture& frame)
 // snaps the view back to the stop.
 TEST_F(RoomGamesRun, FreeWalkWalksTheRigAndTheTourButtonBringsTheStopBack)
 {
-    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const fs::path frames = s_Folder / "run1";
+    ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out;
+    const fs::path frames = s_Folder / "walk";
     const Picture tour = ReadPng(FramePath(frames, kWalkSwitch - 5));
     const Picture walking = ReadPng(FramePath(frames, kWalkKeys - 5));
     const Picture walked = ReadPng(FramePath(frames, kWalkKeys + kWalkFrames + 10));
