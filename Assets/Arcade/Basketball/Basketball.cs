@@ -7,6 +7,8 @@ using CorvaEngine;
 public class Basketball : ActivatableObject
 {
     public const float kLifetime = 4.0f;
+    // One wait for every frame of every ball: a frame of play allocates nothing.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
     const string kLifetimeRoutine = "LifetimeRoutine";
 
     public Action<Basketball, Ray> onTouchBegan;
@@ -75,7 +77,7 @@ public class Basketball : ActivatableObject
         float timer = kLifetime;
         while (true)
         {
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             timer -= Time.deltaTime;
             if (!(timer > 0f) || !(bounceCount < maxBounces))
             {

@@ -8,12 +8,14 @@ public partial class BasketballGame
     public const float kBlinkStep = 0.25f;
     public const int kBlinkCount = 10;
     public const float kAmbientInterval = 8.0f;
+    // One wait for every frame of the clock: a frame of play allocates nothing.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
 
     public IEnumerator ClockRoutine()
     {
         while (timeLeft > 0f)
         {
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             SetTimeLeft(timeLeft - Time.deltaTime);
             if (pointsPerBasket == kBasketPoints && timeLeft < kBonusTime)
             {

@@ -47,6 +47,13 @@ public partial class BasketballGame : MiniGameBase
         DestroyBalls();
     }
 
+    // The spawn point, the ball and the basket's scoring trigger: without them no throw can score.
+    protected override string MissingPart()
+    {
+        return FirstOf(NeedChild(ArcadeSceneNames.BallSpawnPoint), NeedField(ballPrefab, "ballPrefab"),
+                       NeedChild(ArcadeSceneNames.BasketScoreTrigger));
+    }
+
     public override void Activate()
     {
         base.Activate();

@@ -6,8 +6,9 @@ using CorvaEngine;
 
 public partial class FrontEndActions
 {
-    // A stop without a cabinet plays its selected object instead: one that keeps the camera where it
-    // is (the prop shelf) has no heads-up to play it from, and is activated at once.
+    // The tour panel's play: a focused cabinet starts its game; a stop that keeps the camera where it is
+    // (the prop shelf) has no heads-up to play it from and is activated at once; any other selection (a
+    // mini-game) is played as the prompt's button plays it.
     public void PlayFocusedCabinet()
     {
         ParamEvent(46);
@@ -20,8 +21,21 @@ public partial class FrontEndActions
         ActivatableObject touchable = selected == null ? null : selected.GetComponent<ActivatableObject>();
         if (frontEnd != null && touchable != null && touchable.skipCameraMove && !frontEnd.HasCabinet(selected))
             touchable.Activate();
+        else if (selected != null && !focus.SelectedIsCabinet())
+            PlaySelected();
         else
             focus.LaunchSelectedCabinet();
+    }
+
+    // The prompt's buttons: the camera flies in to the selection, which the prompt (the heads-up
+    // the button is on) gives way to first, as playing asks for no heads-up over the view.
+    public void PlaySelected()
+    {
+        CameraTouchController focus = FocusController();
+        if (focus == null || focus.selectedObject == null || focus.closeUpActive)
+            return;
+        focus.DestroyHud();
+        focus.PlaySelected();
     }
 
     public void LaunchFocusedCabinet()

@@ -89,14 +89,39 @@ public class FrontEndBridge : IArcadeFrontEnd
             launcher.Launch();
     }
 
+    // The heads-up prefabs in the bundle's resources: the cabinet heads-up (its play button flies in
+    // to the selection, its launch button starts the cabinet's game; the room reuses it as the
+    // mini-games' prompt without the launch button) and the home view's (the switch to free walk).
+    public const string CabinetHudResource = "Hud/CabinetHud";
+    public const string HomeViewHudResource = "Hud/HomeViewHud";
+
     public GameObject BuildCabinetHud(bool dataAvailable)
     {
-        return null;
+        GameObject hud = MakeFromResource(CabinetHudResource);
+        if (hud == null || dataAvailable)
+            return hud;
+        // Without the cabinet's data there is nothing to launch.
+        Transform launch = hud.transform.Find(ArcadeSceneNames.PromptRemovedChild);
+        SpriteControlBase control = launch == null ? null : launch.GetComponent<SpriteControlBase>();
+        if (control != null)
+            control.Hide(true);
+        return hud;
     }
 
     public GameObject BuildHomeViewHud()
     {
-        return null;
+        return MakeFromResource(HomeViewHudResource);
+    }
+
+    static GameObject MakeFromResource(string path)
+    {
+        GameObject prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
+        if (prefab == null)
+        {
+            Debug.LogWarning("Front end: no heads-up prefab \"" + path + "\" in the resources, no heads-up");
+            return null;
+        }
+        return Object.Instantiate(prefab) as GameObject;
     }
 
     // The board the game's scores go to.

@@ -122,7 +122,7 @@ public partial class PoolGame
         while (true)
         {
             StepBall(ball, Time.deltaTime);
-            yield return new WaitForFixedUpdate();
+            yield return s_FixedStep;
             if (!ball.onTable)
             {
                 yield return new WaitForSeconds(pocketDropTime);

@@ -10,6 +10,9 @@ public partial class PoolGame
     public const string kFollowRoutine = "CameraFollowRoutine";
     public const float kFollowSpeed = 0.5f;
     public const float kFollowTurn = 20.0f;
+    // One wait for every frame of the camera's routines and one for every step of the balls' motion.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+    static readonly WaitForFixedUpdate s_FixedStep = new WaitForFixedUpdate();
 
     static Vector3 Flat(Vector3 v)
     {
@@ -76,7 +79,7 @@ public partial class PoolGame
         float end = Time.time + cameraSettleTime;
         while (Time.time < end)
         {
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             if (cameraTransform == null)
                 yield break;
             float share = Time.smoothDeltaTime / cameraSettleTime;
@@ -109,7 +112,7 @@ public partial class PoolGame
                         cameraTransform.rotation = Quaternion.RotateTowards(cameraTransform.rotation, rotation, Time.smoothDeltaTime * kFollowTurn);
                 }
             }
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
     }
 }

@@ -63,6 +63,16 @@ public partial class PoolGame : MiniGameBase
             aimIndicator.Hide(true);
     }
 
+    // A cue ball (number 0) and a pocket below the table, and the cue ball's pick volume.
+    protected override string MissingPart()
+    {
+        bool cue = false;
+        foreach (Component found in gameObject.GetComponentsInChildren(typeof(PoolBall), true))
+            cue |= ((PoolBall)found).number == kCueNumber;
+        return FirstOf(cue ? null : "cue ball (a PoolBall numbered 0)", NeedChild(ArcadeSceneNames.PoolPocket),
+                       NeedField(cuePick, "cuePick"));
+    }
+
     public void RegisterBall(PoolBall ball)
     {
         if (ball.number == kCueNumber)
@@ -156,9 +166,11 @@ public partial class PoolGame : MiniGameBase
         cameraPivot = tableCenter;
         SettleCamera();
         int score = 0;
+        // A ball is down from its pocketing on: the last shot can end before the ball's drop into the
+        // pocket has hidden it.
         foreach (PoolBall ball in balls)
         {
-            if (ball != null && !ball.gameObject.activeSelf)
+            if (ball != null && (ball.pocketed || !ball.gameObject.activeSelf))
                 score += ball.number;
         }
         if (score != 0 && ScoreRecordKeeper.Instance != null)

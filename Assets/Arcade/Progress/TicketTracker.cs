@@ -1,13 +1,14 @@
 // The arcade pays in tickets: each finished game's score becomes tickets at the game's rate, added to
 // a lifetime total kept per player in the preferences, with each game's best score and the player's
-// achievement progress. One tracker lives across scene loads.
+// achievement progress. One tracker lives across scene loads; while it lives it is the room's score
+// keeper, so the mini-games' final scores come here too.
 using System;
 using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using CorvaEngine;
 
-public partial class TicketTracker : MonoBehaviour
+public partial class TicketTracker : MonoBehaviour, IScoreRecordKeeper
 {
     public delegate void TicketTotalChangedHandler(long total);
 
@@ -73,6 +74,7 @@ public partial class TicketTracker : MonoBehaviour
             return;
         }
         s_Instance = this;
+        ScoreRecordKeeper.Instance = this;
         Application.DontDestroyOnLoad(gameObject);
         playerId = AnonymousPlayerId;
         achievementProgress = new Dictionary<string, float>();
@@ -85,10 +87,18 @@ public partial class TicketTracker : MonoBehaviour
             return;
         SaveProgress();
         s_Instance = null;
+        if (ReferenceEquals(ScoreRecordKeeper.Instance, this))
+            ScoreRecordKeeper.Instance = null;
     }
 
     public void RecordScore(int score, string gameKey)
     {
+        // A negative score would take tickets away and lower the best score's meaning: refused.
+        if (score < 0)
+        {
+            Debug.LogWarning("Tickets: the negative score " + Decimal(score) + " in " + gameKey + " is refused");
+            return;
+        }
         Debug.Log("Tickets: score " + score + " in " + gameKey);
         UpdateBestScore(score, gameKey);
         long previous = ticketTotal;

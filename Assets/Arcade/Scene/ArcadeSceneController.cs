@@ -164,6 +164,10 @@ public partial class ArcadeSceneController : MonoBehaviour
             if (cameraController != null)
                 cameraController.SelectStopObject(CurrentStopId());
         }
+        // Each mini-game of the room checks its parts now, so that one without them is named once
+        // at the start and left out.
+        foreach (CorvaEngine.Object found in FindObjectsOfType(typeof(MiniGameBase)))
+            ((MiniGameBase)found).PartsComplete();
         GameObject dollyObject = GameObject.Find(ArcadeSceneNames.Dolly);
         dolly = dollyObject == null ? null : dollyObject.GetComponent<Animation>();
         if (dolly == null)

@@ -8,6 +8,9 @@ public partial class CameraTouchController
     {
         if (hud != null || selectedObject == null)
             return;
+        // A mini-game left out of the room (its object lacks a part) is not played.
+        if (!MiniGameBase.Playable(selectedObject.GetComponent<ActivatableObject>()))
+            return;
         selectedTouchable = selectedObject.GetComponent<ActivatableObject>();
         ArcadeSceneController controller = ArcadeSceneController.Instance;
         string key = selectedTouchable == null ? string.Empty : selectedTouchable.leaderboardKey;
@@ -28,8 +31,14 @@ public partial class CameraTouchController
             if (controller != null)
             {
                 controller.SetPanelButtonsVisible(false);
-                controller.SelectStopById(selectedObject.name);
-                controller.LoadViewPose(selectedObject.name);
+                // Only a stop of the tour has a stop to select: an object walked into in free walk
+                // keeps its selection (selecting by its name would put the tour's stop in its place).
+                string id = selectedObject.name;
+                if (System.Array.IndexOf(ArcadeSceneNames.StopIds, id) >= 0)
+                {
+                    controller.SelectStopById(id);
+                    controller.LoadViewPose(id);
+                }
             }
             RefreshHud();
         }

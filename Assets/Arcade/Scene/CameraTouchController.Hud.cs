@@ -37,7 +37,7 @@ public partial class CameraTouchController
             IArcadeFrontEnd frontEnd = ArcadeFrontEnd.Current;
             Attach(frontEnd.BuildCabinetHud(frontEnd.CabinetDataAvailable(selectedObject)));
         }
-        else if (touchable != null && !touchable.skipCameraMove)
+        else if (touchable != null && !touchable.skipCameraMove && MiniGameBase.Playable(touchable))
         {
             if (!closeUpActive)
             {

@@ -17,7 +17,7 @@ public partial class CameraTouchController
         if (parent == null)
             return;
         ActivatableObject touchable = parent.GetComponent<ActivatableObject>();
-        if (touchable == null)
+        if (touchable == null || !MiniGameBase.Playable(touchable))
             return;
         EventTracker.LogEventWithParams(AnalyticsEventId.WalkedIntoObject, ArcadeSceneNames.GameKeyParam, touchable.leaderboardKey);
         selectedObject = parent.gameObject;

@@ -57,6 +57,13 @@ public class PadPrefabFirstPersonControl : MonoBehaviour
         paused = value;
     }
 
+    // The scene controller's lock (the tour, a close-up): no walking and no pads while locked.
+    public virtual void SetControlsLocked(bool locked)
+    {
+        SetPaused(locked);
+        SetPadsEnabled(!locked);
+    }
+
     public virtual void OnEndGame()
     {
         if (movePad != null)

@@ -9,6 +9,8 @@ public partial class AirHockeyTable
     public const int kFlashCount = 5;
     public const float kArrived = 0.1f;
     public const float kPatrolOffset = 0.55f;
+    // One wait for every frame of the computer paddle: a frame of play allocates nothing.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
 
     public IEnumerator ServeRoutine()
     {
@@ -110,7 +112,7 @@ public partial class AirHockeyTable
                         break;
                 }
             }
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
     }
 
@@ -130,7 +132,7 @@ public partial class AirHockeyTable
             Vector3 toTarget = aiTarget - at;
             float step = Mathf.Min(aiMoveSpeed * Time.deltaTime, toTarget.magnitude);
             opponentPaddle.SetPosition(at + toTarget.normalized * step);
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
         aiReady = true;
     }

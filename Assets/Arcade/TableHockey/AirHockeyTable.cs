@@ -61,6 +61,12 @@ public partial class AirHockeyTable : MiniGameBase
         StepPuck();
     }
 
+    protected override string MissingPart()
+    {
+        return FirstOf(NeedField(tableRoot, "tableRoot"), NeedField(playerPaddle, "playerPaddle"),
+                       NeedField(opponentPaddle, "opponentPaddle"), NeedField(puck, "puck"));
+    }
+
     public override void Activate()
     {
         base.Activate();

@@ -209,6 +209,11 @@ namespace ArcadeTests
             Assert.Equal("183750 " + PoolFixture.kKey, string.Join(",", p.scores.records.ToArray()), "the fixed score");
             p.game.GameOver();
             Assert.Equal("3 " + PoolFixture.kKey, p.scores.records[1], "its own score with the switch off");
+            // The eight ball pocketed and still dropping (shown) is down as well.
+            p.Ball(8).pocketed = true;
+            p.game.GameOver();
+            Assert.False(p.Ball(8).IsHidden(), "the eight ball is still in its drop");
+            Assert.Equal("11 " + PoolFixture.kKey, p.scores.records[2], "the dropping ball counts");
         }
 
         [CorvaTest]

@@ -32,12 +32,7 @@ namespace ProgressTests
 
         static bool LogContains(string text)
         {
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    return true;
-            }
-            return false;
+            return LogCount(text) > 0;
         }
 
         [CorvaTest]
@@ -76,6 +71,66 @@ namespace ProgressTests
             Assert.Equal(300L, tracker.ticketTotal, "the total is unchanged");
             Assert.True(LogContains("no reward rate for the game \"NoSuchGame\""), "the error names the key");
             Assert.Equal(5000, tracker.GetBestScore("NoSuchGame"), "the best score is still kept");
+            Sleep(tracker);
+        }
+
+        static int LogCount(string text)
+        {
+            int count = 0;
+            for (int i = 0; i < Native.CapturedLogCount(); ++i)
+            {
+                if (Native.CapturedLogMessage(i).Contains(text))
+                    count += 1;
+            }
+            return count;
+        }
+
+        // The mini-games report through the registered keeper: the live tracker is it from its wake to
+        // its destruction, and a second tracker (destroyed at once) takes nothing from the first.
+        [CorvaTest]
+        public static void TheLiveTrackerIsTheScoreKeeperAndAMiniGamesScoreEarnsAtItsKeysRate()
+        {
+            ScoreRecordKeeper.Instance = null;
+            // game key, score, tickets: the mini-games' rates (the pool table has none: nothing).
+            object[][] cases =
+            {
+                new object[] { "HoopGame", 2, 25L },
+                new object[] { "HoopGame", 26, 50L },
+                new object[] { "PuckTable", 100, 200L },
+                new object[] { "PuckTable", 13, 50L },
+                new object[] { "RollingBall", 7, 50L },
+                new object[] { "PoolTable", 8, 0L },
+            };
+            foreach (object[] c in cases)
+            {
+                Forget();
+                TicketTracker tracker = Wake();
+                Assert.True(ReferenceEquals(ScoreRecordKeeper.Instance, tracker), "the woken tracker is the keeper");
+                TicketTracker second = new GameObject("SecondTracker").AddComponent<TicketTracker>();
+                CorvaEngine.Object.DestroyImmediate(second.gameObject);
+                Assert.True(ReferenceEquals(ScoreRecordKeeper.Instance, tracker), "a second tracker leaves the keeper alone");
+                tracker.ticketTotal = 1000;
+                ScoreRecordKeeper.Instance.RecordScore((int)c[1], (string)c[0]);
+                Assert.Equal(1000L + (long)c[2], tracker.ticketTotal, c[0] + " " + c[1]);
+                Assert.Equal((int)c[1], tracker.GetBestScore((string)c[0]), "the best score of " + c[0]);
+                Sleep(tracker);
+                Assert.True(ScoreRecordKeeper.Instance == null, "the destroyed tracker clears the keeper");
+            }
+        }
+
+        [CorvaTest]
+        public static void ANegativeScoreIsRefusedWithOneWarningNamingTheGame()
+        {
+            Forget();
+            TicketTracker tracker = Wake();
+            tracker.ticketTotal = 500;
+            tracker.RecordScore(20, "HoopGame");
+            Native.ClearCapturedLog();
+            ScoreRecordKeeper.Instance.RecordScore(-60, "HoopGame");
+            Assert.Equal(525L, tracker.ticketTotal, "the total is not lowered");
+            Assert.Equal(20, tracker.GetBestScore("HoopGame"), "the best score stays");
+            Assert.Equal(1, LogCount("the negative score -60 in HoopGame is refused"), "one warning naming the game");
+            Assert.Equal(0, LogCount("Tickets: score -60"), "nothing else of the score is logged");
             Sleep(tracker);
         }
 

@@ -211,5 +211,33 @@ namespace ArcadeTests
             cc.SendMessage("OnTriggerExit", triggerCollider);
             Assert.True(cc.selectedObject == null, "walked out");
         }
+
+        // Free walk: the relay on the walking rig hands the rig's trigger crossings to the camera
+        // controller above it, which selects the game walked into and lets it go when walked out of
+        // it; in the tour the same crossings select nothing.
+        [CorvaTest]
+        public static IEnumerator TheRigsCrossingsOfAGamesTriggerReachTheCameraControllerThroughTheRelay()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            scene.AddController();
+            scene.rig.AddComponent<TouchRelay>().target = scene.cameraObject;
+            GameObject game = SceneFixture.MakeStop("WalkedGame", new Vector3(0f, 0f, 6f), new Vector3(0f, 1f, 3f), new Vector3(0f, 1f, 6f), 0);
+            game.AddComponent<PlainActivatableObject>().leaderboardKey = "RollingBall";
+            GameObject trigger = SceneFixture.Make(ArcadeSceneNames.Trigger, new Vector3(0f, 0f, 6f), game);
+            BoxCollider box = trigger.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            yield return 2;
+            CameraTouchController cc = scene.cameraController;
+            cc.selectedObject = null;
+            scene.controller.viewMode = ViewMode.Tour;
+            scene.rig.SendMessage("OnTriggerEnter", box);
+            Assert.True(cc.selectedObject == null, "the tour: nothing");
+            scene.controller.viewMode = ViewMode.FreeWalk;
+            scene.rig.SendMessage("OnTriggerEnter", box);
+            Assert.True(cc.selectedObject == game, "free walk: walked into");
+            scene.rig.SendMessage("OnTriggerExit", box);
+            Assert.True(cc.selectedObject == null, "free walk: walked out");
+        }
     }
 }

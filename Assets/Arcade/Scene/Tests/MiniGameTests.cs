@@ -3,6 +3,7 @@
 using System.Collections;
 using CorvaEngine;
 using CorvaTests;
+using VantrelTests;
 
 namespace ArcadeTests
 {
@@ -136,6 +137,72 @@ namespace ArcadeTests
             game.UnlockInput();
             game.Deactivate();
             Assert.False(game.isActive || game.inputLocked, "inactive and unlocked");
+        }
+
+        // A stop's game with a part taken away, or none: what the room's check says of it.
+        sealed class PartsCase
+        {
+            public string name;
+            public string missing;  // the warning's phrase; null for a game with all its parts
+            public System.Func<GameObject, MiniGameBase> build;
+        }
+
+        static BasketballGame Hoop(GameObject stop, bool spawn, bool ball, bool basket)
+        {
+            if (spawn)
+                SceneFixture.Make(ArcadeSceneNames.BallSpawnPoint, Vector3.zero, stop);
+            GameObject holder = SceneFixture.Make("Holder", Vector3.zero, stop);
+            if (basket)
+                SceneFixture.Make(ArcadeSceneNames.BasketScoreTrigger, Vector3.zero, holder);
+            BasketballGame game = stop.AddComponent<BasketballGame>();
+            if (ball)
+                game.ballPrefab = SceneFixture.Make("BallTemplate");
+            return game;
+        }
+
+        // A game whose object lacks a part it plays with is named once (with the part) and left out:
+        // the room's selection does not play it, and its component is off; a whole game plays.
+        [CorvaTest]
+        public static IEnumerator AGameWithoutAPartIsNamedOnceAndLeftOutAndAWholeOnePlays()
+        {
+            PartsCase[] cases =
+            {
+                new PartsCase { name = "a whole hoop game", missing = null, build = s => Hoop(s, true, true, true) },
+                new PartsCase { name = "no spawn point", missing = "child \"BallSpawn\"", build = s => Hoop(s, false, true, true) },
+                new PartsCase { name = "no ball", missing = "\"ballPrefab\"", build = s => Hoop(s, true, false, true) },
+                new PartsCase { name = "no scoring trigger", missing = "child \"BasketScore\"", build = s => Hoop(s, true, true, false) },
+                new PartsCase { name = "a pool table without its balls", missing = "cue ball (a PoolBall numbered 0)",
+                                build = s => s.AddComponent<PoolGame>() },
+                new PartsCase { name = "a puck table without its pieces", missing = "\"tableRoot\"",
+                                build = s => s.AddComponent<AirHockeyTable>() },
+            };
+            foreach (PartsCase c in cases)
+            {
+                SceneFixture scene = SceneFixture.Fresh();
+                LogWatch log = new LogWatch();
+                scene.BuildRig();
+                GameObject stop = SceneFixture.MakeStop("GameStop", new Vector3(0f, 0f, 9f), new Vector3(0f, 1f, 6f),
+                                                        new Vector3(0f, 1f, 9f), 0);
+                MiniGameBase game = c.build(stop);
+                // The scene controller's start checks the room's games.
+                scene.AddController();
+                yield return null;
+                string warning = "Mini-game \"GameStop\": no " + c.missing + ", the game is left out of the room";
+                Assert.Equal(c.missing == null, game.PartsComplete(), c.name + ": complete");
+                Assert.Equal(c.missing == null, game.PartsComplete(), c.name + ": asked again");
+                int warned = 0;
+                foreach (string line in log.Lines)
+                    warned += line.Contains("the game is left out of the room") ? 1 : 0;
+                Assert.Equal(c.missing == null ? 0 : 1, warned, c.name + ": warnings " + string.Join(" | ", log.Lines.ToArray()));
+                if (c.missing != null)
+                    Assert.True(log.Lines.Exists(line => line.Contains(warning)), c.name + ": names the object and the part");
+                Assert.Equal(c.missing == null, game.enabled, c.name + ": the component is on only when whole");
+                scene.analytics.Take();
+                scene.cameraController.selectedObject = stop;
+                scene.cameraController.PlaySelected();
+                bool played = System.Array.Exists(scene.analytics.Take(), line => line.Contains("ObjectPlayed"));
+                Assert.Equal(c.missing == null, played, c.name + ": played from the selection");
+            }
         }
     }
 }

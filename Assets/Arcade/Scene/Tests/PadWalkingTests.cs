@@ -235,6 +235,29 @@ namespace PadWalkingTests
             Fresh();
         }
 
+        // The scene controller's lock, sent by name to the rig as the tour and the close-ups send it:
+        // locked, no move and the pads hidden; unlocked, both back.
+        [CorvaTest]
+        public static IEnumerator TheSceneControllersLockStopsTheWalkAndHidesThePads()
+        {
+            Fresh();
+            UseDevice("iPhone3,1", 640, 960);
+            RecordingPadWalker control = Walker(null, Prefab("PhonePads", true, true));
+            yield return 2;
+            control.movePad.value = new Vector2(0f, 1f);
+            control.gameObject.SendMessage(ArcadeSceneNames.SetControlsLocked, true);
+            control.moves.Clear();
+            yield return 2;
+            Assert.Equal(0, control.moves.Count, "locked: no move");
+            Assert.False(control.movePad.gameObject.activeSelf || control.rotatePad.gameObject.activeSelf, "locked: the pads hidden");
+            control.gameObject.SendMessage(ArcadeSceneNames.SetControlsLocked, false);
+            yield return 1;
+            Assert.True(control.moves.Count > 0 && control.moves[control.moves.Count - 1].z > 0f, "unlocked: the walk goes on");
+            Assert.True(control.movePad.gameObject.activeSelf && control.rotatePad.gameObject.activeSelf, "unlocked: the pads shown");
+            Restore();
+            Fresh();
+        }
+
         [CorvaTest]
         public static IEnumerator APrefabThatGivesNoMovePadLeavesThePadsAbsentAndIsReportedOnce()
         {

@@ -1,0 +1,511 @@
+// The arcade room's mini-games end to end, in child processes on one fresh data folder: the intro's
+// slides and the welcome panel's enter take the tour into the room; the right arrow key walks to the
+// pool table (stop 12), the hoop game (stop 14) and the puck table (stop 16). At each the prompt's
+// play button (the last one: the tour panel's play) flies the camera in, the close-up's start button
+// (shown 3 s after the selection) starts the game and a scripted mouse plays it: the cue ball
+// driven head on into the eight ball before the side pocket (the eight down and the game over, a
+// score of 8 by the pool rule of the balls' numbers), one throw through the hoop's scoring trigger
+// (2 points before the last 15 s, recorded when the 60 s are up), and the player's paddle parked
+// between the puck's serving spot and the player's own goal, so that every serve is struck into it
+// (seven goals against, the loss's score of 100). The close-up's leave button takes the camera back
+// to the tour between the games. Every window point is worked out from the scene description: the
+// heads-up's buttons through the sprite camera, the games' points through the camera at each game's
+// view point looking at its view target (the perspective camera of the pool and the hoop, the
+// orthographic one of the puck table at its screen class's size); the throw is searched for by the
+// hoop game's own rule and the engine's fixed step (one step of the force, then gravity alone). The
+// ticket total read from the preferences is the sum over the games with a rate of the award rounded
+// up to 25; the local game service holds each score under its board; a second run signs in with it.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SceneEntries.h"
+#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+
+namespace fs = std::filesystem;
+using namespace EndToEnd;
+
+namespace
+{
+constexpr double kFrameTime = 1.0 / 30.0;
+constexpr int kFrames = 3280;
+constexpr int kSecondRunFrames = 8;
+constexpr const char* kPlayer = "arcade-player";
+// The screen in points (the script's coordinates) and pixels.
+const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
+constexpr double kPointsPerPixel = 0.5;
+const double kWidth = kScreen.width * kPointsPerPixel, kHeight = kScreen.height * kPointsPerPixel;
+const double kAspect = double(kScreen.width) / kScreen.height;
+
+// The script: the slides and the enter as the front end's own test taps them, then a leg of the
+// tour every 20 frames (a leg takes 0.5 s), the games' starts a little over the start button's 3 s
+// after the prompt's play.
+constexpr int kSlideTaps[] = {4, 9, 14};
+constexpr int kEnterFrame = 60;
+constexpr int kPoolArrival = 180;     // the fourth leg from the first stop (8) begins
+constexpr int kPoolPlay = 210;
+constexpr int kPoolStart = 310;
+constexpr int kPoolShot = 320;
+constexpr int kPoolLeave = 540;
+constexpr int kHoopArrival = 600;
+constexpr int kHoopPlay = 630;
+constexpr int kHoopStart = 730;
+constexpr int kHoopThrow = 745;
+constexpr int kHoopLeave = 2560;      // after the 60 s (1800 frames) and the score's record
+constexpr int kPuckArrival = 2620;
+constexpr int kPuckPlay = 2650;
+constexpr int kPuckStart = 2750;
+constexpr int kPuckPress = 2755;
+// A run of its own, with its frames written, for free walk: the slides and the enter, eight legs to
+// the puck table's stop, free walk there, 30 frames of walking backwards (the move pad pulled back,
+// away from the table), and the tour again.
+constexpr int kWalkRunFrames = 420;
+constexpr int kWalkLegs = 8;
+constexpr int kWalkSwitch = 300;
+constexpr int kWalkKeys = 320, kWalkFrames = 30;
+constexpr int kTourSwitch = 390;
+
+// The hoop game's rule and the engine's physics (the room's gravity and fixed step).
+constexpr double kStep = 0.02;
+constexpr double kGravity = 9.81;
+
+struct Point
+{
+    int x, y;
+};
+
+json Room()
+{
+    return json::parse(ReadText(fs::path(CORVA_ARCADE_SOURCE) / "Scenes" / "Arcade.scene"));
+}
+
+Vec3 Add(Vec3 a, Vec3 b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 Sub(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Times(Vec3 a, double s) { return Vec3{a.x * s, a.y * s, a.z * s}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Unit(Vec3 a) { return Times(a, 1.0 / std::sqrt(Dot(a, a))); }
+Vec3 Turned(const Mat4& m, Vec3 v)
+{
+    return Vec3{m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
+                m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
+}
+
+// A stop game's object and a child's place in the room (the games' objects are not turned).
+const json& Game(const json& room, const char* name) { return Named(room["objects"], name); }
+Vec3 ChildAt(const json& game, const char* child)
+{
+    return Add(VecOf(game["position"]), VecOf(Named(game["children"], child)["position"]));
+}
+
+// The close-up's camera: at the game's view point, turned as the view point is (the scene turns
+// each one to face its target), with the room camera's lens or the puck table's orthographic one.
+json CloseUpCamera(const json& room, const char* name, std::optional<double> orthographicSize = std::nullopt)
+{
+    const json& game = Game(room, name);
+    const json& point = Named(game["children"], "ViewPoint");
+    const Vec3 at = ChildAt(game, "ViewPoint");
+    json camera = {{"position", {at.x, at.y, at.z}}, {"camera", {{"fieldOfView", 60}, {"near", 0.3}, {"far", 1000}}}};
+    if (point.contains("rotation"))
+        camera["rotation"] = point["rotation"];
+    if (orthographicSize)
+        camera["camera"] = {{"fieldOfView", 60}, {"near", -2}, {"far", 5}, {"orthographic", true}, {"orthographicSize", *orthographicSize}};
+    return camera;
+}
+
+Point Window(const json& camera, Vec3 world)
+{
+    const Point2 p = ToPixels(WorldToClip(camera, kAspect), world, kScreen.width, kScreen.height);
+    return Point{int(std::lround(p.x * kPointsPerPixel)), int(std::lround(p.y * kPointsPerPixel))};
+}
+
+// The world ray through a window point of a perspective close-up camera.
+Vec3 RayThrough(const json& camera, double x, double y)
+{
+    const Mat4 projection = ViewToClip(camera, kAspect);
+    const double nx = 2.0 * x / kWidth - 1.0, ny = 1.0 - 2.0 * y / kHeight;
+    const Placement p = PlacementOf(camera);
+    return Unit(Turned(Rotation(p.axis, p.degrees), Vec3{nx / projection.m[0][0], ny / projection.m[1][1], 1.0}));
+}
+
+// A sprite-plane point (a prefab child's world place) in window points through the sprite camera.
+Point SpritePoint(const json& room, double x, double y)
+{
+    const json& camera = Named(room["objects"], "SpriteCamera");
+    const double pixels = kScreen.height / (2.0 * camera["camera"]["orthographicSize"].get<double>());
+    return Point{int(std::lround((kScreen.width / 2.0 + (x - camera["position"][0].get<double>()) * pixels) * kPointsPerPixel)),
+                 int(std::lround((kScreen.height / 2.0 - (y - camera["position"][1].get<double>()) * pixels) * kPointsPerPixel))};
+}
+
+// A prefab's button: the prefab's own place (the heads-up holder's for the close-up's, made at
+// (1000, 0, 0)) plus the child's.
+Point PrefabButton(const json& room, const char* prefab, const char* button, Vec3 root)
+{
+    const json& made = Named(room["prefabs"], prefab);
+    if (made.contains("position"))
+        root = VecOf(made["position"]);
+    const json& at = Named(made["children"], button)["position"];
+    return SpritePoint(room, root.x + at[0].get<double>(), root.y + at[1].get<double>());
+}
+
+std::string At(Point p) { return " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+
+std::string Click(Point p, int frame)
+{
+    return std::to_string(frame) + " mouse-move" + At(p) + std::to_string(frame + 1) + " mouse-down" + At(p) +
+           std::to_string(frame + 2) + " mouse-up" + At(p);
+}
+
+std::string Key(const char* name, int frame)
+{
+    return std::to_string(frame) + " key-down " + name + "\n" + std::to_string(frame + 1) + " key-up " + name + "\n";
+}
+
+// A press, moves and a release: the mouse over the first point a frame before its press.
+std::string Drag(const std::vector<Point>& points, int frame)
+{
+    std::string s = std::to_string(frame) + " mouse-move" + At(points[0]) + std::to_string(frame + 1) + " mouse-down" + At(points[0]);
+    for (size_t i = 1; i < points.size(); ++i)
+        s += std::to_string(frame + 1 + int(i)) + " mouse-move" + At(points[i]);
+    return s + std::to_string(frame + int(points.size()) + 1) + " mouse-up" + At(points.back());
+}
+
+// ---- the hoop: a throw that goes down through the scoring trigger ----
+
+struct Throw
+{
+    std::vector<Point> finger;  // the press on the ball, then four moves; the release where the last is
+    int entryStep = -1;         // the fixed step after the release at which the ball enters the trigger
+};
+
+bool SphereInBox(Vec3 c, double r, Vec3 centre, Vec3 size)
+{
+    double d = 0;
+    for (int a = 0; a < 3; ++a)
+    {
+        const double p = a == 0 ? c.x : a == 1 ? c.y : c.z, lo = (a == 0 ? centre.x : a == 1 ? centre.y : centre.z) -
+                                                              (a == 0 ? size.x : a == 1 ? size.y : size.z) / 2;
+        const double hi = lo + (a == 0 ? size.x : a == 1 ? size.y : size.z);
+        const double out = p < lo ? lo - p : p > hi ? p - hi : 0;
+        d += out * out;
+    }
+    return d < r * r;
+}
+
+Throw WorkOutThrow(const json& room)
+{
+    const json& game = Game(room, "HoopGame");
+    const json camera = CloseUpCamera(room, "HoopGame");
+    const Vec3 eye = VecOf(camera["position"]);
+    const Vec3 spawn = ChildAt(game, "BallSpawn");
+    const json& score = Named(game["children"], "BasketScore");
+    const Vec3 box = ChildAt(game, "BasketScore"), boxSize = VecOf(score["collider"]["size"]);
+    const json& ball = Named(room["prefabs"], "HoopBall");
+    const double radius = ball["scale"][0].get<double>() * ball["collider"]["radius"].get<double>();
+    const double mass = ball["rigidbody"]["mass"].get<double>();
+    // The drag plane faces the game's forward (+z) through the ball.
+    auto onPlane = [&](Point f) {
+        const Vec3 d = RayThrough(camera, f.x, f.y);
+        return Add(eye, Times(d, (spawn.z - eye.z) / d.z));
+    };
+    const Point press = Window(camera, spawn);
+    Throw best;
+    double bestMiss = 1e9;
+    for (int dy = -20; dy >= -120; --dy)
+    {
+        std::vector<Point> finger{press};
+        for (int i = 1; i <= 4; ++i)
+            finger.push_back(Point{press.x, press.y + dy * (i - 1) / 3});
+        // The first move (still on the press) records the grab offset.
+        const Vec3 offset = Sub(spawn, onPlane(finger[1]));
+        const Vec3 held = Add(onPlane(finger[4]), offset);
+        const Vec3 ray = RayThrough(camera, finger[4].x, finger[4].y);
+        const Vec3 aim{-offset.x, (-offset.y - 0.2) * 2.0, 0};
+        Vec3 force = Add(Times(Unit(Sub(ray, aim)), 350.0), Vec3{0, 100.0, 0});
+        force.x *= 0.8;
+        if (ray.x > -0.1 && ray.x < 0.1)
+            force.x *= -0.8;
+        for (int n = 1; n < 60; ++n)
+        {
+            const Vec3 p = Add(Add(held, Times(force, n * kStep * kStep / mass)), Vec3{0, -kGravity * kStep * kStep * n * (n + 1) / 2.0, 0});
+            const double vy = force.y * kStep / mass - kGravity * kStep * (n + 1);
+            if (!SphereInBox(p, radius, box, boxSize))
+                continue;
+            // Coming down, near the trigger's middle: the throw a player aims.
+            const double miss = std::hypot(p.x - box.x, p.z - box.z);
+            if (vy < 0 && miss < bestMiss)
+            {
+                bestMiss = miss;
+                best.finger = finger;
+                best.entryStep = n;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+// ---- the pool table: the cue ball's press, the pull back along -x, the release ----
+
+std::vector<Point> PoolShot(const json& room)
+{
+    const json& game = Game(room, "PoolTable");
+    const json camera = CloseUpCamera(room, "PoolTable");
+    const Vec3 cue = ChildAt(game, "PoolBall0");
+    // The shot goes from the drag point through the ball: pulled back 0.11 along -x, a push of
+    // 0.11 x 400 towards the eight ball and the side pocket beyond it; slow enough (under 1.5 a
+    // second) that the balls' spheres meet before their centres pass.
+    std::vector<Point> points{Window(camera, cue)};
+    for (int i = 1; i <= 5; ++i)
+        points.push_back(Window(camera, Add(cue, Vec3{-0.022 * i, 0, 0})));
+    return points;
+}
+
+// ---- the puck table: a table point (offsets from its centre) through the orthographic camera
+// above it, screen up being +z ----
+
+Point TablePoint(const json& room, double dx, double dz, double size)
+{
+    const json& game = Game(room, "PuckTable");
+    const Vec3 centre = VecOf(game["position"]);
+    return Window(CloseUpCamera(room, "PuckTable", size), Add(centre, Vec3{dx, 0, dz}));
+}
+
+// One cell of the first row of a query on an SQLite file; empty when there is none.
+std::string Cell(const fs::path& file, const std::string& sql)
+{
+    std::string value;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW &&
+            sqlite3_column_text(statement, 0) != nullptr)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return value;
+}
+
+class RoomGamesRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = Scratch("RoomGamesEndToEnd");
+        const json room = Room();
+        s_Throw = WorkOutThrow(room);
+        // The landscape size of the puck table's camera on the bundle's 16:9 screen (both of its
+        // 16:9 classes).
+        const double puckSize = 1.24;
+        const Vec3 holder{1000, 0, 0};
+        const Point promptPlay = PrefabButton(room, "CabinetHud", "PromptPlayButton", holder);
+        const Point start = PrefabButton(room, "CloseUpHud", "StartButton", holder);
+        const Point leave = PrefabButton(room, "CloseUpHud", "LeaveGameButton", holder);
+        const json& tour = Named(room["prefabs"], "TourPanel");
+        const json& tourPlayAt = Named(tour["children"], "PlayButton")["position"];
+        const Point tourPlay = SpritePoint(room, tour["position"][0].get<double>() + tourPlayAt[0].get<double>(),
+                                           tour["position"][1].get<double>() + tourPlayAt[1].get<double>());
+        const json& slideRoot = Named(room["prefabs"], "IntroSlideOne");
+        const json& slideAt = Named(slideRoot["children"], "SlideButton")["position"];
+        const Point slide = SpritePoint(room, slideAt[0].get<double>(), slideAt[1].get<double>());
+        const json& welcome = Named(room["prefabs"], "WelcomePanel");
+        const json& enterAt = Named(welcome["children"], "EnterButton")["position"];
+        const Point enter = SpritePoint(room, welcome["position"][0].get<double>() + enterAt[0].get<double>(),
+                                        welcome["position"][1].get<double>() + enterAt[1].get<double>());
+        std::string script;
+        for (int f : kSlideTaps)
+            script += Click(slide, f);
+        script += Click(enter, kEnterFrame);
+        for (int leg = 0; leg < 4; ++leg)
+            script += Key("Right", kPoolArrival - 60 + 20 * leg);
+        script += Click(promptPlay, kPoolPlay) + Click(start, kPoolStart) + Drag(PoolShot(room), kPoolShot) + Click(leave, kPoolLeave);
+        for (int leg = 0; leg < 2; ++leg)
+            script += Key("Right", kHoopArrival - 20 + 20 * leg);
+        script += Click(promptPlay, kHoopPlay) + Click(start, kHoopStart);
+        if (!s_Throw.finger.empty())
+            script += Drag(s_Throw.finger, kHoopThrow);
+        script += Click(leave, kHoopLeave);
+        for (int leg = 0; leg < 2; ++leg)
+            script += Key("Right", kPuckArrival - 20 + 20 * leg);
+        // The puck table from the tour panel's play; the paddle taken 0.25 before the puck's
+        // serving spot and 0.1 off the long axis, moved onto it (further than a tap's reach) and
+        // left there. The spot is 0.1 before the goal line: a served push (at most 1 a second, in
+        // any direction) drifts the struck puck less than the goal mouth's half width on its way.
+        const double serve = VecOf(Named(Game(room, "PuckTable")["children"], "PuckTablePuck")["position"]).x;
+        const double rest = serve - 0.25;
+        script += Click(tourPlay, kPuckPlay) + Click(start, kPuckStart) +
+                  Drag({TablePoint(room, rest, 0.1, puckSize), TablePoint(room, rest, 0.05, puckSize), TablePoint(room, rest, 0.0, puckSize)},
+                       kPuckPress);
+        const Point walk = PrefabButton(room, "TourPanel", "TourWalkButton", holder);
+        const Point backToTour = PrefabButton(room, "FreeWalkPanel", "TourButton", holder);
+        // The move pad (its picture's inset in pixels from the screen's lower left) pulled back from
+        // its centre and held.
+        const json& inset = Named(Named(room["prefabs"], "WalkPads")["children"], "MovePad")["guiTexture"]["pixelInset"];
+        const Point pad{int(std::lround((inset[0].get<double>() + inset[2].get<double>() / 2) * kPointsPerPixel)),
+                        int(std::lround((kScreen.height - inset[1].get<double>() - inset[3].get<double>() / 2) * kPointsPerPixel))};
+        std::string walking;
+        for (int f : kSlideTaps)
+            walking += Click(slide, f);
+        walking += Click(enter, kEnterFrame);
+        for (int leg = 0; leg < kWalkLegs; ++leg)
+            walking += Key("Right", 120 + 20 * leg);
+        walking += Click(walk, kWalkSwitch) + std::to_string(kWalkKeys - 1) + " mouse-move" + At(pad) + std::to_string(kWalkKeys) +
+                   " mouse-down" + At(pad) + std::to_string(kWalkKeys + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) +
+                   std::to_string(kWalkKeys + 2) + " mouse-move" + At(Point{pad.x, pad.y + 20}) +
+                   std::to_string(kWalkKeys + kWalkFrames) + " mouse-up" + At(Point{pad.x, pad.y + 20}) + Click(backToTour, kTourSwitch);
+        std::ofstream(s_Folder / "input.txt", std::ios::binary) << script;
+        std::ofstream(s_Folder / "walk.txt", std::ios::binary) << walking;
+        const fs::path data = s_Folder / "data";
+        fs::create_directories(data);
+        fs::create_directories(s_Folder / "walk-data");
+        // The games, the second run on their folder, and free walk on a folder of its own.
+        for (int run = 0; run < 3; ++run)
+        {
+            const fs::path out = s_Folder / (run == 2 ? std::string("walk") : "run" + std::to_string(run + 1));
+            const std::string input = run == 0 ? " --input " + Quoted(s_Folder / "input.txt")
+                                    : run == 2 ? " --input " + Quoted(s_Folder / "walk.txt") + " --png " + Quoted(out) : std::string();
+            fs::create_directories(out);
+            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(run == 2 ? s_Folder / "walk-data" : data) +
+                                     " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
+                                     " --headless --frame-time " + std::to_string(kFrameTime) + " --frames " +
+                                     std::to_string(run == 0 ? kFrames : run == 1 ? kSecondRunFrames : kWalkRunFrames) + input +
+                                     " --log " + Quoted(out.string() + ".log"));
+            s_Logs[run] = ReadText(out.string() + ".log");
+        }
+        s_Prefs = data / "Corva" / "Library" / "PlayerPrefs.sqlite";
+        s_Store = data / "Corva" / "Library" / "GameService.sqlite";
+    }
+
+    static fs::path s_Folder, s_Prefs, s_Store;
+    static Throw s_Throw;
+    static CommandRun s_Runs[3];
+    static std::string s_Logs[3];
+};
+
+fs::path RoomGamesRun::s_Folder, RoomGamesRun::s_Prefs, RoomGamesRun::s_Store;
+Throw RoomGamesRun::s_Throw;
+CommandRun RoomGamesRun::s_Runs[3];
+std::string RoomGamesRun::s_Logs[3];
+
+// The games' scores by their own rules: the pool table's the numbers of the balls down (the eight),
+// the hoop's one basket of 2 points, the puck table's loss.
+struct GameScore
+{
+    const char* key;
+    int score;
+    double rate;  // the tracker's tickets a point; 0 for a game without a rate
+};
+const GameScore kScores[] = {{"PoolTable", 8, 0.0}, {"HoopGame", 2, 1.0}, {"PuckTable", 100, 2.0}};
+
+TEST_F(RoomGamesRun, EachStopGameIsPlayedFromTheTourToTheScoreItsRulesGive)
+{
+    ASSERT_FALSE(s_Throw.finger.empty()) << "no throw of the hoop game's rule goes down through its trigger";
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    const std::string& log = s_Logs[0];
+    EXPECT_EQ(log.find("the game is left out"), std::string::npos) << "every stop game has its parts\n" << log;
+    size_t at = 0;
+    for (const GameScore& game : kScores)
+    {
+        const std::string line = "Tickets: score " + std::to_string(game.score) + " in " + game.key + "\n";
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << log;
+        at = found;
+    }
+    EXPECT_EQ(LinesWith(log, "Tickets: score ").size(), 3u) << "one score a game\n" << log;
+    // The pool table has no rate: its score earns nothing, said once.
+    EXPECT_EQ(LinesWith(log, "no reward rate for the game \"PoolTable\"").size(), 1u) << log;
+}
+
+TEST_F(RoomGamesRun, TheTicketTotalIsTheSumOfTheRatedAwardsAndTheServiceHoldsEachBoardsScore)
+{
+    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
+    long tickets = 0;
+    for (const GameScore& game : kScores)
+        tickets += game.rate > 0 ? RoundUpTo25(long(game.rate * game.score)) : 0;
+    EXPECT_EQ(tickets, 225);
+    EXPECT_EQ(Cell(s_Prefs, "SELECT value FROM prefs WHERE cast(key as text) = '" + std::string(kPlayer) + "_TicketsText'"),
+              std::to_string(tickets));
+    for (const GameScore& game : kScores)
+    {
+        const std::string board = std::string("arcade.board.") + game.key + "_Best";
+        EXPECT_EQ(Cell(s_Store, "SELECT value FROM best_scores WHERE player = '" + std::string(kPlayer) + "' AND category = '" + board + "'"),
+                  std::to_string(game.score))
+            << board;
+    }
+    EXPECT_EQ(Cell(s_Store, "SELECT value FROM best_scores WHERE player = '" + std::string(kPlayer) + "' AND category = 'arcade.tickets'"),
+              std::to_string(tickets));
+    // The second run signs the player in with the same total.
+    ASSERT_EQ(s_Runs[1].status, 0) << s_Runs[1].out;
+    EXPECT_NE(s_Logs[1].find("Tickets: signed in as " + std::string(kPlayer) + " with " + std::to_string(tickets) + " tickets"),
+              std::string::npos)
+        << s_Logs[1];
+}
+
+// The puck table's ice (its plain colour) in a frame: how many pixels show it.
+int IcePixels(const Picture& frame)
+{
+    const json room = Room();
+    const json& ice = Named(room["materials"], "GameIce")["colors"]["_Color"];
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const unsigned char* p = frame.At(x, y);
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(p[c] - std::lround(ice[c].get<double>() * 255.0)) <= 2;
+            count += same ? 1 : 0;
+        }
+    return count;
+}
+
+// Free walk and back at the puck table's stop: the tour panel's walk button gives the free-walk
+// panel (its tour button where the walk button was) and the move pad; the pad pulled back walks
+// the rig away from the table for a second, the table seen from further away; the tour button
+// snaps the view back to the stop.
+TEST_F(RoomGamesRun, FreeWalkWalksTheRigAndTheTourButtonBringsTheStopBack)
+{
+    ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out;
+    const fs::path frames = s_Folder / "walk";
+    const Picture tour = ReadPng(FramePath(frames, kWalkSwitch - 5));
+    const Picture walking = ReadPng(FramePath(frames, kWalkKeys - 5));
+    const Picture walked = ReadPng(FramePath(frames, kWalkKeys + kWalkFrames + 10));
+    const Picture back = ReadPng(FramePath(frames, kTourSwitch + 10));
+    ASSERT_EQ(tour.width, kScreen.width);
+    const int atStop = IcePixels(tour), beforeWalk = IcePixels(walking), afterWalk = IcePixels(walked), again = IcePixels(back);
+    // The table stands before the stop's view, partly under the sprite plane's buttons.
+    ASSERT_GT(atStop, 1000) << "the table in the stop's view";
+    // The walker settles on the floor (its controller's skin) as free walk starts.
+    EXPECT_NEAR(beforeWalk, atStop, atStop * 0.3) << "free walk starts at the stop's pose";
+    EXPECT_LT(afterWalk, atStop / 4) << "walked away from the table";
+    EXPECT_NEAR(again, atStop, atStop * 0.02) << "the tour's view of the stop again";
+    // The panels' buttons at one place: the walk button's face, then the tour button's.
+    const json room = Room();
+    const Point button = PrefabButton(room, "TourPanel", "TourWalkButton", Vec3{1000, 0, 0});
+    int differing = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -40; dx <= 40; ++dx)
+        {
+            const unsigned char* a = tour.At(int(button.x / kPointsPerPixel) + dx, int(button.y / kPointsPerPixel) + dy);
+            const unsigned char* b = walking.At(int(button.x / kPointsPerPixel) + dx, int(button.y / kPointsPerPixel) + dy);
+            const unsigned char* c = back.At(int(button.x / kPointsPerPixel) + dx, int(button.y / kPointsPerPixel) + dy);
+            differing += (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ? 1 : 0;
+            EXPECT_TRUE(a[0] == c[0] && a[1] == c[1] && a[2] == c[2]) << "the walk button again at " << dx << " " << dy;
+        }
+    EXPECT_GT(differing, 100) << "the tour button's face in free walk";
+}
+} // namespace
