@@ -16,7 +16,7 @@ public sealed class GameSettings
     public string analyticsSessionKey = "";
     public string firstFeedAddress = "https://feeds.corva-arcade.invalid/scene.xml";
     public string secondFeedAddress = "https://feeds.corva-arcade.invalid/app.xml";
-    public string ratingPageAddress = "https://store.corva-arcade.invalid/rate";
+    public string ratingPageAddress = "https://store.corva-arcade.invalid/rate?app=";
 
     static GameSettings s_Current;
 
