@@ -10,6 +10,9 @@ namespace
 {
 // Deeper trees than this come from damaged files, not from classes.
 constexpr int kMaxDepth = 64;
+// The running layout may add fields, never many times the stored bytes.
+constexpr size_t kMaxGrowth = 16;
+constexpr size_t kMaxGrowthSlack = 1 << 20;
 
 bool IsLeaf(const TypeTree& node)
 {
@@ -111,6 +114,11 @@ public:
                     return false;
                 if (!Skip(storedElement, pos, path, depth + 1))
                     return false;
+                // Elements that take no stored bytes but many running ones (fields the older
+                // layout lacks) must not make a small file a huge object.
+                if (m_Out.size() > kMaxGrowth * m_Size + kMaxGrowthSlack)
+                    return Fail("field '" + path + "' would grow the object's " + std::to_string(m_Size) +
+                                " stored bytes past " + std::to_string(kMaxGrowth * m_Size + kMaxGrowthSlack));
             }
         }
         else if (IsLeaf(current))

@@ -209,3 +209,49 @@ TEST_F(TypeTreeConversion, BadStoredDataIsRefusedNamingTheField)
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
 }
+
+TEST_F(TypeTreeConversion, ElementsThatTakeNoStoredBytesCannotGrowTheObjectWithoutBound)
+{
+    // Stored: an array of records whose one field takes no bytes; running: records of 32 ints.
+    const auto layout = [](TypeTree& root, bool running) {
+        root.m_Type = "Pile";
+        root.m_Name = "Base";
+        TypeTree& items = root.AddChild();
+        items.m_Type = "vector";
+        items.m_Name = "m_Items";
+        TypeTree& array = items.AddChild();
+        array.m_Type = "Array";
+        array.m_Name = "Array";
+        array.m_IsArray = 1;
+        TypeTree& size = array.AddChild();
+        size.m_Type = "int";
+        size.m_Name = "size";
+        size.m_ByteSize = 4;
+        TypeTree& element = array.AddChild();
+        element.m_Type = "Item";
+        element.m_Name = "data";
+        for (int i = 0; i < (running ? 32 : 1); ++i)
+        {
+            TypeTree& field = element.AddChild();
+            field.m_Type = "int";
+            field.m_Name = running ? "v" + std::to_string(i) : "gone";
+            field.m_ByteSize = running ? 4 : 0;
+        }
+    };
+    TypeTree stored, running;
+    layout(stored, false);
+    layout(running, true);
+    std::vector<UInt8> bytes(200000, 0);
+    const SInt32 count = (SInt32)bytes.size() - 4;
+    memcpy(bytes.data(), &count, 4);
+    std::vector<UInt8> converted;
+    std::string error;
+    EXPECT_FALSE(ConvertToCurrentLayout(stored, bytes.data(), bytes.size(), running, converted, error));
+    EXPECT_NE(error.find("field 'm_Items' would grow the object's 200000 stored bytes past"), std::string::npos) << error;
+    // A few such elements are only their defaults.
+    bytes.resize(14);
+    const SInt32 few = 10;
+    memcpy(bytes.data(), &few, 4);
+    ASSERT_TRUE(ConvertToCurrentLayout(stored, bytes.data(), bytes.size(), running, converted, error)) << error;
+    EXPECT_EQ(converted.size(), 4u + 10 * 32 * 4);
+}
