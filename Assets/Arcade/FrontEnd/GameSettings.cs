@@ -18,7 +18,7 @@ public sealed class GameSettings
     // fetched.
     public string firstFeedAddress = "";
     public string secondFeedAddress = "";
-    public string ratingPageAddress = "https://store.corva-arcade.invalid/rate";
+    public string ratingPageAddress = "https://store.corva-arcade.invalid/rate?app=";
 
     static GameSettings s_Current;
 
