@@ -3,8 +3,11 @@
 // configuration names and the achievement descriptions the bundle ships. The player is
 // authenticated once the store has opened, never underage; it has no friends and no photos; the
 // players known are those the store has scores of. Every completion comes on a later turn of the
-// main run loop; the screens are not drawn and finish on a later turn.
+// main run loop; the screens are not drawn and finish on a later turn. The store is reached in the
+// order of the calls; a call that finds another writer (another process on the same store) at work
+// is retried on each later turn until it is done, never lost, and never holds up a frame.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +66,12 @@ public:
 private:
     // The call on a later turn; a service whose store is not open fails it with the open error.
     void Later(std::function<void()> call);
+    // A call on the store on a later turn, after those queued before it: it answers false when the
+    // store was busy, and then runs again (it and those after it) on the next turn.
+    void Stored(std::function<bool()> call);
+    void RunStoredCalls();
+    // Whether the error came only from another writer at work, so the call is to be retried.
+    bool Busy(const std::string& error) const;
 
     LocalGameServiceSettings m_Settings;
     RunLoop& m_MainLoop;
@@ -70,5 +79,7 @@ private:
     std::string m_OpenError;
     std::unique_ptr<GameCenterLocalStore> m_Store;
     std::vector<GameServiceAchievementDescription> m_Descriptions;
+    std::deque<std::function<bool()>> m_StoredCalls;
+    bool m_StoredCallsQueued = false;
     bool m_Authenticated = false;
 };
