@@ -47,6 +47,7 @@ constexpr SInt64 kFontMaterialID = 10100;
 constexpr SInt64 kFontShaderID = 10101;
 constexpr SInt64 kFontID = 10102;
 constexpr SInt64 kFontTextureID = 10103;
+constexpr SInt64 kTextMaterialID = 10104;
 // The size the built-in font is made for, and the side of its first glyph texture (the packer's
 // starting size, so that the first rebuild keeps it).
 constexpr int kFontSize = 16;
@@ -156,6 +157,13 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     mainTexture.Init("_MainTex");
     material->GetSavedProperties().m_TexEnvs[mainTexture.index].m_Texture = PPtr<Texture>(texture);
 
+    // "Font.mat": the text elements' material of last resort, the font shader on the built-in
+    // font's glyphs.
+    auto* textMaterial = objects.Make<Corva::Material>(kMemShader);
+    textMaterial->SetName("Font");
+    textMaterial->SetShader(shader);
+    textMaterial->GetSavedProperties().m_TexEnvs[mainTexture.index].m_Texture = PPtr<Texture>(texture);
+
     auto* font = objects.Make<Font>(kMemFont);
     font->SetName("Arial");
     font->SetConvertCase(Font::kDynamicFont);
@@ -186,12 +194,13 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
                                               {texture->GetInstanceID(), {0, (SInt32)kFontTextureID}},
                                               {material->GetInstanceID(), {0, (SInt32)kFontMaterialID}},
                                               {font->GetInstanceID(), {0, (SInt32)kFontID}},
+                                              {textMaterial->GetInstanceID(), {0, (SInt32)kTextMaterialID}},
                                               {guiTextureShader->GetInstanceID(), {0, (SInt32)kGUITextureShaderID}}};
     FixtureFile file;
     const std::pair<SInt64, Object*> stored[] = {
         {kErrorShaderID, errorShader}, {kGUIClipShaderID, clipShader}, {kGUIClipTextShaderID, clipTextShader}, {kGUITextureShaderID, guiTextureShader},
         {kGUIBlitShaderID, blitShader}, {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font},
-        {kFontTextureID, texture}, {kDefaultSkinID, skin}, {kDefaultSkinScriptID, skinScript}};
+        {kFontTextureID, texture}, {kTextMaterialID, textMaterial}, {kDefaultSkinID, skin}, {kDefaultSkinScriptID, skinScript}};
     for (const auto& entry : stored)
     {
         FixtureObject object;

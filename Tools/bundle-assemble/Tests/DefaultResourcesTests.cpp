@@ -133,6 +133,14 @@ TEST_F(DefaultResources, TheBuiltinFontIsDejaVuSansStandingInForArial)
     ShaderPropertyName mainTexture;
     mainTexture.Init("_MainTex");
     EXPECT_EQ(material->GetTexture(mainTexture.index), texture);
+    // "Font.mat", the text elements' material when they have none: a material of its own on the
+    // font shader and the font's glyphs.
+    auto* textMaterial =
+        dynamic_cast<Corva::Material*>(GetBuiltinResourceManager().GetResource(Corva::Material::ClassID, "Font.mat"));
+    ASSERT_NE(textMaterial, nullptr);
+    EXPECT_NE(textMaterial, material);
+    EXPECT_EQ(textMaterial->GetShader(), shader);
+    EXPECT_EQ(textMaterial->GetTexture(mainTexture.index), texture);
 
     // The GUI elements' texture shader is the engine's own text.
     auto* guiShader =
