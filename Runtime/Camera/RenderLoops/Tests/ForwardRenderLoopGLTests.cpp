@@ -982,3 +982,84 @@ TEST_F(CameraMainRoadGL, TheCamerasDepthTextureGrowsWithDistance)
     EXPECT_LT(red(12, 12), red(12, 3));
     EXPECT_EQ(nullptr, camera->GetDepthTexture()) << "given back after the render";
 }
+
+// A queue named with an offset ("Geometry+200") places its shader's objects in that queue: drawn
+// after the plain "Geometry" ones in the opaque list, or in the transparent list past 2500.
+TEST_F(CameraMainRoadGL, ShadersQueuedWithAnOffsetDrawInTheirQueuesOrder)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareScene();
+    constexpr int kTarget = 16;
+    // Programs of their own, as the bundle's shaders are written.
+    auto shaderText = [](const char* queue, const char* colour) {
+        const std::string vertex2 = "attribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+        const std::string vertex3 = "in highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+        std::string text = std::string("Shader \"Test/Queued") + queue + "\" { SubShader { Tags { \"Queue\"=\"" +
+                           queue + "\" \"RenderType\"=\"Opaque\" }\nPass { Cull Off ZTest Always\n Program \"vp\" {\n";
+        text += "SubProgram \"gles \" { Bind \"vertex\" Vertex\n\"!!GLES\n#ifdef VERTEX\n" + vertex2 +
+                "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4" + colour + "; }\n#endif\n\"\n}\n";
+        text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex\n\"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex3 +
+                "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4" + colour +
+                "; }\n#endif\n\"\n}\n";
+        return text + "} } } }\n";
+    };
+    struct Case
+    {
+        const char* queue;
+        const char* colour;
+        float x0, y0, x1, y1;
+    };
+    // Given latest queue first, so that only the queues put them in order.
+    const Case cases[] = {
+        {"Transparent-400", "(0,0,1,1)", 0.0f, 0.0f, 1.0f, 1.0f},
+        {"Geometry+200", "(0,1,0,1)", -1.0f, -1.0f, 0.0f, 1.0f},
+        {"Geometry", "(1,0,0,1)", -1.0f, -1.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Corva::Material& material = MakeMaterial(shaderText(c.queue, c.colour));
+        Mesh& mesh = NewMesh(c.queue);
+        assets.push_back(&mesh);
+        AppendQuad(mesh, c.x0, c.y0, c.x1, c.y1, ColorRGBA32(255, 255, 255, 255));
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(c.queue, false);
+        objects.push_back(&gameObject);
+        GameObjectTesting::TransformOf(gameObject).SetLocalPosition(Vector3f(0, 0, 4));
+        AddFilter(gameObject, &mesh);
+        MeshRenderer& renderer = AddRenderer(gameObject);
+        renderer.SetMaterialEntry(PPtr<Corva::Material>(material.GetInstanceID()), 0);
+        gameObject.Activate();
+    }
+    UpdateRendererList();
+    RenderTexture* output = MakeTarget(kTarget);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetTargetTexture(output);
+    camera->GetGameObject()->Activate();
+    camera->ResetAspect();
+
+    BeginFrame();
+    CullResults results;
+    camera->CullDefault(results);
+    ASSERT_TRUE(results.isValid);
+    ASSERT_EQ(results.nodes.size(), 3u);
+    camera->Render(results, 2);
+
+    RenderTexture::SetActive(output);
+    std::vector<uint8_t> pixels((size_t)kTarget * kTarget * 4);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kTarget, kTarget, pixels.data()));
+    for (int y = 0; y < kTarget; ++y)
+        for (int x = 0; x < kTarget; ++x)
+        {
+            const size_t i = ((size_t)y * kTarget + x) * 4;
+            const std::vector<int> got = {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+            // Queue 2600 over 2200 over 2000.
+            const std::vector<int> expected = x >= 8 && y >= 8 ? std::vector<int>{0, 0, 255, 255}
+                                              : x < 8          ? std::vector<int>{0, 255, 0, 255}
+                                                               : std::vector<int>{255, 0, 0, 255};
+            ASSERT_EQ(got, expected) << "target pixel " << x << ", " << y;
+        }
+}
