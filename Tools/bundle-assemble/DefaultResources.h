@@ -6,7 +6,9 @@
 // "Font.mat", the text elements' material of last resort (the same shader and texture); 9002
 // the GUI elements' texture shader "Internal-GUITexture.shader", 9000, 9001 and 9003 the GUI's clip,
 // clip-text and blit shaders, 17 the error shader; 11000 the default GUI skin on its
-// script asset 12001 (DefaultSkin.h).
+// script asset 12001 (DefaultSkin.h); the primitives' meshes 10202 "Cube.fbx", 10206
+// "New-Cylinder.fbx", 10207 "New-Sphere.fbx", 10208 "New-Capsule.fbx", 10209 "New-Plane.fbx" and
+// 10210 "Quad.fbx" (SampleMeshes.h), their bounds set.
 
 #include <string>
 #include <vector>
