@@ -521,7 +521,9 @@ public:
     int setThreadHooks(ThreadHook started, ThreadHook ending, void* userData);
     // Offline output: every frame renderOffline hands out is also written to this float WAV file.
     int setOfflineFile(const char* utf8Path);
-    // Offline output: mixes whole blocks as needed and hands out exactly frames stereo frames.
+    // Offline output: mixes exactly frames stereo frames, in blocks of at most the DSP buffer
+    // length (the last one short), so that a sound played between two renders starts at the first
+    // frame of the next.
     int renderOffline(float* output, unsigned frames);
 };
 

@@ -102,7 +102,9 @@ private:
     void RunThread();
 
     // Mixing (MixBlock.cpp)
-    void MixBlock(float* output);
+    // frames: at most m_BlockFrames (the device's thread mixes whole blocks; the offline output the
+    // frames it is asked for).
+    void MixBlock(float* output, unsigned frames);
 
     // Sounds (MixerKitSound.cpp)
     int CreateSoundLocked(const char* nameOrData, unsigned mode, const CreateSoundExInfo* info, Sound* sound,
@@ -173,8 +175,6 @@ private:
     std::atomic<uint64_t> m_Discarded{0};
     KitFloats m_ThreadBlock;
     // Offline
-    KitFloats m_OfflineBlock;
-    unsigned m_OfflineLeft = 0;
     uint64_t m_OfflineHandedOut = 0;
     FloatWavFile m_OfflineFile;
     KitVector<char> m_OfflinePath;

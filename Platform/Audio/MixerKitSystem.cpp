@@ -469,20 +469,14 @@ int MixerKit::System_renderOffline(System self, float* output, unsigned frames)
         if (m_ActiveOutput != OUTPUTTYPE_OFFLINE || (!output && frames > 0))
             return RESULT_INVALID_PARAM;
     }
-    // The caller's thread is the mixer here: no lock is held across the blocks.
+    // The caller's thread is the mixer here: no lock is held across the blocks. Only the frames
+    // asked for are mixed (the last block of a render may be short), so that a sound played
+    // between two renders starts at the first frame of the next one, not at a later block's.
     unsigned done = 0;
     while (done < frames)
     {
-        if (m_OfflineLeft == 0)
-        {
-            MixBlock(m_OfflineBlock.data());
-            m_OfflineLeft = m_BlockFrames;
-        }
-        unsigned from = m_BlockFrames - m_OfflineLeft;
-        unsigned run = std::min(m_OfflineLeft, frames - done);
-        std::memcpy(output + size_t(done) * kChannels, m_OfflineBlock.data() + size_t(from) * kChannels,
-                    size_t(run) * kChannels * sizeof(float));
-        m_OfflineLeft -= run;
+        const unsigned run = std::min(m_BlockFrames, frames - done);
+        MixBlock(output + size_t(done) * kChannels, run);
         done += run;
     }
     Lock lock(m_Mutex);
@@ -500,9 +494,6 @@ int MixerKit::StartOutputLocked()
     m_ActiveOutput = type;
     if (type == OUTPUTTYPE_OFFLINE)
     {
-        if (!m_OfflineBlock.Allocate(size_t(m_BlockFrames) * kChannels, MEMORY_DSP_BUFFER))
-            return RESULT_MEMORY;
-        m_OfflineLeft = 0;
         m_OfflineHandedOut = 0;
         if (!m_OfflinePath.empty() && !m_OfflineFile.Open(m_OfflinePath.data(), kChannels, kRate))
             return RESULT_FILE_NOTFOUND;
@@ -582,7 +573,7 @@ void MixerKit::RunThread()
     {
         while (m_Ring.WaitForSpace() && !m_StopThread.load())
         {
-            MixBlock(m_ThreadBlock.data());
+            MixBlock(m_ThreadBlock.data(), m_BlockFrames);
             m_Ring.Push(m_ThreadBlock.data());
         }
     }
@@ -594,7 +585,7 @@ void MixerKit::RunThread()
         auto next = Clock::now();
         while (!m_StopThread.load())
         {
-            MixBlock(m_ThreadBlock.data());
+            MixBlock(m_ThreadBlock.data(), m_BlockFrames);
             m_Discarded.fetch_add(frames);
             next += blockTime;
             Lock lock(m_Mutex);
