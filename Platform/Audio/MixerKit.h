@@ -174,6 +174,14 @@ private:
     std::atomic<bool> m_StopThread{false};
     std::atomic<uint64_t> m_Discarded{0};
     KitFloats m_ThreadBlock;
+    // Stepped output (under the lock): the frames granted and not mixed yet; m_StepDone wakes the
+    // granting caller.
+    bool m_Stepped = false;
+    // Stepped and on a capture device: the mixer waits for steps (else it keeps the device's pace
+    // and steps do nothing).
+    bool m_StepActive = false;
+    uint64_t m_StepBudget = 0;
+    std::condition_variable m_StepDone;
     // Offline
     uint64_t m_OfflineHandedOut = 0;
     FloatWavFile m_OfflineFile;

@@ -149,7 +149,7 @@ protected:
             const fs::path out = FramesOf(run);
             s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                      Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --scene Velgard --frames " +
+                                     " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene Velgard --frames " +
                                      std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
             s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
@@ -328,7 +328,8 @@ TEST_F(VelgardSessionRun, BothRunsStartOnTheVelgardSceneAndReportTheDemosGameOnc
 
 // Four stretches: clip 2 whole; clip 0 once 2's clip has ended (the command came four frames after
 // 2's); clip 1 cut by the 0 four frames in, clip 0 straight after it; clip 2 cut by the 3 two frames
-// in (its sound lasts 5 frames), and no 0 after it. The frames are paced at 30 a second.
+// in (its sound lasts 5 frames), and no 0 after it. The frames step the clock by 1/30 s, and the
+// sound follows them: each frame mixes 1,470 frames of it, however loaded the machine is.
 TEST_F(VelgardSessionRun, TheCaptureFollowsTheSoundRulesOfCommands0And3)
 {
     const double rounding = 0.5 / 32768;
