@@ -534,13 +534,14 @@ int MixerKit::StartOutputLocked()
     {
         if (!m_Device || m_Device->NumDrivers() <= 0)
             return RESULT_OUTPUT_INIT;
-        int result = m_Ring.Configure(m_BlockFrames, unsigned(m_NumBuffers - 1), false);
+        // Patient from the device's first pull: a stepped capture's first frames come with the
+        // caller's first step, however late.
+        m_StepActive = m_Stepped && m_Device->IsCapture();
+        int result = m_Ring.Configure(m_BlockFrames, unsigned(m_NumBuffers - 1), m_StepActive);
         if (result != RESULT_OK)
             return result;
         if (m_Device->Open(m_Driver, m_BlockFrames, m_Ring) != RESULT_OK)
             return RESULT_OUTPUT_INIT;
-        m_StepActive = m_Stepped && m_Device->IsCapture();
-        m_Ring.SetPatient(m_StepActive);
     }
     m_StopThread.store(false);
     if (pthread_create(&m_Thread, nullptr, &MixerKit::ThreadMain, this) != 0)

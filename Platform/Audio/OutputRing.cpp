@@ -19,12 +19,6 @@ int OutputRing::Configure(unsigned blockFrames, unsigned blocks, bool patient)
     return m_Buffer.Allocate(size_t(m_CapacityFrames) * 2, MEMORY_DSP_BUFFER) ? RESULT_OK : RESULT_MEMORY;
 }
 
-void OutputRing::SetPatient(bool patient)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Patient = patient;
-}
-
 bool OutputRing::WaitForSpace()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);

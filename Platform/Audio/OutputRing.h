@@ -19,7 +19,6 @@ public:
     // patient: the device's pulls wait for the mixer (a few seconds at most) instead of hearing
     // silence once their wait is up (a stepped output, whose mixer waits for its caller's steps).
     int Configure(unsigned blockFrames, unsigned blocks, bool patient = false);
-    void SetPatient(bool patient);
     // Waits until a whole block fits, or until Stop; false after Stop.
     bool WaitForSpace();
     // At most a block; frames 0 means a whole block.

@@ -79,8 +79,8 @@ public:
     // SDL's disk driver writes the device's sound to a file.
     bool IsCapture() override
     {
-        const char* driver = SDL_GetCurrentAudioDriver();
-        return m_Device != 0 && driver != nullptr && std::strcmp(driver, "disk") == 0;
+        const char* driver = Start() ? SDL_GetCurrentAudioDriver() : nullptr;
+        return driver != nullptr && std::strcmp(driver, "disk") == 0;
     }
 
 private:

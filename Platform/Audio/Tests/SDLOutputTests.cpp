@@ -33,6 +33,22 @@ bool WaitFor(F condition, int milliseconds = 3000)
     return condition();
 }
 
+// The floats of a file the disk driver wrote; none when it cannot be read.
+std::vector<float> ReadFloats(const char* path)
+{
+    std::vector<float> values;
+    std::FILE* file = std::fopen(path, "rb");
+    EXPECT_NE(file, nullptr) << path;
+    if (!file)
+        return values;
+    float buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
+        values.insert(values.end(), buffer, buffer + got);
+    std::fclose(file);
+    return values;
+}
+
 uint64_t OutputClock(System system)
 {
     unsigned hi = 0, lo = 0;
@@ -392,14 +408,7 @@ TEST(SDLDisk, TheFileEqualsTheOfflineRenderOfTheSameCommands)
         ASSERT_TRUE(WaitFor([&] { return OutputClock(sdl.system) >= 20000; }));
         ASSERT_EQ(sdl.system.close(), RESULT_OK);
     }
-    std::FILE* file = std::fopen(path, "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<float> written;
-    float buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
-        written.insert(written.end(), buffer, buffer + got);
-    std::fclose(file);
+    const std::vector<float> written = ReadFloats(path);
     const unsigned frames = unsigned(written.size() / 2);
     ASSERT_GE(frames, 20000u);
 
@@ -451,14 +460,7 @@ TEST(SDLDisk, ASteppedOutputsFileHoldsItsStepsWhateverTheirPace)
         EXPECT_EQ(sdl.system.stepOutput(0), RESULT_OK) << "an empty step";
         ASSERT_EQ(sdl.system.close(), RESULT_OK);
     }
-    std::FILE* file = std::fopen(path, "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<float> written;
-    float buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
-        written.insert(written.end(), buffer, buffer + got);
-    std::fclose(file);
+    const std::vector<float> written = ReadFloats(path);
     ASSERT_GE(written.size() / 2, size_t(kStep) * kSteps) << "every step reached the file";
     std::vector<unsigned> onsets;
     bool sounding = false;
@@ -469,6 +471,11 @@ TEST(SDLDisk, ASteppedOutputsFileHoldsItsStepsWhateverTheirPace)
             onsets.push_back(unsigned(f));
         sounding = now;
     }
-    EXPECT_EQ(onsets, (std::vector<unsigned>{3 * kStep, 10 * kStep}));
+    // SDL may write one buffer of silence while the device is still paused at its opening (seen on a
+    // slow machine): everything after it moves by that buffer, nothing else.
+    ASSERT_EQ(onsets.size(), 2u);
+    const unsigned lead = onsets[0] - 3 * kStep;
+    EXPECT_TRUE(lead == 0 || lead == 1024) << "the first sound at " << onsets[0];
+    EXPECT_EQ(onsets[1] - onsets[0], 7 * kStep) << "seven steps apart, whatever their pace";
 }
 

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
@@ -254,4 +255,28 @@ TEST_F(LocalGameServiceContention, TwoProcessesWritingAtOnceLoseNoWriteAndNoFram
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM scores"), 2 * kWrites);
     EXPECT_EQ(Count("SELECT value FROM best_scores WHERE player = 'G:1'"), kWrites - 1);
+}
+
+// Another writer that holds the store for longer than two seconds is not waited for past the run: the
+// write answers the busy store's error (its caller keeps the report) and stores nothing.
+TEST_F(LocalGameServiceContention, AWriteTheStoreHoldsLockedForLongerThanTwoSecondsAnswersItsError)
+{
+    RunLoop loop;
+    LocalGameService service({m_Path, "Corva Player", "G:1"}, loop);
+    ASSERT_TRUE(service.IsLoaded()) << service.GetOpenError();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(m_Path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<std::string> answer;
+    service.ReportScore("board", 700, [&](const std::string& e) { answer = e; });
+    loop.RunTurn(1.0);
+    EXPECT_FALSE(answer.has_value()) << "retried at first";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    loop.RunTurn(2.0);
+    ASSERT_TRUE(answer.has_value()) << "answered once it waited two seconds";
+    EXPECT_NE(answer->find(m_Path), std::string::npos) << *answer;
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    loop.RunTurn(3.0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM scores"), 0);
 }
