@@ -28,6 +28,7 @@
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include "Platform/Views/SDLEventPump.h"
 #include "Platform/Views/SDLGLWindow.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -120,7 +121,11 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     }
     ApplicationLog::Get().Start(options);
     if (options.frameTime > 0.0)
+    {
         InstallFixedStepClock(options.frameTime);
+        // The sound follows the same clock: each frame mixes a frame's time of it.
+        SetAudioOutputStep(options.frameTime);
+    }
     SetEngineStartScene(options.scene.c_str());
     // Nothing starts on a record read only in part.
     ConfigurationRecord record;

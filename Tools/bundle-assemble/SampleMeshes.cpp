@@ -123,6 +123,71 @@ Geometry Capsule()
     return capsule;
 }
 
+// A side of 24 segments and two caps (each cap with its own ring, normal along the axis).
+Geometry Cylinder()
+{
+    const int segments = 24;
+    const double pi = 3.14159265358979323846;
+    Geometry cylinder;
+    for (int side = 0; side < 2; ++side)
+        for (int segment = 0; segment <= segments; ++segment)
+        {
+            const double phi = 2.0 * pi * segment / segments;
+            const Vector3f normal(float(std::cos(phi)), 0.0f, float(std::sin(phi)));
+            cylinder.Add(normal * 0.5f + Vector3f(0, side == 0 ? -1.0f : 1.0f, 0), normal,
+                         Vector2f(float(segment) / segments, float(side)));
+        }
+    for (int segment = 0; segment < segments; ++segment)
+        for (SInt32 index : {segment, segment + segments + 1, segment + 1, segment + 1, segment + segments + 1,
+                             segment + segments + 2})
+            cylinder.triangles.push_back(index);
+    for (int cap = 0; cap < 2; ++cap)
+    {
+        const float y = cap == 0 ? -1.0f : 1.0f;
+        const Vector3f normal(0, y, 0);
+        const SInt32 centre = SInt32(cylinder.positions.size());
+        cylinder.Add(Vector3f(0, y, 0), normal, Vector2f(0.5f, 0.5f));
+        for (int segment = 0; segment <= segments; ++segment)
+        {
+            const double phi = 2.0 * pi * segment / segments;
+            const float x = float(std::cos(phi)), z = float(std::sin(phi));
+            cylinder.Add(Vector3f(x * 0.5f, y, z * 0.5f), normal, Vector2f(0.5f + x * 0.5f, 0.5f + z * 0.5f));
+        }
+        for (int segment = 0; segment < segments; ++segment)
+        {
+            const SInt32 a = centre + 1 + segment;
+            if (cap == 0)
+                for (SInt32 index : {centre, a, a + 1})
+                    cylinder.triangles.push_back(index);
+            else
+                for (SInt32 index : {centre, a + 1, a})
+                    cylinder.triangles.push_back(index);
+        }
+    }
+    return cylinder;
+}
+
+// 10 x 10 cells of 1 in the XZ plane centred on the origin, normal +Y.
+Geometry Plane()
+{
+    const int cells = 10;
+    Geometry plane;
+    const Vector3f up(0, 1, 0);
+    for (int row = 0; row <= cells; ++row)
+        for (int column = 0; column <= cells; ++column)
+            plane.Add(Vector3f(float(column) - cells * 0.5f, 0, float(row) - cells * 0.5f), up,
+                      Vector2f(float(column) / cells, float(row) / cells));
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column)
+        {
+            const SInt32 a = row * (cells + 1) + column;
+            const SInt32 b = a + cells + 1;
+            for (SInt32 index : {a, b, b + 1, a, b + 1, a + 1})
+                plane.triangles.push_back(index);
+        }
+    return plane;
+}
+
 Geometry Quad()
 {
     Geometry quad;
@@ -223,6 +288,10 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
         geometry = Quad();
     else if (kind == "capsule")
         geometry = Capsule();
+    else if (kind == "cylinder")
+        geometry = Cylinder();
+    else if (kind == "plane")
+        geometry = Plane();
     else
         return false;
     FillGeometry(mesh, geometry);

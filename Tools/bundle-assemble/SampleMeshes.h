@@ -5,6 +5,9 @@
 //   "sphere"  sphere of radius 0.5 from 16 bands of latitude and 24 of longitude
 //   "quad"    unit square in the XZ plane centred on the origin, normal +Y
 //   "capsule" capsule along Y centred on the origin, radius 0.5 and height 2, from the sphere's rings
+//   "cylinder" capped cylinder along Y centred on the origin, radius 0.5 and height 2, 24 segments
+//   "plane"   10 x 10 square in the XZ plane centred on the origin, 10 x 10 cells, normal +Y
+// (the last two, with the cube, sphere, capsule and quad, are also the built-in primitives' meshes)
 // and the skinned kinds (a "skinnedMesh" names them), with bone weights, bind poses and bone names:
 //   "bar"     a square bar along +y from 0 to 2, 0.4 wide, in 8 segments of 0.25 (each side face
 //             with vertices and a normal of its own, both ends capped), skinned to two bones: 0

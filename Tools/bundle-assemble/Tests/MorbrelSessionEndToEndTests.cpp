@@ -32,9 +32,12 @@ using namespace EndToEnd;
 
 namespace
 {
-constexpr int kFrames = 560;
+// Up to the program's frame 775: past the loop's stop (720), before its sound 200 (780).
+constexpr int kFrames = 615;
 constexpr int kVariantFrames = 200;
-constexpr int kMachineFrames = 600;
+// The standard runs' fixed step, 1/60 s, in frames of the 44,100 Hz capture.
+constexpr long kCaptureFramesPerFrame = 735;
+constexpr int kMachineFrames = 660;
 // The window is the bundle's screen; the screen quad lies where the scene's description places it.
 const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
 const int kPictureWidth = kScreen.width, kPictureRows = kScreen.height;
@@ -193,7 +196,7 @@ protected:
             input << kInput;
         }
         for (int run = 0; run < 2; ++run)
-            s_Runs[run] = RunCommand(Environment(data, Out(run)) + " --headless --scene Morbrel --frames " +
+            s_Runs[run] = RunCommand(Environment(data, Out(run)) + " --headless --frame-time 0.0166667 --scene Morbrel --frames " +
                                      std::to_string(kFrames) + " --png " + Quoted(Out(run)) + " --input " +
                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(Out(run).string() + ".log"));
         // The machine alone gets run 1's inputs at the machine frames that had them (see MachineInput);
@@ -456,8 +459,9 @@ TEST_F(MorbrelSessionRun, TheScoreEarnsItsTicketsOnceAndTheTableIsKeptAcrossRuns
 // and its stop 51; 200 at 780 lies past the runs): the capture holds clip 12, clip 35 (36 has no file
 // of its own and falls back on shared file 1, the spoken 35), clip 100, each as the audio kit's offline
 // output mixes it, and shared file 4 (the spoken 47) looping: a turn every clip's length, the same
-// samples each turn. (The capture's clock is the mixer's, so where the stop falls differs from run to
-// run; the runs end too soon after it to show that no turn follows.)
+// samples each turn. The runs step the clock by 1/60 s a frame and the sound follows: a frame's sounds
+// start at its own 735 frames of the capture. The stop ends the loop in the frame that ran it, and no
+// turn follows it up to the run's end, more than a turn later.
 TEST_F(MorbrelSessionRun, TheCaptureHoldsTheScheduledClipsTheSharedFallbackAndTheLoopsTurns)
 {
     const double rounding = 0.5 / 32768;
@@ -507,6 +511,22 @@ TEST_F(MorbrelSessionRun, TheCaptureHoldsTheScheduledClipsTheSharedFallbackAndTh
             }
             EXPECT_LE(largest, rounding) << "run " << run + 1 << ": turn " << k - 2 << " is not clip 47";
         }
+        // The stop: machine frame 720 ran in the engine frame before the one that draws counter 721,
+        // whose mix starts that frame's 735 frames of the capture.
+        int drawn = 0;
+        for (int f = 2; f <= kFrames && !drawn; ++f)
+            if (ShownCounter(f) >= 721)
+                drawn = f;
+        ASSERT_GT(drawn, 0) << "the run reaches the stop";
+        const long stop = long(drawn - 2) * kCaptureFramesPerFrame;
+        EXPECT_NEAR(double(regions.back().second), double(stop), double(kCaptureFramesPerFrame))
+            << "run " << run + 1 << ": the loop ends at the stop";
+        const long captured = long(capture.size() / 2);
+        ASSERT_GT(captured, stop + turn + kCaptureFramesPerFrame) << "run " << run + 1 << ": the run goes on past a turn after the stop";
+        size_t turnsBeforeStop = 0;
+        while (loopStart + long(turnsBeforeStop) * turn + first.onset < stop)
+            ++turnsBeforeStop;
+        EXPECT_EQ(regions.size(), 3 + turnsBeforeStop) << "run " << run + 1 << ": the loop's turns up to the stop, none after it";
     }
 }
 } // namespace

@@ -1,9 +1,9 @@
 // The arcade bundle's Velgard scene end to end, in child processes: the application starts on the scene by
 // --scene and runs the session test program (Assets/Arcade/Sessions/Tests/Programs/
 // VelgardSessionProgram.asm) from the ROM folder beside its Documents folder, twice on one fresh data
-// folder, played by a keyboard script on the cabinet: button A (the gear) held long, buttons F and D (lamps
-// 0 and 4) held and button E (lamp 1) pressed a few frames. The inputs the program drew are read back from
-// its glyphs; arcade-run runs the same images, idle and then with the drawn inputs at the machine frames
+// folder, played by a keyboard script on the cabinet: button A (the gear) held long, buttons F, D and C
+// (lamps 0, 4 and 3) held and button E (lamp 1) pressed a few frames. The inputs the program drew are read
+// back from its glyphs, every bit of them; arcade-run runs the same images, idle and then with the drawn inputs at the machine frames
 // the program read them, and every frame of the session is the machine's frame of that run, seen through
 // the session's coordinates (u' = u x 477.5/512, v' = v x 479.5/512 on a quad the scene's description
 // places on the bundle's screen, nearest texel). The program's schedule sends the sound commands 2 and 0
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Editor/EmulationCode/Code/Velgard/Tests/VelgardTestRoms.h"
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 #include "Tools/bundle-assemble/Tests/SessionCapture.h"
@@ -39,10 +40,12 @@ const int kWidth = kScreen.width, kRows = kScreen.height;
 constexpr int kPictureSize = 480;
 // The keyboard on the cabinet: left Ctrl button A (the gear, 0x10, toggled on each rising edge),
 // right Shift button F (lamp 0, 0x100, held), right Ctrl button E (lamp 1, 0x200, a pulse set again
-// while held), left Shift button D (lamp 4, 0x1000, held). The first input comes at frame 40.
+// while held), left Shift button D (lamp 4, 0x1000, held), Space button C (lamp 3, 0x800, held). The
+// first input comes at frame 40.
 constexpr int kFirstInputFrame = 40, kGearFrames = 15;
 const char* const kScript = "40 key-down Left Ctrl\n55 key-up Left Ctrl\n60 key-down Right Shift\n65 key-up Right Shift\n"
-                            "67 key-down Right Ctrl\n70 key-up Right Ctrl\n72 key-down Left Shift\n74 key-up Left Shift\n";
+                            "67 key-down Right Ctrl\n70 key-up Right Ctrl\n72 key-down Left Shift\n74 key-up Left Shift\n"
+                            "76 key-down Space\n80 key-up Space\n";
 // The program's ticks count the machine's frames from power-on, the boot skip's 29 among them; the
 // drive flag falls at tick 110.
 constexpr int kBootTicks = 29, kDriveFlagOffTick = 110;
@@ -70,39 +73,46 @@ bool Shows(const Picture& frame, const Picture& alone)
 
 // The alphanumerics glyph of byte (column c, row r) of the program's text: 16 x 16 pixels from picture
 // column 16 (c - 1) and row 480 - 16 (r + 1), the board's screen upside down; glyph g's pixel (i, j)
-// is (g + i + 2 j) % 4 (0 clear, 1 green, 2 blue, 3 white), shown doubled. Glyphs g and g + 4 look the
-// same, so the hex digit d (glyph d + 1) reads modulo 4; -1 when the cell is no glyph.
-int DigitModFourAt(const Picture& frame, int c, int r)
+// is the test glyph formula's (0 clear, 1 green, 2 blue, 3 white), shown doubled. Glyphs 1 to 16
+// differ, so the hex digit d (glyph d + 1) reads whole; -1 when the cell is no digit's glyph.
+int DigitAt(const Picture& frame, int c, int r)
 {
     static const unsigned char kColours[4][3] = {{0, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     const int x0 = 16 * (c - 1), y0 = kPictureSize - 16 * (r + 1);
-    for (int g = 0; g < 4; ++g)
+    for (int d = 0; d < 16; ++d)
     {
         bool same = true;
         for (int j = 0; j < 8 && same; ++j)
             for (int i = 0; i < 8 && same; ++i)
             {
-                const int p = (g + i + 2 * j) % 4;
+                // Clear pixels show the layers behind.
+                const int p = TestGlyphPixel(d + 1, i, j);
+                if (p == 0)
+                    continue;
                 const int x = kQuad.WindowXOf(x0 + 2 * i), y = kQuad.WindowYOf(y0 + 2 * (7 - j));
-                if (p != 0 && (x < 0 || y < 0 || frame.At(x, y)[0] != kColours[p][0] ||
-                               frame.At(x, y)[1] != kColours[p][1] || frame.At(x, y)[2] != kColours[p][2]))
+                if (x < 0 || y < 0)
                     same = false;
+                else
+                {
+                    const unsigned char* got = frame.At(x, y);
+                    same = got[0] == kColours[p][0] && got[1] == kColours[p][1] && got[2] == kColours[p][2];
+                }
             }
         if (same)
-            return (g + 3) % 4;
+            return d;
     }
     return -1;
 }
 
-// The bits of the drawn inputs that read (the low two of each hex digit: 0x3333), from ports 0 and 1
-// (complemented) in column 4, rows 2-5; -1 when a digit is unreadable.
-long ReadableInputsOf(const Picture& frame)
+// The inputs the program drew, from ports 0 and 1 (complemented) in column 4, rows 2-5; -1 when a
+// digit is unreadable.
+long InputsOf(const Picture& frame)
 {
     long word = 0;
     const int shifts[4] = {4, 0, 12, 8};
     for (int k = 0; k < 4; ++k)
     {
-        const int d = DigitModFourAt(frame, 4, 2 + k);
+        const int d = DigitAt(frame, 4, 2 + k);
         if (d < 0)
             return -1;
         word |= long(d) << shifts[k];
@@ -139,7 +149,7 @@ protected:
             const fs::path out = FramesOf(run);
             s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                      Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --scene Velgard --frames " +
+                                     " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene Velgard --frames " +
                                      std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
             s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
@@ -166,7 +176,7 @@ protected:
         long held = 0;
         for (int f = 5; f <= kFrames; ++f)
         {
-            const long word = ReadableInputsOf(ReadPng(FramePath(FramesOf(0), f)));
+            const long word = InputsOf(ReadPng(FramePath(FramesOf(0), f)));
             const int m = f + s_Offset;
             s_Words.push_back({m, word});
             if (word < 0)
@@ -247,8 +257,8 @@ std::vector<std::pair<int, long>> VelgardSessionRun::s_Words;
 // release until the drive flag falls (in the machine frame of tick 110); the session then shifts
 // down before the next machine frame, whose repeated control word toggles the gear back, although
 // the gear toggle is hidden (no coin is in). Buttons F and D are held bits (five and two frames),
-// button E a pulse set again in each frame its key is down (three); nothing else reads set. The
-// session logs its shift down once.
+// button E a pulse set again in each frame its key is down (three), button C held (four); nothing
+// else reads set, the start bit (0x400, no coin is in) among them. The session logs its shift down once.
 TEST_F(VelgardSessionRun, TheDrawnInputsShowTheGearTogglingOnceAndTheLampButtonsForTheirLifetimes)
 {
     ASSERT_EQ(s_Idle.status, 0) << s_Idle.out;
@@ -267,8 +277,9 @@ TEST_F(VelgardSessionRun, TheDrawnInputsShowTheGearTogglingOnceAndTheLampButtons
     EXPECT_EQ(last, flagDown + 1) << "the shift down follows the drive flag's fall";
     EXPECT_EQ(gearFrames, last - first + 1);
     // (bit, script frame of the key-down, frames)
-    const int cases[][3] = {{0x100, 60, 5}, {0x200, 67, 3}, {0x1000, 72, 2}, {0x20, 0, 0}, {0x01, 0, 0},
-                            {0x02, 0, 0}, {0x2000, 0, 0}};
+    const int cases[][3] = {{0x100, 60, 5}, {0x200, 67, 3}, {0x1000, 72, 2}, {0x800, 76, 4}, {0x400, 0, 0},
+                            {0x20, 0, 0},   {0x01, 0, 0},   {0x02, 0, 0},    {0x04, 0, 0},   {0x08, 0, 0},
+                            {0x40, 0, 0},   {0x80, 0, 0},   {0x2000, 0, 0},  {0x4000, 0, 0}, {0x8000, 0, 0}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(FramesWith(c[0], stretches, first, last), c[2]) << "bit 0x" << std::hex << c[0];
@@ -317,7 +328,8 @@ TEST_F(VelgardSessionRun, BothRunsStartOnTheVelgardSceneAndReportTheDemosGameOnc
 
 // Four stretches: clip 2 whole; clip 0 once 2's clip has ended (the command came four frames after
 // 2's); clip 1 cut by the 0 four frames in, clip 0 straight after it; clip 2 cut by the 3 two frames
-// in (its sound lasts 5 frames), and no 0 after it. The frames are paced at 30 a second.
+// in (its sound lasts 5 frames), and no 0 after it. The frames step the clock by 1/30 s, and the
+// sound follows them: each frame mixes 1,470 frames of it, however loaded the machine is.
 TEST_F(VelgardSessionRun, TheCaptureFollowsTheSoundRulesOfCommands0And3)
 {
     const double rounding = 0.5 / 32768;

@@ -36,6 +36,7 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern void Velgard_ReadMemBlock(byte[] output, int address, int length);
         [DllImport("__Internal")] static extern int Velgard_GetGearShift();
+        [DllImport("__Internal")] static extern void Velgard_GetPlayedSounds(int[] output, int max);
 
         const int kTicksAddress = 0xF301;
 
@@ -145,6 +146,36 @@ namespace SessionTests
             Assert.Equal(1234, session.reports[0], "digits 0, 0, 1, 2, 3, 4 at 0xF383");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
             Assert.Equal(1, session.reports.Count, "nothing more at the end of the session");
+        }
+
+        // The program commands sound 2 at tick 120. A coin whose machine frame is tick 120 runs inside
+        // the engine's frame, between two of the session's collections: the collection after the
+        // session's next machine frame (tick 121) has the coin frame's sound.
+        [CorvaTest]
+        public static IEnumerator ASoundOfACoinsMachineFrameReachesTheNextCollection()
+        {
+            InstallRoms();
+            RecordingVelgard session = MakeSession();
+            yield return Started(session);
+            Assert.True(session.machineReady, "the session program starts the machine");
+            yield return UntilTick(100);
+            session.paused = true;
+            yield return null;
+            Assert.True(Ticks() < 119, "paused before the sound's tick: " + Ticks());
+            while (Ticks() < 119)
+                session.RunFrame();
+            int[] sounds = new int[64];
+            Velgard_GetPlayedSounds(sounds, sounds.Length);
+            session.AddCoin();
+            Assert.Equal(120, Ticks(), "the coin ran the machine frame of tick 120");
+            session.RunFrame();
+            Velgard_GetPlayedSounds(sounds, sounds.Length);
+            List<int> seen = new List<int>();
+            for (int i = 0; i < sounds.Length && sounds[i] != -1; ++i)
+                seen.Add(sounds[i]);
+            // Port 4's sound 2: kind 3 (start), command 2.
+            Assert.True(seen.Contains(3 << 16 | 2), "sound 2 collected after the coin: " + string.Join(",", seen.ConvertAll(e => e.ToString("X")).ToArray()));
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }
 
         [CorvaTest]

@@ -226,12 +226,14 @@ void VelgardMachine::LoadProgram(const uint8_t* program)
 
 void VelgardMachine::AddCoin()
 {
+    const FramePlayedSoundList::Keep keep(playedSounds);
     UpdateControls(0, 1);
     RunFrame();
 }
 
 void VelgardMachine::PressStart()
 {
+    const FramePlayedSoundList::Keep keep(playedSounds);
     UpdateControls(0, 0x400);
     RunFrame();
 }

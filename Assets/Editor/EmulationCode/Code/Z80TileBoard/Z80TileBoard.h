@@ -36,7 +36,7 @@ public:
     {
         int32_t schedule[Z80CounterTimer::kScheduleLength];
         counterTimer.BuildFrameSchedule(schedule);
-        playedSounds.Clear();
+        playedSounds.BeginFrame();
         Execute(schedule);
     }
 
@@ -45,7 +45,7 @@ public:
     Z80CounterTimer counterTimer;
     Video video;
     uint32_t inputBits = 0;
-    PlayedSoundList playedSounds;
+    FramePlayedSoundList playedSounds;
 
 protected:
     // Starts the processor (the memory below writeProtectBelow read-only) and resets the counter-timer.
