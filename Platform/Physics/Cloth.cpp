@@ -257,6 +257,9 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc)
     m_Body->getCollisionShape()->setMargin(std::max(desc.thickness, kSmallest));
     m_Body->m_collisionDisabledObjects.clear();
     scene.GetWorld().addSoftBody(m_Body, 1, -1);
+    m_Parents.resize(vertices.size());
+    for (size_t i = 0; i < m_Parents.size(); ++i)
+        m_Parents[i] = uint32_t(i);
     WriteReceiveBuffers();
 }
 
@@ -532,6 +535,10 @@ void Cloth::PreStep(float dt)
     }
     if (m_WakeCounter > 0)
         m_WakeCounter = std::max(0.0f, m_WakeCounter - dt);
+    // Pressure pushes on the volume the cloth encloses; a cloth that encloses none (a flat
+    // sheet) would be pushed by a pressure divided by zero, so it gets none until it does.
+    if (m_Desc.flags & kClothPressure)
+        m_Body->m_cfg.kPR = std::fabs(m_Body->getVolume()) > 1e-6f ? m_Desc.pressure : 0.0f;
     btVector3 acceleration = ToBt(m_Desc.externalAcceleration);
     if (!(m_Desc.flags & kClothGravity))
         acceleration -= ToBt(m_Scene.getGravity());
@@ -591,9 +598,32 @@ void Cloth::PostStep()
 {
     SnapFollowedNodes();
     if (!m_Sleeping && !(m_Desc.flags & kClothStatic))
+    {
         Project();
+        if (m_Desc.flags & kClothTearable)
+            Tear();
+    }
     WriteReceiveBuffers();
 }
+
+namespace
+{
+// The first count values into a receive buffer, 16 or 32 bits each at the stride.
+void WriteIndices(void* begin, uint32_t stride, bool sixteen, const std::vector<uint32_t>& values, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint8_t* at = static_cast<uint8_t*>(begin) + size_t(i) * stride;
+        if (sixteen)
+        {
+            uint16_t value = uint16_t(values[i]);
+            std::memcpy(at, &value, 2);
+        }
+        else
+            std::memcpy(at, &values[i], 4);
+    }
+}
+} // namespace
 
 void Cloth::WriteReceiveBuffers()
 {
@@ -620,27 +650,30 @@ void Cloth::WriteReceiveBuffers()
     }
     if (data.numVerticesPtr)
         *data.numVerticesPtr = vertexCount;
-    const std::vector<uint32_t>& indices = m_Mesh->GetIndices();
+    // The faces as they are: a torn cloth's faces name the vertices they took.
+    std::vector<uint32_t> torn;
+    if (m_Torn)
+    {
+        torn.reserve(size_t(m_Body->m_faces.size()) * 3);
+        for (int f = 0; f < m_Body->m_faces.size(); ++f)
+            for (const btSoftBody::Node* node : m_Body->m_faces[f].m_n)
+                torn.push_back(uint32_t(node - &m_Body->m_nodes[0]));
+    }
+    const std::vector<uint32_t>& indices = m_Torn ? torn : m_Mesh->GetIndices();
     uint32_t indexCount = std::min(uint32_t(indices.size()), data.maxIndices);
     if (data.indicesBegin)
-    {
-        bool sixteen = (data.flags & kClothMesh16BitIndices) != 0;
-        for (uint32_t i = 0; i < indexCount; ++i)
-        {
-            uint8_t* at = static_cast<uint8_t*>(data.indicesBegin) + size_t(i) * data.indicesByteStride;
-            if (sixteen)
-            {
-                uint16_t value = uint16_t(indices[i]);
-                std::memcpy(at, &value, 2);
-            }
-            else
-                std::memcpy(at, &indices[i], 4);
-        }
-    }
+        WriteIndices(data.indicesBegin, data.indicesByteStride, (data.flags & kClothMesh16BitIndices) != 0, indices,
+                     indexCount);
     if (data.numIndicesPtr)
         *data.numIndicesPtr = indexCount;
-    // The kit never tears: no parent indices.
+    // Each vertex's mesh vertex: its own until the cloth tears.
+    uint32_t parentCount = std::min({uint32_t(m_Parents.size()), data.maxParentIndices, vertexCount});
+    if (data.parentIndicesBegin)
+        WriteIndices(data.parentIndicesBegin, data.parentIndicesByteStride, data.parentIndicesByteStride == 2, m_Parents,
+                     parentCount);
+    else
+        parentCount = 0;
     if (data.numParentIndicesPtr)
-        *data.numParentIndicesPtr = 0;
+        *data.numParentIndicesPtr = parentCount;
 }
 } // namespace PhysicsKit

@@ -7,8 +7,8 @@
 // two edges apart, flag 0x40), damping (flag 0x100), thickness (the collision margin) and
 // self-collision (flag 0x8) with its thickness stored, gravity (flag 0x20; without it a
 // counter-acceleration), the external acceleration (node forces), friction, density (node masses
-// from the triangles' areas), pressure (flag 0x1), collision response (contact hardness; flag
-// 0x200 stored), attachments (the nodes inside an attached shape anchored to its body: two-way,
+// from the triangles' areas), pressure (flag 0x1; none while the cloth encloses no volume),
+// collision response (contact hardness; flag 0x200 stored), attachments (the nodes inside an attached shape anchored to its body: two-way,
 // the library's anchors of influence 1 with the attachment response as their hardness; one-way,
 // the nodes follow the body as kinematic nodes, the library's anchors of influence 0 moving
 // nothing at all), sleep and wake, the
@@ -18,8 +18,11 @@
 // from its constrain position is pulled back onto that sphere; one inside its collision sphere
 // (radius, centred at the constrain position minus the constrain normal times the sphere
 // distance) is pushed out.
-// Not backed: tearing and attachment tearing. The kit never tears: it stores the tearable flag
-// (0x1000) and the tear factors, never adds vertices and writes no parent indices.
+// Tearing (flag 0x1000): after a step a link stretched past the tear factor times its rest length
+// splits a vertex at one end (ClothTearing.cpp); the cloth then has more vertices than its mesh,
+// the receive buffers get the faces as they now are and, for every vertex, the index of the mesh
+// vertex it was torn from (its own for the mesh's). Vertices are added only while the buffers
+// have room. Not backed: attachment tearing (its factor is stored).
 // Zero density or stiffness reach the library as its smallest accepted value. Every value must
 // be finite: a descriptor with anything else is refused.
 
@@ -226,6 +229,9 @@ private:
     void ApplyCollisionFlags();
     void WriteReceiveBuffers();
     void Project();
+    void Tear();
+    // Splits a vertex across its link to another; false when no face lies on one side.
+    bool SplitNode(int split, int towards);
 
     Scene& m_Scene;
     ClothDesc m_Desc;
@@ -247,5 +253,7 @@ private:
     };
     void SnapFollowedNodes();
     std::vector<FollowedNode> m_Followed;  // one-way attachments
+    std::vector<uint32_t> m_Parents;        // the mesh vertex each vertex was torn from
+    bool m_Torn = false;
 };
 } // namespace PhysicsKit

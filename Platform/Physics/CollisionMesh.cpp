@@ -400,6 +400,62 @@ bool TriangleMesh::Raycast(const Vec3& o, const Vec3& d, float maxDistance, floa
     return true;
 }
 
+void TriangleMesh::PrepareNeighbours()
+{
+    if (!m_Neighbours.empty() || m_Indices.empty())
+        return;
+    // Each edge by its two end positions, the smaller first, so the two sides of a seam meet
+    // whatever their winding or vertex numbers.
+    struct EdgeKey
+    {
+        float a[3], b[3];
+        uint32_t triangle;
+        int edge;
+    };
+    auto less = [](const float* p, const float* q) { return std::lexicographical_compare(p, p + 3, q, q + 3); };
+    const uint32_t triangles = uint32_t(m_Indices.size() / 3);
+    std::vector<EdgeKey> edges;
+    edges.reserve(size_t(triangles) * 3);
+    for (uint32_t t = 0; t < triangles; ++t)
+        for (int k = 0; k < 3; ++k)
+        {
+            const Vec3 p = GetCorner(t, k), q = GetCorner(t, (k + 1) % 3);
+            EdgeKey key{{p.x, p.y, p.z}, {q.x, q.y, q.z}, t, k};
+            if (less(key.b, key.a))
+                std::swap(key.a, key.b);
+            edges.push_back(key);
+        }
+    auto order = [&](const EdgeKey& x, const EdgeKey& y) {
+        if (less(x.a, y.a))
+            return true;
+        if (less(y.a, x.a))
+            return false;
+        return less(x.b, y.b);
+    };
+    std::sort(edges.begin(), edges.end(), order);
+    m_Neighbours.assign(size_t(triangles) * 3, -1);
+    for (size_t i = 0; i < edges.size();)
+    {
+        size_t j = i + 1;
+        while (j < edges.size() && !order(edges[i], edges[j]))
+            ++j;
+        // Exactly two triangles on an edge make a seam; a lone edge is open and three or more
+        // (a fin) have no single neighbour.
+        if (j - i == 2 && edges[i].triangle != edges[i + 1].triangle)
+        {
+            m_Neighbours[edges[i].triangle * 3 + uint32_t(edges[i].edge)] = int32_t(edges[i + 1].triangle);
+            m_Neighbours[edges[i + 1].triangle * 3 + uint32_t(edges[i + 1].edge)] = int32_t(edges[i].triangle);
+        }
+        i = j;
+    }
+}
+
+int32_t TriangleMesh::GetNeighbour(uint32_t triangle, int edge) const
+{
+    const size_t slot = size_t(triangle) * 3 + size_t(edge);
+    return slot < m_Neighbours.size() ? m_Neighbours[slot] : -1;
+}
+
 btCollisionShape* TriangleMesh::CreateBulletShape(bool movingBody) const
 {
     if (movingBody)

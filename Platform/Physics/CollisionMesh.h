@@ -17,7 +17,10 @@
 //   whatever the flip).
 // - A convex mesh is the hull of the points (the library's hull computer); rays cross its face
 //   planes, face ID 0 and (u, v) (0, 0).
-// - Smooth sphere collisions (mesh flag 1) are stored; the kit's contacts are the library's.
+// - Smooth sphere collisions (mesh flag 1): a sphere's contact on an edge or corner that the mesh
+//   shares with a neighbour (matched by position, so split vertices count as shared) takes the
+//   face normal of the triangle whose face the sphere is over, so it rolls across seams without
+//   a kick (SmoothSphere.h). Open edges and genuine convex edges keep the library's contact.
 
 #include <cstddef>
 #include <vector>
@@ -108,12 +111,18 @@ public:
     void GetBounds(Vec3& min, Vec3& max) const;
     // A new library shape for one kit shape: over the shared tree, or a GImpact shape.
     btCollisionShape* CreateBulletShape(bool movingBody) const;
+    // The triangle across edge k (corner k to corner k + 1) of a triangle, -1 for an open edge;
+    // built on first use on the main thread (a smooth shape's creation), read by contacts.
+    void PrepareNeighbours();
+    int32_t GetNeighbour(uint32_t triangle, int edge) const;
+    Vec3 GetCorner(uint32_t triangle, int corner) const { return m_Vertices[m_Indices[triangle * 3 + corner]]; }
 
 private:
     std::vector<Vec3> m_Vertices;
     std::vector<uint32_t> m_Indices;
     uint32_t m_Flags;
     int m_Users = 0;
+    std::vector<int32_t> m_Neighbours;  // three a triangle once prepared
     btTriangleIndexVertexArray* m_Arrays = nullptr;
     btBvhTriangleMeshShape* m_Tree = nullptr;
 };

@@ -12,6 +12,7 @@
 
 #include "Platform/Physics/Actor.h"
 #include "Platform/Physics/BulletMath.h"
+#include "Platform/Physics/D6Limits.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/SDK.h"
 #include "Platform/Physics/ShapeGeometry.h"
@@ -200,15 +201,6 @@ void ApplyDrive(btGeneric6DofSpring2Constraint& c, int index, const JointDriveDe
     }
 }
 
-void ApplyMotion(btGeneric6DofSpring2Constraint& c, int index, int motion, float low, float high)
-{
-    if (motion == kD6MotionLocked)
-        c.setLimit(index, 0, 0);
-    else if (motion == kD6MotionLimited)
-        c.setLimit(index, std::min(low, high), std::max(low, high));
-    else
-        c.setLimit(index, 1, -1);
-}
 
 float Length(const btVector3& v)
 {
@@ -402,20 +394,38 @@ void Joint::Build()
             m_Constraint = cone;
             break;
         }
-        auto* six = new btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ);
-        float l = std::fabs(d.linearLimit.value);
-        ApplyMotion(*six, 0, d.xMotion, -l, l);
-        ApplyMotion(*six, 1, d.yMotion, -l, l);
-        ApplyMotion(*six, 2, d.zMotion, -l, l);
-        ApplyMotion(*six, 3, d.twistMotion, d.twistLimitLow.value, d.twistLimitHigh.value);
-        float s1 = std::fabs(d.swing1Limit.value), s2 = std::fabs(d.swing2Limit.value);
-        ApplyMotion(*six, 4, d.swing1Motion, -s1, s1);
-        ApplyMotion(*six, 5, d.swing2Motion, -s2, s2);
+        const RotateOrder order = ChooseRotateOrder(d);
+        auto* six = new btGeneric6DofSpring2Constraint(a, b, frameA, frameB, order);
+        // The linear limit (one distance over the limited axes) and the hard angular limits with
+        // their restitution are the kit's own rows (D6Limits); the library constraint keeps the
+        // locks and the drives, and a limit without room is a lock.
+        const bool linearRoom = d.linearLimit.value > 0;
+        const int linear[3] = {d.xMotion, d.yMotion, d.zMotion};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (linear[axis] == kD6MotionFree || (linear[axis] == kD6MotionLimited && linearRoom))
+                six->setLimit(axis, 1, -1);
+            else
+                six->setLimit(axis, 0, 0);
+        }
+        const float twistLow = std::min(d.twistLimitLow.value, d.twistLimitHigh.value);
+        const float twistHigh = std::max(d.twistLimitLow.value, d.twistLimitHigh.value);
+        const float s1 = std::fabs(d.swing1Limit.value), s2 = std::fabs(d.swing2Limit.value);
+        const int angular[3] = {d.twistMotion, d.swing1Motion, d.swing2Motion};
+        const float low[3] = {twistLow, -s1, -s2}, high[3] = {twistHigh, s1, s2};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (angular[axis] == kD6MotionFree || (angular[axis] == kD6MotionLimited && high[axis] > low[axis]))
+                six->setLimit(3 + axis, 1, -1);
+            else if (angular[axis] == kD6MotionLimited)
+                six->setLimit(3 + axis, low[axis], low[axis]);
+            else
+                six->setLimit(3 + axis, 0, 0);
+        }
         ApplyDrive(*six, 0, d.xDrive, d.drivePosition.x, d.driveLinearVelocity.x);
         ApplyDrive(*six, 1, d.yDrive, d.drivePosition.y, d.driveLinearVelocity.y);
         ApplyDrive(*six, 2, d.zDrive, d.drivePosition.z, d.driveLinearVelocity.z);
-        btVector3 angles(0, 0, 0);
-        btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(d.driveOrientation)), angles);
+        const btVector3 angles = EulerAngles(order, btMatrix3x3(ToBt(d.driveOrientation)));
         const JointDriveDesc& twist = (d.flags & kD6SlerpDrive) ? d.slerpDrive : d.twistDrive;
         const JointDriveDesc& swing = (d.flags & kD6SlerpDrive) ? d.slerpDrive : d.swingDrive;
         ApplyDrive(*six, 3, twist, angles.x(), d.driveAngularVelocity.x);
@@ -425,6 +435,7 @@ void Joint::Build()
         // a held body does not sag under a load.
         for (int axis = 0; axis < 6; ++axis)
             six->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+        m_Limits = new D6Limits(a, b, *six, d, std::fabs(m_Scene.getPhysicsSDK().getParameter(kParamBounceThreshold)));
         m_Constraint = six;
         break;
     }
@@ -457,7 +468,18 @@ void Joint::Build()
     m_Feedback = feedback;
     m_Constraint->setJointFeedback(feedback);
     m_Constraint->enableFeedback(true);
-    m_Scene.GetWorld().addConstraint(m_Constraint, (m_Desc.jointFlags & kJointCollisionEnabled) == 0);
+    const bool noCollision = (m_Desc.jointFlags & kJointCollisionEnabled) == 0;
+    m_Scene.GetWorld().addConstraint(m_Constraint, noCollision);
+    // The kit's own rows join the world only when there are hard limits to hold; soft limits and
+    // projection need no rows.
+    if (m_Limits && m_Limits->HasRows())
+    {
+        auto* limitFeedback = new btJointFeedback();
+        m_LimitFeedback = limitFeedback;
+        m_Limits->setJointFeedback(limitFeedback);
+        m_Limits->enableFeedback(true);
+        m_Scene.GetWorld().addConstraint(m_Limits, noCollision);
+    }
     a.activate(true);
     b.activate(true);
     m_State = kJointSimulating;
@@ -465,14 +487,18 @@ void Joint::Build()
 
 void Joint::Unbuild()
 {
-    if (m_Constraint)
-    {
-        m_Scene.GetWorld().removeConstraint(m_Constraint);
-        delete m_Constraint;
-        m_Constraint = nullptr;
-    }
-    delete static_cast<btJointFeedback*>(m_Feedback);
-    m_Feedback = nullptr;
+    auto remove = [this](auto*& constraint, void*& feedback) {
+        if (constraint)
+        {
+            m_Scene.GetWorld().removeConstraint(constraint);
+            delete constraint;
+            constraint = nullptr;
+        }
+        delete static_cast<btJointFeedback*>(feedback);
+        feedback = nullptr;
+    };
+    remove(m_Limits, m_LimitFeedback);
+    remove(m_Constraint, m_Feedback);
 }
 
 void Joint::Detach()
@@ -488,8 +514,7 @@ void Joint::setDriveOrientation(const Quat& orientation)
     m_D6.driveOrientation = orientation;
     if (auto* six = dynamic_cast<btGeneric6DofSpring2Constraint*>(m_Constraint))
     {
-        btVector3 angles(0, 0, 0);
-        btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(orientation)), angles);
+        const btVector3 angles = EulerAngles(six->getRotationOrder(), btMatrix3x3(ToBt(orientation)));
         for (int i = 0; i < 3; ++i)
             six->setEquilibriumPoint(3 + i, angles[i]);
     }
@@ -535,6 +560,11 @@ void Joint::PreStep(float dt)
     {
         Unbuild();
         Build();
+    }
+    if (m_Limits)
+    {
+        m_Limits->SetStep(dt);
+        m_Limits->ApplySoftLimits();
     }
     if (m_Desc.type == kJointRevolute)
     {
@@ -596,6 +626,23 @@ void Joint::PreStep(float dt)
     }
 }
 
+void Joint::Project()
+{
+    if (!m_Limits || m_State != kJointSimulating || m_D6.projectionMode == 0)
+        return;
+    // The own body when it moves freely, else the connected one; a joint between two bodies
+    // that do not move has nothing to project.
+    auto movable = [](Actor* actor) { return actor && actor->isDynamic() && !actor->readBodyFlag(kBodyKinematic); };
+    const bool own = movable(m_Desc.actor[0]);
+    if (!own && !movable(m_Desc.actor[1]))
+        return;
+    btTransform moved;
+    if (!m_Limits->Project(m_D6.projectionMode, m_D6.projectionDistance, m_D6.projectionAngle, own, moved))
+        return;
+    Actor& actor = *m_Desc.actor[own ? 0 : 1];
+    actor.setGlobalPose(Compose(FromBt(moved), Inverse(actor.GetCenterOfMassFrame())));
+}
+
 float Joint::CheckBreak(float dt)
 {
     if (!m_Constraint || m_State != kJointSimulating)
@@ -608,6 +655,12 @@ float Joint::CheckBreak(float dt)
     const btRigidBody& body = ownDynamic ? m_Constraint->getRigidBodyB() : m_Constraint->getRigidBodyA();
     btVector3 force = ownDynamic ? fb.m_appliedForceBodyB : fb.m_appliedForceBodyA;
     btVector3 torque = ownDynamic ? fb.m_appliedTorqueBodyB : fb.m_appliedTorqueBodyA;
+    if (m_LimitFeedback)
+    {
+        const btJointFeedback& limits = *static_cast<const btJointFeedback*>(m_LimitFeedback);
+        force += ownDynamic ? limits.m_appliedForceBodyB : limits.m_appliedForceBodyA;
+        torque += ownDynamic ? limits.m_appliedTorqueBodyB : limits.m_appliedTorqueBodyA;
+    }
     // The torque about the joint's anchor, not about the body's centre of mass.
     int side = ownDynamic ? 0 : 1;
     btVector3 anchor = m_Desc.actor[side] ? ToBt(Compose(m_Desc.actor[side]->getGlobalPose(),

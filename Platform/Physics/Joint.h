@@ -10,9 +10,12 @@
 //   constraint instead (the character joint): swing spans from the swing limits, the twist
 //   range's centre turned into the frame so that the two twist limits become one symmetric span,
 //   limit springs through the constraint's softness.
-//   Gaps: the linear limit is a box of +-limit, not a sphere; projection is stored, not
-//   simulated; the middle angular axis (swing 1) of the six-axis constraint cannot pass +-90
-//   degrees; limit restitution and limit springs of the six-axis constraint are stored.
+//   Beside the six-axis constraint the kit's own rows (D6Limits.h) give the linear limit as one
+//   distance over the limited axes (a sphere for three), hard limits that bounce with their
+//   restitution, soft limits (spring > 0) as a spring and damper past the limit, and projection
+//   after the step (mode 1 position and angles, mode 2 position only). The rotation order puts
+//   the axis of the smallest range in the middle, so swing 1 reaches past +-90 degrees when the
+//   others allow it.
 // - Revolute (the hinge): the library's hinge constraint about the local axis with limits and a
 //   motor (maximum impulse = force x dt; free spin leaves a joint that turns faster than the
 //   target alone), and a spring the kit applies itself before each step:
@@ -38,6 +41,7 @@ class btRigidBody;
 namespace PhysicsKit
 {
 class Actor;
+class D6Limits;
 class Scene;
 
 enum JointType
@@ -166,7 +170,7 @@ struct D6JointDesc : JointDesc
     Quat driveOrientation;
     Vec3 driveLinearVelocity;
     Vec3 driveAngularVelocity;
-    int projectionMode = 0;  // stored
+    int projectionMode = 0;  // 0 none, 1 position and angles, 2 position only
     float projectionDistance = 0.1f;
     float projectionAngle = 0.0872f;
     uint32_t flags = 0;  // D6Flag
@@ -235,6 +239,9 @@ public:
     void PreStep(float dt);
     // After a step: the exceeded magnitude when the joint breaks, else a negative value.
     float CheckBreak(float dt);
+    // After a step: a six-axis joint with projection put back within its projection distance
+    // and angle.
+    void Project();
     void Detach();
     bool Uses(const Actor& actor) const { return m_Desc.actor[0] == &actor || m_Desc.actor[1] == &actor; }
     btTypedConstraint* GetConstraint() const { return m_Constraint; }
@@ -254,6 +261,8 @@ private:
     int m_State = kJointUnbound;
     btTypedConstraint* m_Constraint = nullptr;
     void* m_Feedback = nullptr;
+    D6Limits* m_Limits = nullptr;  // beside a six-axis constraint
+    void* m_LimitFeedback = nullptr;
     Pose m_BuiltCentres[2];  // the actors' centre-of-mass frames the constraint's frames were made for
     float m_SpringForce = 0;  // the distance spring's force of the last step
 };

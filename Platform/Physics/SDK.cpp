@@ -23,6 +23,7 @@
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/Shape.h"
+#include "Platform/Physics/SmoothSphere.h"
 
 namespace PhysicsKit
 {
@@ -82,7 +83,8 @@ const Shape* ShapeOf(const btCollisionObjectWrapper* wrap)
     return nullptr;
 }
 
-// Every contact takes its friction and restitution from the two shapes' materials.
+// Every contact takes its friction and restitution from the two shapes' materials; a sphere on a
+// smooth mesh shape has its normal smoothed across the mesh's seams.
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                   const btCollisionObjectWrapper* wrap1, int, int)
 {
@@ -98,6 +100,7 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
     point.m_combinedRestitution = restitution;
     point.m_combinedRollingFriction = 0;
     point.m_combinedSpinningFriction = 0;
+    SmoothSphereContact(point, wrap0, wrap1);
     return true;
 }
 } // namespace

@@ -316,6 +316,8 @@ void Scene::simulate(float dt)
         for (Cloth* cloth : m_Cloths)
             cloth->PostStep();
         CheckJointBreaks(dt);
+        for (Joint* joint : m_Joints)
+            joint->Project();
     }
     else
         m_World->performDiscreteCollisionDetection();

@@ -93,6 +93,8 @@ void Shape::RebuildBulletShape()
         m_BulletShape = m_Desc.convexMesh->CreateBulletShape();
         break;
     case kShapeTriangleMesh:
+        if (m_Desc.meshFlags & kMeshSmoothSphereCollisions)
+            m_Desc.triangleMesh->PrepareNeighbours();
         // The tree suits static and kinematic actors; a moving body's mesh needs GImpact.
         m_BulletShape = m_Desc.triangleMesh->CreateBulletShape(m_Actor.isDynamic() &&
                                                                !m_Actor.readBodyFlag(kBodyKinematic));

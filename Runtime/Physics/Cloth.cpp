@@ -11,6 +11,7 @@
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Math/Vector3fSerialize.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Shaders/VertexChannels.h"
@@ -400,21 +401,23 @@ void Cloth::SetClothFlag(UInt32 flag, bool on)
     m_Cloth->setFlags(on ? (flags | flag) : (flags & ~flag));
 }
 
-namespace
-{
-bool ReportNotFinite(const Cloth& cloth, float value)
+bool Cloth::ReportNotFinite(const char* setting, float value) const
 {
     if (std::isfinite(value))
         return false;
-    ErrorStringObject("value must be a finite number", cloth.GetInstanceID());
+    const std::string message = Describe() + ": " + setting + " is " + FormatString("%g", double(value)) +
+                                "; value must be a finite number, the setting is left as it was.";
+    LogEngineMessage(message.c_str(), 0, "", __LINE__, kLogModeWarning, GetInstanceID(), 0);
     return true;
 }
 
+namespace
+{
 // A finite value clamped into [0, 1] (above 0 when aboveZero; such a value is then 0), with the
 // message of the bound it passed; false, and nothing to set, for a value that is not a number.
-bool ClampedToUnit(const Cloth& cloth, float& value, bool aboveZero)
+bool ClampedToUnit(const Cloth& cloth, float& value, bool aboveZero, bool notFinite)
 {
-    if (ReportNotFinite(cloth, value))
+    if (notFinite)
         return false;
     if (aboveZero ? value <= 0 : value < 0)
     {
@@ -433,7 +436,7 @@ bool ClampedToUnit(const Cloth& cloth, float& value, bool aboveZero)
 
 void Cloth::SetThickness(float value)
 {
-    if (ReportNotFinite(*this, value))
+    if (ReportNotFinite("m_Thickness", value))
         return;
     if (value <= 0)
     {
@@ -452,7 +455,7 @@ void Cloth::SetThickness(float value)
 
 void Cloth::SetBendingStiffness(float value)
 {
-    if (!ClampedToUnit(*this, value, false))
+    if (!ClampedToUnit(*this, value, false, ReportNotFinite("m_BendingStiffness", value)))
         return;
     if (value != m_BendingStiffness)
         m_WakeFlag = true;
@@ -467,7 +470,7 @@ void Cloth::SetBendingStiffness(float value)
 
 void Cloth::SetStretchingStiffness(float value)
 {
-    if (!ClampedToUnit(*this, value, true))
+    if (!ClampedToUnit(*this, value, true, ReportNotFinite("m_StretchingStiffness", value)))
         return;
     if (value != m_StretchingStiffness)
         m_WakeFlag = true;
@@ -478,7 +481,7 @@ void Cloth::SetStretchingStiffness(float value)
 
 void Cloth::SetDamping(float value)
 {
-    if (!ClampedToUnit(*this, value, false))
+    if (!ClampedToUnit(*this, value, false, ReportNotFinite("m_Damping", value)))
         return;
     if (value != m_Damping)
         m_WakeFlag = true;
@@ -509,7 +512,8 @@ void Cloth::SetSelfCollision(bool value)
 
 void Cloth::SetExternalAcceleration(const Vector3f& value)
 {
-    if (ReportNotFinite(*this, value.x) || ReportNotFinite(*this, value.y) || ReportNotFinite(*this, value.z))
+    if (ReportNotFinite("m_ExternalAcceleration.x", value.x) || ReportNotFinite("m_ExternalAcceleration.y", value.y) ||
+        ReportNotFinite("m_ExternalAcceleration.z", value.z))
         return;
     if (!(value == m_ExternalAcceleration))
         m_WakeFlag = true;
@@ -518,7 +522,8 @@ void Cloth::SetExternalAcceleration(const Vector3f& value)
 
 void Cloth::SetRandomAcceleration(const Vector3f& value)
 {
-    if (ReportNotFinite(*this, value.x) || ReportNotFinite(*this, value.y) || ReportNotFinite(*this, value.z))
+    if (ReportNotFinite("m_RandomAcceleration.x", value.x) || ReportNotFinite("m_RandomAcceleration.y", value.y) ||
+        ReportNotFinite("m_RandomAcceleration.z", value.z))
         return;
     if (!(value == m_RandomAcceleration))
         m_WakeFlag = true;

@@ -2,7 +2,7 @@
 // The base of the two cloth components: it turns a Mesh into a kit cloth (welded simulation
 // vertices and triangles, a cooked cloth mesh), owns the buffers the kit writes the simulated
 // positions, normals and indices into after each step, keeps render-side copies of the vertex
-// attributes in step when the kit adds vertices (a tearing kit; this one never tears), carries
+// attributes in step when the kit adds vertices (when it tears the cloth), carries
 // the properties both kinds share, applies the random and external acceleration every step and
 // puts the kit cloth to sleep while the component is disabled or paused.
 //
@@ -112,12 +112,15 @@ public:
     const dynamic_array<UInt16>& GetSimulationIndices() const { return m_SimulationIndices; }
 
     // What a tearing kit would leave in the receive buffers after a step: simulated positions,
-    // normals, indices and the parents of added vertices, with the counts. The kit of this build
-    // never tears; tests reach the bookkeeping through this.
+    // normals, indices and the parents of added vertices, with the counts; tests reach the
+    // bookkeeping of a tear through this without tearing.
     void ReceiveAsKit(const Vector3f* positions, const Vector3f* normals, UInt32 vertexCount, const UInt16* indices,
                       UInt32 indexCount, const UInt16* parents, UInt32 parentCount);
 
 protected:
+    // False for a finite value; otherwise true after one warning naming the component, its
+    // object and the setting, which the caller then leaves as it was.
+    bool ReportNotFinite(const char* setting, float value) const;
     // Extracts, welds and sizes; false (with the error naming the mesh) when the mesh gives no
     // cloth.
     bool BuildMeshData(bool skinned, int copies);

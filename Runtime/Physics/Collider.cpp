@@ -1,8 +1,10 @@
 #include "Runtime/Physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Physics/Actor.h"
+#include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/SDK.h"
 #include "Platform/Physics/Shape.h"
@@ -468,11 +470,24 @@ void Collider::ClosestPointOnBounds(const Vector3f& position, Vector3f& point, f
     sqrDistance = sum;
 }
 
+UInt32 MeshFaceOfKitFace(const PhysicsKit::Shape* shape, UInt32 faceID)
+{
+    if (!shape || faceID != 1 || shape->getType() != PhysicsKit::kShapeTriangleMesh)
+        return faceID;
+    const PhysicsKit::TriangleMesh* mesh = shape->GetDesc().triangleMesh;
+    if (!mesh)
+        return faceID;
+    const std::vector<uint32_t>& indices = mesh->GetIndices();
+    if (indices.size() == 6 && std::equal(indices.begin(), indices.begin() + 3, indices.begin() + 3))
+        return 0;
+    return faceID;
+}
+
 void ConvertRaycastHit(const PhysicsKit::RaycastHit& kitHit, RaycastHit& hit)
 {
     hit.point = FromKit(kitHit.worldImpact);
     hit.normal = FromKit(kitHit.worldNormal);
-    hit.faceID = kitHit.faceID;
+    hit.faceID = MeshFaceOfKitFace(kitHit.shape, kitHit.faceID);
     hit.distance = kitHit.distance;
     hit.barycentric = Vector2f(kitHit.u, kitHit.v);
     hit.collider = kitHit.shape ? static_cast<Collider*>(kitHit.shape->userData) : nullptr;

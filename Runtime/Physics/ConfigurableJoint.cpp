@@ -1,10 +1,14 @@
 #include "Runtime/Physics/ConfigurableJoint.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "Platform/Physics/Joint.h"
 #include "Platform/Physics/Scene.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Math/QuaternionfSerialize.h"
 #include "Runtime/Physics/JointTransfer.h"
@@ -113,6 +117,47 @@ PhysicsKit::JointDriveDesc ToKitDrive(const JointDrive& drive)
                                       drive.maximumForce};
 }
 
+// The first setting a six-axis joint cannot take: not finite, or negative where only a size,
+// share or strength makes sense; null when all are sound.
+struct SettingCheck
+{
+    std::string field;
+    float value = 0;
+    bool negative = false;
+
+    bool Size(const char* name, float v)
+    {
+        if (!std::isfinite(v) || v < 0)
+            return Bad(name, v, std::isfinite(v));
+        return false;
+    }
+    bool Finite(const char* name, float v)
+    {
+        return !std::isfinite(v) && Bad(name, v, false);
+    }
+    bool Bad(const char* name, float v, bool isNegative)
+    {
+        field = name;
+        value = v;
+        negative = isNegative;
+        return true;
+    }
+    bool Limit(const char* name, const SoftJointLimit& limit, bool linear)
+    {
+        const std::string base(name);
+        return (linear ? Size((base + ".limit").c_str(), limit.limit) : Finite((base + ".limit").c_str(), limit.limit)) ||
+               Size((base + ".bounciness").c_str(), limit.bounciness) || Size((base + ".spring").c_str(), limit.spring) ||
+               Size((base + ".damper").c_str(), limit.damper);
+    }
+    bool Drive(const char* name, const JointDrive& drive)
+    {
+        const std::string base(name);
+        return Size((base + ".positionSpring").c_str(), drive.positionSpring) ||
+               Size((base + ".positionDamper").c_str(), drive.positionDamper) ||
+               Size((base + ".maximumForce").c_str(), drive.maximumForce);
+    }
+};
+
 // The frames follow their bodies when the bodies trade slots.
 void ExchangeSides(PhysicsKit::JointDesc& desc)
 {
@@ -122,6 +167,29 @@ void ExchangeSides(PhysicsKit::JointDesc& desc)
 }
 } // namespace
 
+bool ConfigurableJoint::CheckSettings()
+{
+    SettingCheck check;
+    const bool bad = check.Limit("m_LinearLimit", m_LinearLimit, true) ||
+                     check.Limit("m_LowAngularXLimit", m_LowAngularXLimit, false) ||
+                     check.Limit("m_HighAngularXLimit", m_HighAngularXLimit, false) ||
+                     check.Limit("m_AngularYLimit", m_AngularYLimit, false) ||
+                     check.Limit("m_AngularZLimit", m_AngularZLimit, false) || check.Drive("m_XDrive", m_XDrive) ||
+                     check.Drive("m_YDrive", m_YDrive) || check.Drive("m_ZDrive", m_ZDrive) ||
+                     check.Drive("m_AngularXDrive", m_AngularXDrive) ||
+                     check.Drive("m_AngularYZDrive", m_AngularYZDrive) || check.Drive("m_SlerpDrive", m_SlerpDrive) ||
+                     check.Size("m_ProjectionDistance", m_ProjectionDistance) ||
+                     check.Size("m_ProjectionAngle", m_ProjectionAngle);
+    if (!bad)
+        return true;
+    GameObject* gameObject = GetGameObject();
+    std::string message = std::string("ConfigurableJoint on '") + (gameObject ? gameObject->GetName() : "") +
+                          "': " + check.field + " is " + FormatString("%g", double(check.value)) +
+                          (check.negative ? ", below 0" : ", not a finite number") + "; the joint is left as it was.";
+    LogEngineMessage(message.c_str(), 0, "", __LINE__, kLogModeWarning, GetInstanceID(), 0);
+    return false;
+}
+
 void ConfigurableJoint::Create()
 {
     if (!FindOwnBody())
@@ -129,6 +197,10 @@ void ConfigurableJoint::Create()
         DestroyJoint();
         return;
     }
+    // A setting the joint cannot take leaves the body as it was: held by the joint it had, or
+    // by none.
+    if (!CheckSettings())
+        return;
     PhysicsKit::D6JointDesc desc;
     if (KitJointSimulates())
     {

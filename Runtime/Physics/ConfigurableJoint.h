@@ -1,7 +1,7 @@
 #pragma once
 // The six-axis joint almost field for field: a motion mode per axis, soft limits, linear and
-// angular drives with targets, projection (stored by the kit), a world-space option and the
-// possibility to swap the two bodies. Angles are in degrees.
+// angular drives with targets, projection, a world-space option and the possibility to swap the
+// two bodies. Angles are in degrees.
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Physics/Joint.h"
@@ -53,6 +53,9 @@ public:
 
 private:
     void ApplyFrames(int flags);
+    // False, with one warning naming the component and the setting, for a limit, drive or
+    // projection setting that is not finite or is negative where it is a size or strength.
+    bool CheckSettings();
 
     SInt32 m_Motions[6] = {2, 2, 2, 2, 2, 2};
     Vector3f m_SecondaryAxis{0, 1, 0};

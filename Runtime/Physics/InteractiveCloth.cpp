@@ -166,14 +166,6 @@ void InteractiveCloth::WakeUp()
 
 namespace
 {
-bool NotFinite(const Object& object, float value)
-{
-    if (std::isfinite(value))
-        return false;
-    ErrorStringObject("value must be a finite number", object.GetInstanceID());
-    return true;
-}
-
 // The 0-1 range of friction and attachment response.
 float UnitRange(const Object& object, float value)
 {
@@ -203,7 +195,7 @@ float NotNegative(const Object& object, float value)
 
 void InteractiveCloth::SetFriction(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_Friction", value))
         return;
     value = UnitRange(*this, value);
     if (value != m_Friction)
@@ -215,7 +207,7 @@ void InteractiveCloth::SetFriction(float value)
 
 void InteractiveCloth::SetDensity(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_Density", value))
         return;
     if (value <= 0)
     {
@@ -231,7 +223,7 @@ void InteractiveCloth::SetDensity(float value)
 
 void InteractiveCloth::SetPressure(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_Pressure", value))
         return;
     value = NotNegative(*this, value);
     if (value != m_Pressure)
@@ -250,7 +242,7 @@ void InteractiveCloth::SetPressure(float value)
 
 void InteractiveCloth::SetCollisionResponse(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_CollisionResponse", value))
         return;
     value = NotNegative(*this, value);
     if (value != m_CollisionResponse)
@@ -265,7 +257,7 @@ void InteractiveCloth::SetCollisionResponse(float value)
 
 void InteractiveCloth::SetTearFactor(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_TearFactor", value))
         return;
     value = NotNegative(*this, value);
     if (value != m_TearFactor)
@@ -282,7 +274,7 @@ void InteractiveCloth::SetTearFactor(float value)
 
 void InteractiveCloth::SetAttachmentTearFactor(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_AttachmentTearFactor", value))
         return;
     value = NotNegative(*this, value);
     if (value != m_AttachmentTearFactor)
@@ -294,7 +286,7 @@ void InteractiveCloth::SetAttachmentTearFactor(float value)
 
 void InteractiveCloth::SetAttachmentResponse(float value)
 {
-    if (NotFinite(*this, value))
+    if (ReportNotFinite("m_AttachmentResponse", value))
         return;
     value = UnitRange(*this, value);
     if (value != m_AttachmentResponse)

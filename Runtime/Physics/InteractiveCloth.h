@@ -1,8 +1,8 @@
 #pragma once
 // A free piece of cloth simulated from a mesh in the main scene: it collides with colliders, can
-// be attached to them, can be inflated by pressure and exchanges momentum with bodies. Tearing is
-// kept as settings; the kit of this build never tears. A ClothRenderer on the same game object
-// draws it.
+// be attached to them, tears where it is stretched past its tear factor, can be inflated by
+// pressure (until it tears) and exchanges momentum with bodies. A ClothRenderer on the same game
+// object draws it.
 
 #include <vector>
 

@@ -239,18 +239,17 @@ Vector2f MeshCollider::GetRaycastTexCoord(const Vector2f& barycentric, const Vec
     const UInt32 channels = mesh->GetAvailableChannels();
     const bool first = (channels & (1u << kShaderChannelTexCoord0)) != 0;
     const bool second = (channels & (1u << kShaderChannelTexCoord1)) != 0;
-    if (!first && !second)
+    // The second set only when asked for and present; otherwise the first, and without a first
+    // set there is nothing to interpolate.
+    const int set = uvSet == 1 && second ? 1 : 0;
+    if (set == 0 && !first)
         return Vector2f(0, 0);
-    // A missing second set reads the first.
-    const int set = uvSet == 1 && second ? 1 : (first ? 0 : 1);
     MeshIndexList triangles(kMemTempAlloc);
     mesh->GetTriangles(triangles);
-    const size_t count = triangles.size() / 3;
-    if (count == 0)
-        return Vector2f(0, 0);
-    // A single triangle was cooked twice: its second copy is the same triangle.
-    const size_t t = size_t(triangleIndex) % count;
-    if (size_t(triangleIndex) >= count && count != 1)
+    // Hits report the mesh's own triangle (the kit's copy of a lone triangle is mapped back where
+    // the hit is converted), so an index past the mesh's triangles names none of them.
+    const size_t t = size_t(triangleIndex);
+    if (t >= triangles.size() / 3)
         return Vector2f(0, 0);
     dynamic_array<Vector2f> uvs(kMemTempAlloc);
     uvs.resize_uninitialized(mesh->GetVertexCount());

@@ -93,7 +93,7 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
         return false;
     hit.point = FromKit(sweep.point);
     hit.normal = FromKit(sweep.normal);
-    hit.faceID = sweep.faceID;
+    hit.faceID = MeshFaceOfKitFace(sweep.shape, sweep.faceID);
     hit.distance = sweep.t * distance;
     hit.barycentric = Vector2f(0, 0);
     hit.collider = sweep.shape ? static_cast<Collider*>(sweep.shape->userData) : nullptr;

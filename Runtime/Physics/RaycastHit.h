@@ -14,6 +14,7 @@ class Collider;
 namespace PhysicsKit
 {
 struct RaycastHit;
+class Shape;
 }
 
 struct RaycastHit
@@ -36,3 +37,8 @@ static_assert(offsetof(RaycastHit, collider) == 40, "the managed RaycastHit keep
 
 // A kit hit as the engine's record: the collider is the hit shape's user data.
 void ConvertRaycastHit(const PhysicsKit::RaycastHit& kitHit, RaycastHit& hit);
+
+// The mesh's own triangle for a face the kit reports on a shape. A lone triangle is cooked twice
+// (the kit needs two), so a hit on its copy is a hit on triangle 0; every other face is the
+// mesh's triangle of that number.
+UInt32 MeshFaceOfKitFace(const PhysicsKit::Shape* shape, UInt32 faceID);

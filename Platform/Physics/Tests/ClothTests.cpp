@@ -1,6 +1,6 @@
 // Cloth of the kit: a square attached along one edge hangs under gravity without stretching, the
 // receive buffers, gravity off and an external acceleration, sleeping, the skinned constraints'
-// projection, and cooked meshes and descriptors the kit refuses.
+// projection, cooked meshes and descriptors the kit refuses, and tearing past the tear factor.
 
 #include <gtest/gtest.h>
 
@@ -296,4 +296,119 @@ TEST(KitCloth, MeshesAndDescriptorsThatAreNotValidAreRefused)
     EXPECT_FALSE(world.sdk->releaseClothMesh(*mesh));
     world.scene->releaseCloth(*made);
     EXPECT_TRUE(world.sdk->releaseClothMesh(*mesh));
+}
+
+namespace
+{
+// The vertices of the largest piece: vertices sharing a face are in one piece.
+size_t LargestPiece(const std::vector<uint16_t>& indices, uint32_t indexCount, uint32_t vertexCount)
+{
+    std::vector<uint32_t> parent(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        parent[i] = i;
+    auto root = [&](uint32_t v) {
+        while (parent[v] != v)
+            v = parent[v] = parent[parent[v]];
+        return v;
+    };
+    std::vector<bool> used(vertexCount, false);
+    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
+    {
+        for (int k = 0; k < 3; ++k)
+            used[indices[t + uint32_t(k)]] = true;
+        parent[root(indices[t])] = root(indices[t + 1]);
+        parent[root(indices[t + 1])] = root(indices[t + 2]);
+    }
+    std::vector<size_t> size(vertexCount, 0);
+    size_t largest = 0;
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        if (used[v])
+            largest = std::max(largest, ++size[root(v)]);
+    }
+    return largest;
+}
+} // namespace
+
+TEST(KitCloth, AClothStretchedPastItsTearFactorSplitsAndBelowItStaysWhole)
+{
+    // A square held along z = 0 by a static pole and along z = 1 by a kinematic pole that moves
+    // away to z = 1.6 over three seconds. With a tear factor of 1.3 its links pass the factor
+    // and it comes apart; with 2.5 every link stays below the factor and it stays whole.
+    const int n = 10;
+    const float side = 1;
+    for (float factor : {1.3f, 2.5f})
+    {
+        KitWorld world(Vec3{0, 0, 0});
+        Grid grid(n, side, 0);
+        ClothMesh* mesh = grid.Cook(*world.sdk);
+        ASSERT_NE(mesh, nullptr);
+        Actor* fixed = world.StaticBox(Vec3{0.5f, 0, 0}, Vec3{0.6f, 0.02f, 0.02f});
+        Actor* moving = world.Body(Vec3{0.5f, 0, side}, BoxDesc(Vec3{0.6f, 0.02f, 0.02f}), 1);
+        moving->raiseBodyFlag(kBodyKinematic);
+        // Room for twice the vertices, as a tearable cloth's owner gives it.
+        Buffers buffers(2 * grid.points.size(), grid.indices.size());
+        buffers.parents.assign(buffers.positions.size(), 0xFFFF);
+        ClothDesc desc;
+        desc.clothMesh = mesh;
+        desc.meshData = buffers.Data();
+        desc.meshData.maxParentIndices = uint32_t(buffers.parents.size());
+        desc.stretchingStiffness = 1;
+        desc.tearFactor = factor;
+        desc.flags = kClothTearable;
+        Cloth* cloth = world.scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr);
+        cloth->attachToShape(fixed->getShapes()[0], 0);
+        cloth->attachToShape(moving->getShapes()[0], 0);
+        ASSERT_EQ(cloth->getNumberOfAttachedNodes(), 2 * n);
+        EXPECT_EQ(LargestPiece(buffers.indices, buffers.indexCount, buffers.vertexCount), size_t(n * n));
+        EXPECT_EQ(buffers.parentCount, uint32_t(n * n));
+        float worst = 0;  // the most stretched link of the mesh, over the run
+        for (int i = 0; i < 150; ++i)
+        {
+            moving->moveGlobalPosition(Vec3{0.5f, 0, side * (1 + 0.6f * float(i + 1) / 150)});
+            world.Step(kDt);
+            if (buffers.vertexCount != uint32_t(n * n))
+                continue;
+            for (size_t t = 0; t < grid.indices.size(); t += 3)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const uint16_t a = grid.indices[t + size_t(k)], b = grid.indices[t + size_t((k + 1) % 3)];
+                    worst = std::max(worst, Distance(buffers.positions[a], buffers.positions[b]) /
+                                                Distance(grid.points[a], grid.points[b]));
+                }
+        }
+        world.Step(kDt, 10);
+        const size_t largest = LargestPiece(buffers.indices, buffers.indexCount, buffers.vertexCount);
+        if (factor < 1.6f)
+        {
+            EXPECT_GT(buffers.vertexCount, uint32_t(n * n)) << "the kit added vertices";
+            EXPECT_LT(largest, size_t(n * n)) << "it came apart";
+            EXPECT_EQ(cloth->getNumberOfParticles(), int(buffers.vertexCount));
+            // The held edges stay on their poles, torn or not.
+            for (int c = 0; c < n; ++c)
+            {
+                EXPECT_NEAR(buffers.positions[size_t(c)].z, 0, 1e-3f) << c;
+                EXPECT_NEAR(buffers.positions[size_t(n * (n - 1) + c)].z, 1.6f * side, 1e-3f) << c;
+            }
+            // Every vertex names the mesh vertex it came from; the mesh's own name themselves.
+            ASSERT_EQ(buffers.parentCount, buffers.vertexCount);
+            for (uint32_t v = 0; v < buffers.vertexCount; ++v)
+            {
+                ASSERT_LT(buffers.parents[v], n * n) << v;
+                if (v < uint32_t(n * n))
+                {
+                    EXPECT_EQ(buffers.parents[v], v);
+                }
+            }
+        }
+        else
+        {
+            EXPECT_LT(worst, factor);
+            EXPECT_GT(worst, 1.3f) << "stretched as far as the torn one was";
+            EXPECT_EQ(buffers.vertexCount, uint32_t(n * n));
+            EXPECT_EQ(largest, size_t(n * n));
+        }
+        world.scene->releaseCloth(*cloth);
+    }
 }

@@ -1,7 +1,8 @@
 // Joints of the kit against worked physics: a fixed joint holding a body, a hinged sphere swinging
 // with its physical pendulum's period inside its limits, a hinge motor, a mass on a spring, a
 // cone-twist joint under torque, a six-axis drive settling where spring and force balance, and
-// breaking with the reported impulse.
+// breaking with the reported impulse; six-axis limits bouncing with their restitution, a linear
+// limit that is one distance, soft limits, projection and a middle axis that passes 90 degrees.
 
 #include <gtest/gtest.h>
 
@@ -470,4 +471,189 @@ TEST(KitJoints, DescriptorsThatAreNotValidAreRefused)
     D6JointDesc zeroAxis = LockedD6(body, nullptr, Vec3{}, Vec3{0, 5, 0});
     zeroAxis.localAxis[0] = Vec3{0, 0, 0};
     EXPECT_NE(world.scene->createJoint(zeroAxis), nullptr);
+}
+
+TEST(KitJoints, ASixAxisLimitBouncesBackWithItsRestitution)
+{
+    // Without gravity a body leaves the anchor at speed u, meets its limit and comes back at
+    // restitution x u: along a linear limit, and about the twist limit at angular speed w; both
+    // above the SDK's bounce threshold.
+    const float u = 4, w = 4;
+    for (float restitution : {0.0f, 0.4f, 0.8f, 1.0f})
+    {
+        for (bool angular : {false, true})
+        {
+            KitWorld world(Vec3{0, 0, 0});
+            ASSERT_LT(std::fabs(world.sdk->getParameter(kParamBounceThreshold)), std::min(u, w));
+            Actor* body = world.Body(Vec3{0, 0, 0}, SphereDesc(0.2f), 1);
+            D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
+            if (angular)
+            {
+                desc.twistMotion = kD6MotionLimited;
+                desc.twistLimitLow = JointLimitSoftDesc{-0.5f, restitution, 0, 0};
+                desc.twistLimitHigh = JointLimitSoftDesc{0.5f, restitution, 0, 0};
+            }
+            else
+            {
+                desc.xMotion = kD6MotionLimited;
+                desc.linearLimit = JointLimitSoftDesc{0.5f, restitution, 0, 0};
+            }
+            ASSERT_NE(world.scene->createJoint(desc), nullptr);
+            if (angular)
+                body->setAngularVelocity(Vec3{w, 0, 0});
+            else
+                body->setLinearVelocity(Vec3{u, 0, 0});
+            // The step after the one that meets the limit, half a unit (or radian) out.
+            float reach = 0, back = 1;
+            for (int i = 0; i < 60 && back > 0; ++i)
+            {
+                world.Step(kDt);
+                const Quat q = body->getGlobalOrientationQuat();
+                reach = std::max(reach, angular ? 2 * std::atan2(q.x, q.w) : body->getGlobalPosition().x);
+                back = angular ? body->getAngularVelocity().x / w : body->getLinearVelocity().x / u;
+                if (restitution == 0 && back < 0.5f)
+                    break;
+            }
+            world.Step(kDt);
+            back = angular ? body->getAngularVelocity().x / w : body->getLinearVelocity().x / u;
+            EXPECT_NEAR(back, -restitution, 0.02f) << restitution << (angular ? " angular" : " linear");
+            EXPECT_LT(reach, 0.5f + 1e-3f) << "never past the limit";
+            EXPECT_GT(reach, 0.5f - (angular ? w : u) * kDt) << "turned within a step of the limit";
+        }
+    }
+}
+
+TEST(KitJoints, ALinearLimitOnSeveralAxesIsOneDistanceNotABox)
+{
+    // Limited on x and y to 1: a body sent off diagonally stops one unit out, where a box of +-1
+    // would let it reach the corner at sqrt(2).
+    KitWorld world(Vec3{0, 0, 0});
+    Actor* body = world.Body(Vec3{0, 0, 0}, SphereDesc(0.2f), 1);
+    D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
+    desc.xMotion = desc.yMotion = kD6MotionLimited;
+    desc.linearLimit = JointLimitSoftDesc{1, 0, 0, 0};
+    ASSERT_NE(world.scene->createJoint(desc), nullptr);
+    body->setLinearVelocity(Vec3{3, 3, 0});
+    float farthest = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        world.Step(kDt);
+        const Vec3 p = body->getGlobalPosition();
+        farthest = std::max(farthest, std::sqrt(p.x * p.x + p.y * p.y));
+        EXPECT_NEAR(p.z, 0, 1e-4f);
+    }
+    EXPECT_NEAR(farthest, 1, 0.01f);
+}
+
+TEST(KitJoints, SoftLimitsLetTheJointPastAndTheirSpringsBringItBack)
+{
+    // Past a soft limit a spring of 100 (mass 1) or 50 (inertia 0.016 of the sphere) pulls
+    // back: undamped, u past the limit reaches u / sqrt(k / m) beyond it, and the damper keeps it
+    // shorter; a spring pushing the wrong way would send it off.
+    for (bool angular : {false, true})
+    {
+        KitWorld world(Vec3{0, 0, 0});
+        Actor* body = world.Body(Vec3{0, 0, 0}, SphereDesc(0.2f), 1);
+        D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
+        float limit, speed, reach;
+        if (angular)
+        {
+            limit = 0.5f;
+            speed = 4;
+            reach = speed / std::sqrt(50 / 0.016f);
+            desc.twistMotion = kD6MotionLimited;
+            desc.twistLimitLow = JointLimitSoftDesc{-limit, 0, 50, 0.05f};
+            desc.twistLimitHigh = JointLimitSoftDesc{limit, 0, 50, 0.05f};
+        }
+        else
+        {
+            limit = 1;
+            speed = 3;
+            reach = speed / std::sqrt(100.0f);
+            desc.xMotion = kD6MotionLimited;
+            desc.linearLimit = JointLimitSoftDesc{limit, 0, 100, 5};
+        }
+        ASSERT_NE(world.scene->createJoint(desc), nullptr);
+        if (angular)
+            body->setAngularVelocity(Vec3{speed, 0, 0});
+        else
+            body->setLinearVelocity(Vec3{speed, 0, 0});
+        float farthest = 0;
+        bool back = false;
+        for (int i = 0; i < 100; ++i)
+        {
+            world.Step(kDt);
+            const Quat q = body->getGlobalOrientationQuat();
+            const float at = angular ? 2 * std::atan2(q.x, q.w) : body->getGlobalPosition().x;
+            farthest = std::max(farthest, at);
+            back |= farthest > limit && at < limit;
+        }
+        EXPECT_GT(farthest, limit + 0.2f * reach) << angular;
+        EXPECT_LT(farthest, limit + reach + 0.01f) << angular;
+        EXPECT_TRUE(back) << angular << " turned back inside the limit";
+    }
+}
+
+TEST(KitJoints, ProjectionPutsAJointBeyondItsDistanceOrAngleBackInOneStep)
+{
+    // A body held by locked axes is torn 2 units (or 1 radian) out of place: the constraint's
+    // own correction closes only part of that in a step; projection puts it back within the
+    // projection distance (angle) at once, and mode 2 leaves the angle to the constraint.
+    struct Row
+    {
+        int mode;
+        bool turn;
+        bool within;
+    } rows[] = {{0, false, false}, {1, false, true}, {2, false, true}, {0, true, false}, {1, true, true},
+                {2, true, false}};
+    for (const Row& row : rows)
+    {
+        KitWorld world(Vec3{0, 0, 0});
+        Actor* body = world.Body(Vec3{0, 0, 0}, BoxDesc(Vec3{0.2f, 0.2f, 0.2f}), 1);
+        D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
+        desc.projectionMode = row.mode;
+        desc.projectionDistance = 0.1f;
+        desc.projectionAngle = 0.1f;
+        ASSERT_NE(world.scene->createJoint(desc), nullptr);
+        world.Step(kDt);
+        if (row.turn)
+            body->setGlobalOrientationQuat(Quat{std::sin(0.5f), 0, 0, std::cos(0.5f)});
+        else
+            body->setGlobalPosition(Vec3{2, 0, 0});
+        world.Step(kDt);
+        const Quat q = body->getGlobalOrientationQuat();
+        const float error = row.turn ? std::fabs(2 * std::atan2(q.x, q.w)) : Length(body->getGlobalPosition());
+        if (row.within)
+            EXPECT_LE(error, 0.1f + 1e-4f) << row.mode << row.turn;
+        else
+            EXPECT_GT(error, 0.1f) << row.mode << row.turn;
+    }
+}
+
+TEST(KitJoints, TheMiddleAxisHoldsAnAnglePastNinetyDegrees)
+{
+    // Swing 1 (about the frame's y) limited to 120 degrees, everything else locked: a steady
+    // torque about y turns the body to the limit and it stays there, past 90 degrees.
+    const float limit = 120.0f / 180 * kPi;
+    KitWorld world(Vec3{0, 0, 0});
+    Actor* body = world.Body(Vec3{0, 0, 0}, BoxDesc(Vec3{0.5f, 0.1f, 0.1f}), 1);
+    D6JointDesc desc = LockedD6(body, nullptr, Vec3{0, 0, 0}, Vec3{0, 0, 0});
+    desc.swing1Motion = kD6MotionLimited;
+    desc.swing1Limit = JointLimitSoftDesc{limit, 0, 0, 0};
+    ASSERT_NE(world.scene->createJoint(desc), nullptr);
+    float largest = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        body->addTorque(Vec3{0, 0.5f, 0});
+        world.Step(kDt);
+        const Quat q = body->getGlobalOrientationQuat();
+        largest = std::max(largest, std::fabs(2 * std::atan2(q.y, q.w)));
+        // About y only: the locked twist and swing 2 hold.
+        EXPECT_NEAR(q.x, 0, 1e-3f) << i;
+        EXPECT_NEAR(q.z, 0, 1e-3f) << i;
+    }
+    const Quat q = body->getGlobalOrientationQuat();
+    const float angle = 2 * std::atan2(q.y, q.w);
+    EXPECT_NEAR(angle, limit, 0.01f);
+    EXPECT_LT(largest, limit + 0.01f);
 }

@@ -1,6 +1,6 @@
 // Kit meshes: cooking and reading back, rays against a seeded table of triangles with their face
 // IDs and barycentric weights, flipped windings, convex hulls, bodies resting on and made of
-// meshes, and every stream the kit must refuse.
+// meshes, every stream the kit must refuse, and smooth sphere collisions over seams and a ridge.
 
 #include <gtest/gtest.h>
 
@@ -287,4 +287,121 @@ TEST(KitMeshes, StreamsTheKitMustRefuseGiveNoMeshAndAnError)
     desc.triangles = fine;
     EXPECT_FALSE(CookTriangleMesh(desc, none));
     EXPECT_TRUE(none.bytes.empty());
+}
+
+TEST(KitMeshes, SmoothSpheresRollOverSeamsThatKickOtherwise)
+{
+    // A floor of quads one unit wide along x, each with vertices of its own (a split seam every
+    // unit) and its diagonal shared inside it, so a ball rolling along x crosses both kinds of
+    // seam twice a unit.
+    std::vector<Vec3> points;
+    std::vector<uint32_t> indices;
+    for (int i = -6; i < 6; ++i)
+    {
+        const uint32_t base = uint32_t(points.size());
+        const float x0 = float(i), x1 = float(i + 1);
+        for (Vec3 p : {Vec3{x0, 0, -2}, Vec3{x1, 0, -2}, Vec3{x1, 0, 2}, Vec3{x0, 0, 2}})
+            points.push_back(p);
+        for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u})
+            indices.push_back(base + k);
+    }
+    for (bool smooth : {true, false})
+    {
+        KitWorld world;
+        BytesStream stream = Cooked(points, indices);
+        TriangleMesh* floor = world.sdk->createTriangleMesh(stream);
+        ASSERT_NE(floor, nullptr);
+        ShapeDesc shape;
+        shape.type = kShapeTriangleMesh;
+        shape.triangleMesh = floor;
+        shape.meshFlags = smooth ? uint32_t(kMeshSmoothSphereCollisions) : 0u;
+        ActorDesc desc;
+        desc.shapes = &shape;
+        desc.shapeCount = 1;
+        ASSERT_NE(world.scene->createActor(desc), nullptr);
+        // Settled in the middle of a triangle first: its resting height is the kit's, inside
+        // the contact margin.
+        const float radius = 0.5f, speed = 3, dt = 1.0f / 60;
+        Actor* ball = world.Ball(Vec3{-5.75f, radius, 0.3f}, radius);
+        world.Step(dt, 60);
+        const float rest = ball->getGlobalPosition().y;
+        const float skin = world.sdk->getParameter(kParamSkinWidth);
+        ASSERT_NEAR(rest, radius, skin + 1e-4f);
+        ASSERT_LT(speed / radius, world.sdk->getParameter(kParamMaxAngularVelocity)) << "a spin the kit does not cap";
+        ball->setLinearVelocity(Vec3{speed, 0, 0});
+        ball->setAngularVelocity(Vec3{0, 0, -speed / radius});
+        float highest = rest, slowest = speed, rising = 0;
+        int steps = 0;
+        for (; steps < 400 && ball->getGlobalPosition().x < 5; ++steps)
+        {
+            world.Step(dt);
+            const Vec3 v = ball->getLinearVelocity();
+            highest = std::max(highest, ball->getGlobalPosition().y);
+            slowest = std::min(slowest, v.x);
+            rising = std::max(rising, v.y);
+        }
+        ASSERT_GE(ball->getGlobalPosition().x, 5) << smooth;
+        // A rolling ball on a flat floor keeps its height and speed; each seam it is kicked
+        // over lifts it and takes speed off.
+        if (smooth)
+        {
+            EXPECT_LT(highest - rest, 0.02f * skin);
+            EXPECT_LT(rising, 0.01f);
+            EXPECT_GT(slowest, 0.999f * speed);
+        }
+        else
+        {
+            EXPECT_GT(highest - rest, 0.05f * skin) << "a seam lifts the ball";
+            EXPECT_GT(rising, 0.05f);
+            EXPECT_LT(slowest, 0.95f * speed) << "the seams brake it";
+        }
+    }
+}
+
+TEST(KitMeshes, SmoothSpheresLeaveAGenuineConvexEdgeAsItIs)
+{
+    // A flat top (x from -3 to 0) that breaks over a ridge at x = 0 into a slope falling at 20
+    // degrees: a ball rolled over the ridge leaves the top and follows the slope the same way
+    // with smooth sphere collisions as without; smoothing only flattens seams, not a real edge.
+    const float drop = std::tan(20.0f / 180 * 3.14159265f);
+    const std::vector<Vec3> points = {Vec3{-3, 0, -2}, Vec3{0, 0, -2}, Vec3{0, 0, 2},          Vec3{-3, 0, 2},
+                                      Vec3{3, -3 * drop, -2}, Vec3{3, -3 * drop, 2}};
+    const std::vector<uint32_t> indices = {0, 2, 1, 0, 3, 2, 1, 5, 4, 1, 2, 5};
+    std::vector<Vec3> paths[2];
+    float skin = 0;
+    for (bool smooth : {false, true})
+    {
+        KitWorld world;
+        skin = world.sdk->getParameter(kParamSkinWidth);
+        BytesStream stream = Cooked(points, indices);
+        TriangleMesh* ground = world.sdk->createTriangleMesh(stream);
+        ASSERT_NE(ground, nullptr);
+        ShapeDesc shape;
+        shape.type = kShapeTriangleMesh;
+        shape.triangleMesh = ground;
+        shape.meshFlags = smooth ? uint32_t(kMeshSmoothSphereCollisions) : 0u;
+        ActorDesc desc;
+        desc.shapes = &shape;
+        desc.shapeCount = 1;
+        ASSERT_NE(world.scene->createActor(desc), nullptr);
+        const float radius = 0.3f, speed = 2;
+        Actor* ball = world.Ball(Vec3{-2.5f, radius, 0.2f}, radius);
+        world.Step(1.0f / 60, 30);
+        ball->setLinearVelocity(Vec3{speed, 0, 0});
+        ball->setAngularVelocity(Vec3{0, 0, -speed / radius});
+        for (int i = 0; i < 150 && ball->getGlobalPosition().x < 2.5f; ++i)
+        {
+            world.Step(1.0f / 60);
+            paths[smooth].push_back(ball->getGlobalPosition());
+        }
+        ASSERT_GT(ball->getGlobalPosition().x, 1) << smooth << " it went over the ridge";
+        EXPECT_LT(ball->getGlobalPosition().y, radius - 0.2f) << smooth << " and down the slope";
+    }
+    const size_t steps = std::min(paths[0].size(), paths[1].size());
+    ASSERT_GT(steps, 60u);
+    for (size_t i = 0; i < steps; ++i)
+    {
+        EXPECT_NEAR(paths[1][i].x, paths[0][i].x, skin) << i;
+        EXPECT_NEAR(paths[1][i].y, paths[0][i].y, skin) << i;
+    }
 }

@@ -1,8 +1,8 @@
 // The cloth components over the kit: an interactive cloth hanging from a collider it is attached
 // to, the random acceleration of the first steps worked from the generator, the weld map (kept,
 // dropped, and read through the first mesh vertex of each welded vertex), the setters' ranges,
-// sleeping while disabled, the tear factor's re-creation, and the tearing bookkeeping as a
-// tearing kit would leave the buffers.
+// sleeping while disabled, the tear factor's re-creation, a cloth torn by pulling it apart, and
+// the tearing bookkeeping as a tearing kit would leave the buffers.
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/InteractiveCloth.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 
 using namespace PhysicsTesting;
@@ -311,7 +312,20 @@ TEST_F(Cloths, TheSettersRangesAndTheirKitUpdates)
     cloth.SetFriction(std::nanf(""));
     EXPECT_EQ(cloth.GetFriction(), 0.3f);
     EXPECT_EQ(cloth.GetKitCloth()->getFriction(), 0.3f);
+    EXPECT_EQ(log.Count("InteractiveCloth on 'flag': m_Friction is nan; value must be a finite number, the setting is "
+                        "left as it was."),
+              1);
     EXPECT_EQ(log.Count("value must be a finite number"), 1);
+    // So are the others, each naming its own setting; the cloth keeps what it had.
+    const float tearFactor = cloth.GetTearFactor(), thickness = cloth.GetThickness();
+    log.Clear();
+    cloth.SetTearFactor(INFINITY);
+    cloth.SetThickness(-INFINITY);
+    EXPECT_EQ(cloth.GetTearFactor(), tearFactor);
+    EXPECT_EQ(cloth.GetThickness(), thickness);
+    EXPECT_EQ(log.Count("InteractiveCloth on 'flag': m_TearFactor is inf;"), 1);
+    EXPECT_EQ(log.Count("InteractiveCloth on 'flag': m_Thickness is -inf;"), 1);
+    EXPECT_EQ(log.Count("value must be a finite number"), 2);
     // Bending on and off through the kit's flag.
     cloth.SetBendingStiffness(0.5f);
     EXPECT_TRUE(cloth.GetKitCloth()->getFlags() & PhysicsKit::kClothBending);
@@ -361,6 +375,61 @@ TEST_F(Cloths, ATearFactorMakesTheClothTearableWithRoomForTwiceItsVerticesAndInd
     cloth.SetTearFactor(2);
     EXPECT_EQ(cloth.GetKitCloth(), second);
     EXPECT_FLOAT_EQ(second->getTearFactor(), 3);
+}
+
+TEST_F(Cloths, AClothPulledApartPastItsTearFactorTearsAndBelowItStaysWhole)
+{
+    // Held along z = 0 by a static pole and along z = 1 by a kinematic one that moves to z = 1.6:
+    // a tear factor of 0.3 (links part at 1.3 times their rest length) tears the cloth, which
+    // then has more vertices and no pressure; one of 1.5 keeps it whole, its pressure on.
+    const int n = 10;
+    float y = 5;
+    time->SetFixedDeltaTime(0.02f);
+    for (float tearFactor : {0.3f, 1.5f})
+    {
+        Corva::GameObject& pole = MakeObject("pole", Vector3f(0.5f, y, 0));
+        BoxCollider& fixed = Add<BoxCollider>(pole);
+        fixed.SetSize(Vector3f(1.2f, 0.04f, 0.04f));
+        Corva::GameObject& handle = MakeObject("handle", Vector3f(0.5f, y, 1));
+        Rigidbody& body = Add<Rigidbody>(handle);
+        body.SetIsKinematic(true);
+        BoxCollider& moving = Add<BoxCollider>(handle);
+        moving.SetSize(Vector3f(1.2f, 0.04f, 0.04f));
+        Corva::GameObject& flag = MakeObject("flag");
+        auto& cloth = Add<Corva::InteractiveCloth>(flag);
+        cloth.SetMesh(PPtr<Mesh>(&Grid(n, y)));
+        cloth.SetTearFactor(tearFactor);
+        // Pressure on a flat sheet, which encloses nothing to push on.
+        cloth.SetPressure(1);
+        cloth.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&fixed), false, false});
+        cloth.GetAttachedColliders().push_back(ClothAttachment{PPtr<Collider>(&moving), false, false});
+        cloth.OnAfterLoad(0);
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        ASSERT_EQ(cloth.GetKitCloth()->getNumberOfAttachedNodes(), 2 * n);
+        for (int i = 0; i < 150; ++i)
+        {
+            body.MovePosition(Vector3f(0.5f, y, 1 + 0.6f * float(i + 1) / 150));
+            FixedStep();
+        }
+        cloth.UpdateMeshData();
+        for (UInt32 i = 0; i < cloth.GetRenderVertexCount(); ++i)
+            ASSERT_TRUE(std::isfinite(cloth.GetCurrentPositions()[i].y)) << i;
+        if (tearFactor < 0.6f)
+        {
+            EXPECT_TRUE(cloth.IsTorn());
+            EXPECT_FALSE(cloth.GetKitCloth()->getFlags() & PhysicsKit::kClothPressure);
+            EXPECT_GT(cloth.GetSimulatedVertexCount(), UInt32(n * n));
+            EXPECT_EQ(cloth.GetRenderVertexCount(), cloth.GetSimulatedVertexCount());
+        }
+        else
+        {
+            EXPECT_FALSE(cloth.IsTorn());
+            EXPECT_TRUE(cloth.GetKitCloth()->getFlags() & PhysicsKit::kClothPressure);
+            EXPECT_EQ(cloth.GetSimulatedVertexCount(), UInt32(n * n));
+        }
+        // The next cloth hangs well apart from this one.
+        y += 20;
+    }
 }
 
 TEST_F(Cloths, TheTearingBookkeepingFollowsWhatATearingKitLeavesInTheBuffers)

@@ -254,6 +254,87 @@ TEST_F(Joints, ConfigurableJointIsFreeByDefaultSwapsBodiesAndTakesWorldAxes)
     EXPECT_NEAR(desc.localAxis[0].z, 1, 1e-5f);
 }
 
+TEST_F(Joints, ConfigurableLimitsAndProjectionReachTheKitAndBadSettingsLeaveTheJointAsItWas)
+{
+    Corva::GameObject& own = BodyObject("configured", Vector3f(0, 2, 0));
+    auto& joint = Add<Corva::ConfigurableJoint>(own);
+    joint.SetMotion(0, 1);
+    joint.SetMotion(4, 1);
+    joint.m_LinearLimit = SoftJointLimit{0.5f, 0.6f, 0, 0};
+    joint.m_AngularYLimit = SoftJointLimit{120, 0.3f, 40, 2};
+    joint.m_ProjectionMode = 1;
+    joint.m_ProjectionDistance = 0.2f;
+    joint.m_ProjectionAngle = 10;
+    joint.OnAfterLoad(0);
+    auto desc = Read<PhysicsKit::D6JointDesc>(joint);
+    EXPECT_EQ(desc.xMotion, PhysicsKit::kD6MotionLimited);
+    EXPECT_EQ(desc.swing1Motion, PhysicsKit::kD6MotionLimited);
+    EXPECT_FLOAT_EQ(desc.linearLimit.value, 0.5f);
+    EXPECT_FLOAT_EQ(desc.linearLimit.restitution, 0.6f);
+    EXPECT_FLOAT_EQ(desc.swing1Limit.value, Radians(120));
+    EXPECT_FLOAT_EQ(desc.swing1Limit.restitution, 0.3f);
+    EXPECT_FLOAT_EQ(desc.swing1Limit.spring, 40);
+    EXPECT_FLOAT_EQ(desc.swing1Limit.damping, 2);
+    EXPECT_EQ(desc.projectionMode, 1);
+    EXPECT_FLOAT_EQ(desc.projectionDistance, 0.2f);
+    EXPECT_FLOAT_EQ(desc.projectionAngle, Radians(10));
+
+    // Each bad setting: one warning naming the component, its object and the setting; the live
+    // joint keeps what it had.
+    struct Row
+    {
+        const char* text;
+        void (*spoil)(Corva::ConfigurableJoint&);
+    } rows[] = {
+        {"m_LinearLimit.limit is -1, below 0", [](Corva::ConfigurableJoint& j) { j.m_LinearLimit.limit = -1; }},
+        {"m_AngularYLimit.spring is -5, below 0", [](Corva::ConfigurableJoint& j) { j.m_AngularYLimit.spring = -5; }},
+        {"m_LowAngularXLimit.limit is nan, not a finite number",
+         [](Corva::ConfigurableJoint& j) { j.m_LowAngularXLimit.limit = std::nanf(""); }},
+        {"m_XDrive.maximumForce is -inf, not a finite number",
+         [](Corva::ConfigurableJoint& j) { j.m_XDrive.maximumForce = -INFINITY; }},
+        {"m_ProjectionDistance is inf, not a finite number",
+         [](Corva::ConfigurableJoint& j) { j.m_ProjectionDistance = INFINITY; }},
+        {"m_ProjectionAngle is -3, below 0", [](Corva::ConfigurableJoint& j) { j.m_ProjectionAngle = -3; }},
+    };
+    PhysicsKit::Joint* kitJoint = joint.GetKitJoint();
+    for (const Row& row : rows)
+    {
+        log.Clear();
+        const SoftJointLimit linear = joint.m_LinearLimit, angularY = joint.m_AngularYLimit,
+                             lowX = joint.m_LowAngularXLimit;
+        const JointDrive xDrive = joint.m_XDrive;
+        const float distance = joint.m_ProjectionDistance, angle = joint.m_ProjectionAngle;
+        row.spoil(joint);
+        joint.OnAfterLoad(0);
+        EXPECT_EQ(log.Count(std::string("ConfigurableJoint on 'configured': ") + row.text +
+                            "; the joint is left as it was."),
+                  1)
+            << row.text;
+        EXPECT_EQ(log.Count("ConfigurableJoint on"), 1) << row.text;
+        ASSERT_EQ(joint.GetKitJoint(), kitJoint) << row.text;
+        const auto kept = Read<PhysicsKit::D6JointDesc>(joint);
+        EXPECT_FLOAT_EQ(kept.linearLimit.value, 0.5f) << row.text;
+        EXPECT_FLOAT_EQ(kept.swing1Limit.spring, 40) << row.text;
+        EXPECT_FLOAT_EQ(kept.projectionDistance, 0.2f) << row.text;
+        EXPECT_TRUE(std::isfinite(kept.twistLimitLow.value)) << row.text;
+        joint.m_LinearLimit = linear;
+        joint.m_AngularYLimit = angularY;
+        joint.m_LowAngularXLimit = lowX;
+        joint.m_XDrive = xDrive;
+        joint.m_ProjectionDistance = distance;
+        joint.m_ProjectionAngle = angle;
+    }
+    // Without a live joint none is made.
+    Corva::GameObject& fresh = BodyObject("fresh", Vector3f(5, 2, 0));
+    auto& unmade = Add<Corva::ConfigurableJoint>(fresh);
+    unmade.DestroyJoint();
+    unmade.m_SlerpDrive.positionDamper = -1;
+    log.Clear();
+    unmade.OnAfterLoad(0);
+    EXPECT_EQ(unmade.GetKitJoint(), nullptr);
+    EXPECT_EQ(log.Count("ConfigurableJoint on 'fresh': m_SlerpDrive.positionDamper is -1, below 0"), 1);
+}
+
 TEST_F(Joints, TheSharedChecksOwnBodyInactiveObjectMissingBodyAndNonFiniteValues)
 {
     // Connected to its own body: cleared by the consistency check.

@@ -365,6 +365,88 @@ TEST_F(MeshColliders, RaysOnAMeshGiveFaceWeightsAndTheInterpolatedTextureCoordin
     EXPECT_EQ(boxed.y, 0);
 }
 
+TEST_F(MeshColliders, ALoneTrianglesHitsNameItAndMissingSetsOrTrianglesGiveZero)
+{
+    // One triangle (0, 2, 1) of the quad's corners (-1,-1), (1,1), (1,-1), with the first set
+    // ((x + 1) / 2, (z + 1) / 2). The kit holds it twice and may report its copy (face 1); the hit
+    // names the mesh's own triangle 0 and interpolates there.
+    const std::vector<Vector3f> corners = {Vector3f(-1, 0, -1), Vector3f(1, 0, -1), Vector3f(1, 0, 1)};
+    std::vector<Vector2f> uv;
+    for (const Vector3f& c : corners)
+        uv.push_back(Vector2f((c.x + 1) / 2, (c.z + 1) / 2));
+    Mesh& lone = MakeMesh(corners, {0, 2, 1}, kTopologyTriangles, "lone");
+    lone.SetUVChannel(0, uv.data(), UInt32(uv.size()));
+    Corva::GameObject& object = MakeObject("lone", Vector3f(0, 0, 0));
+    MeshCollider& collider = Collide(object, lone);
+    ASSERT_NE(KitTriangles(collider), nullptr);
+    ASSERT_EQ(KitTriangles(collider)->getCount(1), 2u) << "the kit keeps a lone triangle twice";
+    struct Row
+    {
+        float x, z;
+    } rows[] = {{0.5f, -0.5f}, {0.9f, 0.1f}, {-0.6f, -0.8f}};
+    for (const Row& row : rows)
+    {
+        RaycastHit hit{};
+        ASSERT_TRUE(manager->Raycast(Vector3f(row.x, 5, row.z), Vector3f(0, -1, 0), 100, hit, -1));
+        EXPECT_EQ(hit.collider, &collider);
+        EXPECT_EQ(hit.faceID, 0u);
+        Vector2f at = RaycastHit::CalculateRaycastTexCoord(hit.collider, hit.barycentric, hit.point, hit.faceID, 0);
+        EXPECT_NEAR(at.x, (row.x + 1) / 2, 1e-4);
+        EXPECT_NEAR(at.y, (row.z + 1) / 2, 1e-4);
+        // Asking for a second set the mesh lacks reads the first.
+        at = RaycastHit::CalculateRaycastTexCoord(hit.collider, hit.barycentric, hit.point, hit.faceID, 1);
+        EXPECT_NEAR(at.x, (row.x + 1) / 2, 1e-4);
+    }
+    // A sweep onto it names triangle 0 as well.
+    RaycastHit swept{};
+    ASSERT_TRUE(manager->CapsuleCast(Vector3f(0.5f, 5, -0.6f), Vector3f(0.5f, 5, -0.4f), 0.05f, Vector3f(0, -1, 0),
+                                     100, swept, -1));
+    EXPECT_EQ(swept.collider, &collider);
+    EXPECT_EQ(swept.faceID, 0u);
+
+    // A triangle the mesh does not have gives (0, 0), whatever the barycentric.
+    const Vector2f middle(0.25f, 0.25f);
+    Mesh& quad = Quad();
+    Corva::GameObject& floor = MakeObject("floor", Vector3f(0, 0, 40));
+    MeshCollider& quadCollider = Collide(floor, quad);
+    struct Missing
+    {
+        MeshCollider* collider;
+        int triangle;
+    } missing[] = {{&collider, 1}, {&collider, 7}, {&quadCollider, 2}, {&quadCollider, -1}};
+    for (const Missing& m : missing)
+    {
+        const Vector2f none = RaycastHit::CalculateRaycastTexCoord(m.collider, middle, Vector3f(0, 0, 0), m.triangle, 0);
+        EXPECT_EQ(none.x, 0) << m.triangle;
+        EXPECT_EQ(none.y, 0) << m.triangle;
+    }
+    const Vector2f present = RaycastHit::CalculateRaycastTexCoord(&quadCollider, middle, Vector3f(0, 0, 0), 1, 0);
+    // Triangle 1 is (0, 3, 2): 0.5 (0, 0) + 0.25 (0, 1) + 0.25 (1, 1).
+    EXPECT_NEAR(present.x, 0.25f, 1e-5);
+    EXPECT_NEAR(present.y, 0.5f, 1e-5);
+
+    // A mesh with only a second set: the first set is asked for and missing, so (0, 0); the
+    // second answers when asked for.
+    std::vector<Vector2f> doubled;
+    for (const Vector3f& c : corners)
+        doubled.push_back(Vector2f(c.x + 1, c.z + 1));
+    Mesh& secondOnly = MakeMesh(corners, {0, 2, 1}, kTopologyTriangles, "second only");
+    secondOnly.SetUVChannel(1, doubled.data(), UInt32(doubled.size()));
+    Corva::GameObject& third = MakeObject("second only", Vector3f(0, 0, -40));
+    MeshCollider& secondCollider = Collide(third, secondOnly);
+    RaycastHit hit{};
+    ASSERT_TRUE(manager->Raycast(Vector3f(0.5f, 5, -40.5f), Vector3f(0, -1, 0), 100, hit, -1));
+    ASSERT_EQ(hit.collider, &secondCollider);
+    const Vector2f firstAsked =
+        RaycastHit::CalculateRaycastTexCoord(hit.collider, hit.barycentric, hit.point, hit.faceID, 0);
+    EXPECT_EQ(firstAsked.x, 0);
+    EXPECT_EQ(firstAsked.y, 0);
+    const Vector2f secondAsked =
+        RaycastHit::CalculateRaycastTexCoord(hit.collider, hit.barycentric, hit.point, hit.faceID, 1);
+    EXPECT_NEAR(secondAsked.x, 1.5f, 1e-4);
+    EXPECT_NEAR(secondAsked.y, 0.5f, 1e-4);
+}
+
 TEST_F(MeshColliders, AStreamCookedOnASecondThreadGivesTheSameKitMesh)
 {
     // A 40 x 40 grid of quads with a height bump.
