@@ -1,0 +1,145 @@
+#include "Tools/docs-check/DocumentedCommands.h"
+
+#include <regex>
+#include <sstream>
+
+namespace
+{
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The commands a reader is told to run once, or that are the test suite itself: running them inside
+// a test would install, rebuild the tree under the running tests, or run the tests again.
+bool LeftOut(const std::string& part)
+{
+    static const std::regex exempt(R"(^(sudo\s+)?(apt-get|apt)\s|^cmake\s+(-S|--build)\s|^ctest\s|^\.ci/run\b)");
+    return std::regex_search(part, exempt);
+}
+
+// "a && b && c" split at its top-level "&&" (none of the documented commands quote one).
+std::vector<std::string> ChainParts(const std::string& command)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = command.find("&&"); at != std::string::npos; at = command.find("&&", start))
+    {
+        parts.push_back(Trim(command.substr(start, at - start)));
+        start = at + 2;
+    }
+    parts.push_back(Trim(command.substr(start)));
+    return parts;
+}
+
+// A run of one of the programs that step frames: the application and the tools built on it.
+bool StepsFrames(const std::string& part)
+{
+    static const std::regex program(R"((^|[\s/])(corva-arcade|arcade-run|particle-frames|terrain-frames|navigation-frames|pose-view)\s)");
+    return std::regex_search(part + " ", program);
+}
+
+std::string Shortened(std::string part, int longFrames)
+{
+    if (!StepsFrames(part))
+        return part;
+    static const std::regex frames(R"(--frames\s+(\d+))");
+    std::smatch match;
+    if (std::regex_search(part, match, frames))
+    {
+        if (std::stol(match[1].str()) > longFrames)
+            part.replace(size_t(match.position(0)), size_t(match.length(0)), "--frames 2");
+        return part;
+    }
+    // No end of its own (a window worked by hand): two frames, before any redirection or pipe.
+    const size_t tail = part.find_first_of("|>;&");
+    if (tail == std::string::npos)
+        return part + " --frames 2";
+    return Trim(part.substr(0, tail)) + " --frames 2 " + part.substr(tail);
+}
+}
+
+std::string CommandAsRun(const std::string& shown, int longFrames)
+{
+    // Loops and pipelines are shortened where a program runs inside them; only "&&" chains lose parts.
+    std::string run;
+    for (const std::string& part : ChainParts(shown))
+    {
+        if (LeftOut(part))
+            continue;
+        if (!run.empty())
+            run += " && ";
+        run += Shortened(part, longFrames);
+    }
+    return run;
+}
+
+std::vector<DocumentedBlock> ReadDocumentedBlocks(const std::string& file, const std::string& markdown)
+{
+    std::vector<DocumentedBlock> blocks;
+    std::istringstream in(markdown);
+    std::string line;
+    int number = 0;
+    bool inBlock = false, inOther = false;
+    DocumentedBlock block;
+    std::string pending;
+    int pendingLine = 0;
+    while (std::getline(in, line))
+    {
+        ++number;
+        const std::string trimmed = Trim(line);
+        if (!inBlock && !inOther && trimmed.rfind("```", 0) == 0)
+        {
+            if (trimmed == "```sh" || trimmed == "```bash" || trimmed == "```shell")
+            {
+                inBlock = true;
+                block = DocumentedBlock{file, 0, {}};
+            }
+            else
+                inOther = true;
+            continue;
+        }
+        if (inOther)
+        {
+            if (trimmed == "```")
+                inOther = false;
+            continue;
+        }
+        if (!inBlock)
+        {
+            // A table row whose first cell is a command (a samples table): a block of its own.
+            static const std::regex row(R"(^\|\s*`((build/|Tools/|CORVA_|xvfb-run )[^`]*)`\s*\|)");
+            std::smatch match;
+            if (std::regex_search(trimmed, match, row))
+                blocks.push_back(DocumentedBlock{file, number, {DocumentedCommand{file, number, match[1].str(), CommandAsRun(match[1].str())}}});
+            continue;
+        }
+        if (trimmed == "```")
+        {
+            if (!block.commands.empty())
+                blocks.push_back(block);
+            inBlock = false;
+            continue;
+        }
+        if (pending.empty() && (trimmed.empty() || trimmed[0] == '#'))
+            continue;
+        if (pending.empty())
+            pendingLine = number;
+        if (!trimmed.empty() && trimmed.back() == '\\')
+        {
+            pending += trimmed.substr(0, trimmed.size() - 1) + " ";
+            continue;
+        }
+        pending += trimmed;
+        DocumentedCommand command{file, pendingLine, pending, CommandAsRun(pending)};
+        if (block.commands.empty())
+            block.line = pendingLine;
+        block.commands.push_back(command);
+        pending.clear();
+    }
+    return blocks;
+}

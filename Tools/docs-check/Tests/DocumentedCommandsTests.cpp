@@ -1,0 +1,232 @@
+// Every command the README and docs/ show a reader runs, as a reader would run it from the source
+// folder after the build: a command that stops working fails here, naming its file and line.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/System/Tests/CommandRun.h"
+#include "Tools/docs-check/DocumentedCommands.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// A folder that looks to a command like the source folder after the build: the source's entries and
+// the build's linked in, so what a command writes (frames, copies) lands in the scratch folder.
+fs::path ReaderFolder(const fs::path& scratch, const fs::path& source, const fs::path& build)
+{
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "build");
+    fs::create_directories(scratch / "home");
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        if (entry.path().filename() != "build" && entry.path().filename().string().rfind("build", 0) != 0)
+            fs::create_symlink(entry.path(), scratch / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(build))
+        fs::create_symlink(entry.path(), scratch / "build" / entry.path().filename());
+    return scratch;
+}
+
+// A block's commands as one shell script, as a reader pastes the block, run from `folder` in the
+// reader's own environment: a home of its own with the XDG defaults under it, a display for the
+// window commands (each block's display searched from a number of its own, as two xvfb-run -a
+// starting together can pick the same one). Empty when the block has nothing to run.
+struct BlockRun
+{
+    std::string command;
+    std::vector<const DocumentedCommand*> byLine;  // the script's command lines, from its third
+};
+
+BlockRun BlockCommand(const DocumentedBlock& block, const fs::path& folder, int timeoutSeconds)
+{
+    BlockRun out;
+    std::string script = "set -e -o pipefail\ntrap 'echo \"documented-command-failed $LINENO $?\" >&2' ERR\n";
+    for (const DocumentedCommand& command : block.commands)
+    {
+        if (command.run.empty())
+            continue;
+        script += command.run + "\n";
+        out.byLine.push_back(&command);
+    }
+    if (out.byLine.empty())
+        return out;
+    const fs::path file = folder / "block.sh";
+    std::ofstream(file) << script;
+    out.command = "cd " + Quoted(folder.string()) + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME=" +
+                  Quoted((folder / "home").string()) + " SDL_VIDEODRIVER=x11 timeout " + std::to_string(timeoutSeconds) +
+                  " xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' bash " + Quoted(file.string());
+    return out;
+}
+
+// On a failure, the file and line of the command that failed, its status and the end of what it
+// printed; empty when every command ran.
+std::string Failure(const BlockRun& block, const CommandRun& run)
+{
+    if (block.byLine.empty() || run.status == 0)
+        return std::string();
+    const DocumentedCommand* failed = nullptr;
+    std::smatch match;
+    static const std::regex marker(R"(documented-command-failed (\d+) )");
+    if (std::regex_search(run.out, match, marker))
+    {
+        const size_t index = size_t(std::stoul(match[1].str())) - 3;
+        if (index < block.byLine.size())
+            failed = block.byLine[index];
+    }
+    const std::string tail = run.out.size() > 3000 ? run.out.substr(run.out.size() - 3000) : run.out;
+    const DocumentedCommand& where = failed ? *failed : *block.byLine.front();
+    return where.file + ":" + std::to_string(where.line) + ": " + (failed ? "" : "(in the block from here) ") + "`" +
+           where.shown + "` ended with status " + std::to_string(run.status) + " (run as `" + where.run + "`):\n" + tail;
+}
+
+std::string RunBlock(const DocumentedBlock& block, const fs::path& folder, int timeoutSeconds)
+{
+    const BlockRun command = BlockCommand(block, folder, timeoutSeconds);
+    return command.command.empty() ? std::string() : Failure(command, RunCommand(command.command));
+}
+
+fs::path SourceFolder()
+{
+    const char* source = std::getenv("CORVA_SOURCE_DIR");
+    return source ? fs::path(source) : fs::path();
+}
+}
+
+// What a reader sees and what the test runs of it: the install, the full build, the suite and
+// .ci/run left out of chains; long or endless runs given two frames; the rest as shown.
+TEST(DocumentedCommands, TheRunFormLeavesOutTheInstallAndBuildAndCutsLongRuns)
+{
+    struct Case
+    {
+        const char* shown;
+        const char* run;
+    };
+    const Case cases[] = {
+        {"apt-get update && apt-get install -y $(cat .ci/packages) && cmake -S . -B build -G Ninja && cmake --build build && "
+         "CORVA_BUNDLE_DIR=$PWD/build/ArcadeBundle build/Classes/corva-arcade --headless --frames 300 --png build/frames",
+         "CORVA_BUNDLE_DIR=$PWD/build/ArcadeBundle build/Classes/corva-arcade --headless --frames 2 --png build/frames"},
+        {"cmake --build build && ctest --test-dir build --output-on-failure -j \"$(nproc)\"", ""},
+        {".ci/run", ""},
+        {"build/Tools/pose-view/pose-view Tools/pose-view/Samples/arm-wave.json --frames 30 --png build/pose-frames",
+         "build/Tools/pose-view/pose-view Tools/pose-view/Samples/arm-wave.json --frames 30 --png build/pose-frames"},
+        {"CORVA_BUNDLE_DIR=$PWD/build/ControlsDemoBundle build/Classes/corva-arcade --verbose",
+         "CORVA_BUNDLE_DIR=$PWD/build/ControlsDemoBundle build/Classes/corva-arcade --verbose --frames 2"},
+        {"build/Classes/corva-arcade --verbose > log.txt", "build/Classes/corva-arcade --verbose --frames 2 > log.txt"},
+        {"for g in A B; do build/Tools/arcade-run/arcade-run $g --frames 280 --png build/scenes/$g; done",
+         "for g in A B; do build/Tools/arcade-run/arcade-run $g --frames 2 --png build/scenes/$g; done"},
+        {"mkdir -p ~/.local/share/Corva/Roms/Ostrak && cp build/x/*.bin ~/.local/share/Corva/Roms/Ostrak/",
+         "mkdir -p ~/.local/share/Corva/Roms/Ostrak && cp build/x/*.bin ~/.local/share/Corva/Roms/Ostrak/"},
+        {"build/Tools/arcade-run/arcade-run --help", "build/Tools/arcade-run/arcade-run --help"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandAsRun(c.shown), c.run) << c.shown;
+}
+
+// Blocks and lines as the file has them: only sh blocks, comments and blank lines skipped, a
+// continued line joined and placed on its first line, a text block never read; a table row whose
+// first cell is a command is a block of its own.
+TEST(DocumentedCommands, BlocksKeepTheLineEachCommandStandsOn)
+{
+    const std::string markdown = "# Title\n"           // 1
+                                 "\n"                  // 2
+                                 "```text\n"           // 3
+                                 "echo not a command\n" // 4
+                                 "```\n"               // 5
+                                 "```sh\n"             // 6
+                                 "# a comment\n"       // 7
+                                 "echo one\n"          // 8
+                                 "\n"                  // 9
+                                 "echo two \\\n"       // 10
+                                 "  three\n"           // 11
+                                 "```\n"               // 12
+                                 "```sh\n"             // 13
+                                 "```\n"               // 14
+                                 "| command | what |\n" // 15
+                                 "| `build/Tools/x/x --frames 300` | a table's command |\n" // 16
+                                 "| `not a command` | a cell |\n"; // 17
+    const std::vector<DocumentedBlock> blocks = ReadDocumentedBlocks("guide.md", markdown);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].line, 16);
+    ASSERT_EQ(blocks[1].commands.size(), 1u);
+    EXPECT_EQ(blocks[1].commands[0].shown, "build/Tools/x/x --frames 300");
+    EXPECT_EQ(blocks[0].line, 8);
+    ASSERT_EQ(blocks[0].commands.size(), 2u);
+    EXPECT_EQ(blocks[0].commands[0].shown, "echo one");
+    EXPECT_EQ(blocks[0].commands[0].line, 8);
+    EXPECT_EQ(blocks[0].commands[1].shown, "echo two three");
+    EXPECT_EQ(blocks[0].commands[1].line, 10);
+}
+
+// A command that fails is named by its file and line, not by the block's first.
+TEST(DocumentedCommands, AFailingCommandIsNamedByItsFileAndLine)
+{
+    const fs::path scratch = fs::path(std::getenv("CORVA_TEST_SCRATCH")) / "failing";
+    fs::create_directories(scratch / "home");
+    const std::vector<DocumentedBlock> blocks =
+        ReadDocumentedBlocks("docs/guide.md", "text\n```sh\ntrue\necho fine\nls no-such-file-here\necho after\n```\n");
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::string failure = RunBlock(blocks[0], scratch, 60);
+    EXPECT_NE(failure.find("docs/guide.md:5: `ls no-such-file-here` ended with status"), std::string::npos) << failure;
+    EXPECT_EQ(RunBlock(ReadDocumentedBlocks("docs/guide.md", "```sh\necho fine\n```\n")[0], scratch, 60), "");
+}
+
+// The README's and docs/'s commands, every one, from a reader's folder after the build.
+TEST(DocumentedCommands, EveryCommandOfTheReadmeAndDocsRuns)
+{
+    const fs::path source = SourceFolder();
+    ASSERT_FALSE(source.empty()) << "CORVA_SOURCE_DIR names the source tree in the tests' environment";
+    std::vector<fs::path> files = {source / "README.md"};
+    for (const fs::directory_entry& entry : fs::directory_iterator(source / "docs"))
+        if (entry.path().extension() == ".md")
+            files.push_back(entry.path());
+    std::sort(files.begin() + 1, files.end());
+    std::vector<DocumentedBlock> blocks;
+    for (const fs::path& file : files)
+        for (DocumentedBlock& block : ReadDocumentedBlocks(fs::relative(file, source).string(), ReadText(file)))
+            blocks.push_back(block);
+    ASSERT_FALSE(blocks.empty());
+    const fs::path scratch = fs::path(std::getenv("CORVA_TEST_SCRATCH"));
+    // Each block in a reader's folder of its own, a few at a time (most wait on frames and sound).
+    std::vector<BlockRun> runs;
+    std::vector<std::string> commandLines;
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        const fs::path folder = ReaderFolder(scratch / ("block-" + std::to_string(i)), source, CORVA_BUILD_DIR);
+        runs.push_back(BlockCommand(blocks[i], folder, 900));
+        commandLines.push_back(runs.back().command.empty() ? std::string("true") : runs.back().command);
+    }
+    const std::vector<CommandRun> results = RunCommands(commandLines, 3);
+    std::vector<std::string> failures;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        failures.push_back(Failure(runs[i], results[i]));
+    size_t commands = 0;
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        commands += blocks[i].commands.size();
+        EXPECT_EQ(failures[i], "");
+    }
+    std::printf("%zu documented commands in %zu blocks of %zu files\n", commands, blocks.size(), files.size());
+}
