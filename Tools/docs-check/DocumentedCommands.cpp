@@ -48,12 +48,18 @@ std::string Shortened(std::string part, int longFrames)
     if (!StepsFrames(part))
         return part;
     static const std::regex frames(R"(--frames\s+(\d+))");
-    std::smatch match;
-    if (std::regex_search(part, match, frames))
+    if (std::regex_search(part, frames))
     {
-        if (std::stol(match[1].str()) > longFrames)
-            part.replace(size_t(match.position(0)), size_t(match.length(0)), "--frames 2");
-        return part;
+        // Every run in it (a loop may hold two programs), each cut only when it is long.
+        std::string out;
+        std::string rest = part;
+        std::smatch match;
+        while (std::regex_search(rest, match, frames))
+        {
+            out += match.prefix().str() + (std::stol(match[1].str()) > longFrames ? std::string("--frames 2") : match[0].str());
+            rest = match.suffix().str();
+        }
+        return out + rest;
     }
     // No end of its own (a window worked by hand): two frames, before any redirection or pipe.
     const size_t tail = part.find_first_of("|>;&");
@@ -85,9 +91,12 @@ std::vector<DocumentedBlock> ReadDocumentedBlocks(const std::string& file, const
     std::string line;
     int number = 0;
     bool inBlock = false, inOther = false;
+    size_t indent = 0;             // the fence's indentation (a block inside a list item)
     DocumentedBlock block;
     std::string pending;
     int pendingLine = 0;
+    std::string heredocEnd;        // while inside a here-document: its terminator
+    static const std::regex heredoc(R"(<<-?\s*'?"?([A-Za-z_]+)'?"?)");
     while (std::getline(in, line))
     {
         ++number;
@@ -97,6 +106,7 @@ std::vector<DocumentedBlock> ReadDocumentedBlocks(const std::string& file, const
             if (trimmed == "```sh" || trimmed == "```bash" || trimmed == "```shell")
             {
                 inBlock = true;
+                indent = line.find('`');
                 block = DocumentedBlock{file, 0, {}};
             }
             else
@@ -116,6 +126,16 @@ std::vector<DocumentedBlock> ReadDocumentedBlocks(const std::string& file, const
             std::smatch match;
             if (std::regex_search(trimmed, match, row))
                 blocks.push_back(DocumentedBlock{file, number, {DocumentedCommand{file, number, match[1].str(), CommandAsRun(match[1].str())}}});
+            continue;
+        }
+        if (!heredocEnd.empty())
+        {
+            // A here-document's lines go to the command as they stand, less the block's indentation.
+            const std::string body = line.size() >= indent && Trim(line.substr(0, indent)).empty() ? line.substr(indent) : trimmed;
+            block.commands.back().shown += "\n" + body;
+            block.commands.back().run += "\n" + body;
+            if (trimmed == heredocEnd)
+                heredocEnd.clear();
             continue;
         }
         if (trimmed == "```")
@@ -139,6 +159,9 @@ std::vector<DocumentedBlock> ReadDocumentedBlocks(const std::string& file, const
         if (block.commands.empty())
             block.line = pendingLine;
         block.commands.push_back(command);
+        std::smatch match;
+        if (std::regex_search(pending, match, heredoc))
+            heredocEnd = match[1].str();
         pending.clear();
     }
     return blocks;

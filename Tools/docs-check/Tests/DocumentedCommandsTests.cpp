@@ -50,30 +50,32 @@ fs::path ReaderFolder(const fs::path& scratch, const fs::path& source, const fs:
     return scratch;
 }
 
-// A block's commands as one shell script, as a reader pastes the block, run from `folder` in the
-// reader's own environment: a home of its own with the XDG defaults under it, a display for the
-// window commands (each block's display searched from a number of its own, as two xvfb-run -a
-// starting together can pick the same one). Empty when the block has nothing to run.
-struct BlockRun
+// A file's commands as one shell script, in their order, as a reader follows the file in one
+// terminal, run from `folder` in the reader's own environment: a home of its own with the XDG
+// defaults under it, a display for the window commands (its number searched from one of its own, as
+// two xvfb-run -a starting together can pick the same one). Empty when nothing is to run.
+struct ScriptRun
 {
     std::string command;
-    std::vector<const DocumentedCommand*> byLine;  // the script's command lines, from its third
+    std::vector<const DocumentedCommand*> byLine;  // the script's lines from its third: their command
 };
 
-BlockRun BlockCommand(const DocumentedBlock& block, const fs::path& folder, int timeoutSeconds)
+ScriptRun ScriptCommand(const std::vector<DocumentedBlock>& blocks, const fs::path& folder, int timeoutSeconds)
 {
-    BlockRun out;
+    ScriptRun out;
     std::string script = "set -e -o pipefail\ntrap 'echo \"documented-command-failed $LINENO $?\" >&2' ERR\n";
-    for (const DocumentedCommand& command : block.commands)
-    {
-        if (command.run.empty())
-            continue;
-        script += command.run + "\n";
-        out.byLine.push_back(&command);
-    }
+    for (const DocumentedBlock& block : blocks)
+        for (const DocumentedCommand& command : block.commands)
+        {
+            if (command.run.empty())
+                continue;
+            script += command.run + "\n";
+            const size_t lines = size_t(std::count(command.run.begin(), command.run.end(), '\n')) + 1;
+            out.byLine.insert(out.byLine.end(), lines, &command);
+        }
     if (out.byLine.empty())
         return out;
-    const fs::path file = folder / "block.sh";
+    const fs::path file = folder / "commands.sh";
     std::ofstream(file) << script;
     out.command = "cd " + Quoted(folder.string()) + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME=" +
                   Quoted((folder / "home").string()) + " SDL_VIDEODRIVER=x11 timeout " + std::to_string(timeoutSeconds) +
@@ -83,9 +85,9 @@ BlockRun BlockCommand(const DocumentedBlock& block, const fs::path& folder, int 
 
 // On a failure, the file and line of the command that failed, its status and the end of what it
 // printed; empty when every command ran.
-std::string Failure(const BlockRun& block, const CommandRun& run)
+std::string Failure(const ScriptRun& script, const CommandRun& run)
 {
-    if (block.byLine.empty() || run.status == 0)
+    if (script.byLine.empty() || run.status == 0)
         return std::string();
     const DocumentedCommand* failed = nullptr;
     std::smatch match;
@@ -93,19 +95,19 @@ std::string Failure(const BlockRun& block, const CommandRun& run)
     if (std::regex_search(run.out, match, marker))
     {
         const size_t index = size_t(std::stoul(match[1].str())) - 3;
-        if (index < block.byLine.size())
-            failed = block.byLine[index];
+        if (index < script.byLine.size())
+            failed = script.byLine[index];
     }
     const std::string tail = run.out.size() > 3000 ? run.out.substr(run.out.size() - 3000) : run.out;
-    const DocumentedCommand& where = failed ? *failed : *block.byLine.front();
-    return where.file + ":" + std::to_string(where.line) + ": " + (failed ? "" : "(in the block from here) ") + "`" +
+    const DocumentedCommand& where = failed ? *failed : *script.byLine.front();
+    return where.file + ":" + std::to_string(where.line) + ": " + (failed ? "" : "(in the file from here) ") + "`" +
            where.shown + "` ended with status " + std::to_string(run.status) + " (run as `" + where.run + "`):\n" + tail;
 }
 
-std::string RunBlock(const DocumentedBlock& block, const fs::path& folder, int timeoutSeconds)
+std::string RunBlocks(const std::vector<DocumentedBlock>& blocks, const fs::path& folder, int timeoutSeconds)
 {
-    const BlockRun command = BlockCommand(block, folder, timeoutSeconds);
-    return command.command.empty() ? std::string() : Failure(command, RunCommand(command.command));
+    const ScriptRun script = ScriptCommand(blocks, folder, timeoutSeconds);
+    return script.command.empty() ? std::string() : Failure(script, RunCommand(script.command));
 }
 
 fs::path SourceFolder()
@@ -140,6 +142,8 @@ TEST(DocumentedCommands, TheRunFormLeavesOutTheInstallAndBuildAndCutsLongRuns)
         {"mkdir -p ~/.local/share/Corva/Roms/Ostrak && cp build/x/*.bin ~/.local/share/Corva/Roms/Ostrak/",
          "mkdir -p ~/.local/share/Corva/Roms/Ostrak && cp build/x/*.bin ~/.local/share/Corva/Roms/Ostrak/"},
         {"build/Tools/arcade-run/arcade-run --help", "build/Tools/arcade-run/arcade-run --help"},
+        {"for g in A B; do build/Classes/corva-arcade --frames 120 --png f/$g; build/Tools/arcade-run/arcade-run $g --frames 30; done",
+         "for g in A B; do build/Classes/corva-arcade --frames 2 --png f/$g; build/Tools/arcade-run/arcade-run $g --frames 30; done"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandAsRun(c.shown), c.run) << c.shown;
@@ -180,17 +184,19 @@ TEST(DocumentedCommands, BlocksKeepTheLineEachCommandStandsOn)
     EXPECT_EQ(blocks[0].commands[1].line, 10);
 }
 
-// A command that fails is named by its file and line, not by the block's first.
+// A file's blocks run in order in one shell (a here-document kept as written); a command that fails
+// is named by its file and line, not by its block's first.
 TEST(DocumentedCommands, AFailingCommandIsNamedByItsFileAndLine)
 {
     const fs::path scratch = fs::path(std::getenv("CORVA_TEST_SCRATCH")) / "failing";
     fs::create_directories(scratch / "home");
     const std::vector<DocumentedBlock> blocks =
-        ReadDocumentedBlocks("docs/guide.md", "text\n```sh\ntrue\necho fine\nls no-such-file-here\necho after\n```\n");
-    ASSERT_EQ(blocks.size(), 1u);
-    const std::string failure = RunBlock(blocks[0], scratch, 60);
-    EXPECT_NE(failure.find("docs/guide.md:5: `ls no-such-file-here` ended with status"), std::string::npos) << failure;
-    EXPECT_EQ(RunBlock(ReadDocumentedBlocks("docs/guide.md", "```sh\necho fine\n```\n")[0], scratch, 60), "");
+        ReadDocumentedBlocks("docs/guide.md", "text\n```sh\ntrue\ncat > made.txt <<'EOF'\n  kept as it stands\nEOF\n```\n"
+                                              "```sh\ngrep -q '^  kept as it stands$' made.txt\nls no-such-file-here\necho after\n```\n");
+    ASSERT_EQ(blocks.size(), 2u);
+    const std::string failure = RunBlocks(blocks, scratch, 60);
+    EXPECT_NE(failure.find("docs/guide.md:10: `ls no-such-file-here` ended with status"), std::string::npos) << failure;
+    EXPECT_EQ(RunBlocks(ReadDocumentedBlocks("docs/guide.md", "```sh\necho fine\n```\n"), scratch, 60), "");
 }
 
 // The README's and docs/'s commands, every one, from a reader's folder after the build.
@@ -203,30 +209,25 @@ TEST(DocumentedCommands, EveryCommandOfTheReadmeAndDocsRuns)
         if (entry.path().extension() == ".md")
             files.push_back(entry.path());
     std::sort(files.begin() + 1, files.end());
-    std::vector<DocumentedBlock> blocks;
-    for (const fs::path& file : files)
-        for (DocumentedBlock& block : ReadDocumentedBlocks(fs::relative(file, source).string(), ReadText(file)))
-            blocks.push_back(block);
-    ASSERT_FALSE(blocks.empty());
     const fs::path scratch = fs::path(std::getenv("CORVA_TEST_SCRATCH"));
-    // Each block in a reader's folder of its own, a few at a time (most wait on frames and sound).
-    std::vector<BlockRun> runs;
+    // Each file in a reader's folder of its own, a few at a time (most of them wait on frames).
+    std::vector<std::vector<DocumentedBlock>> byFile;
+    for (const fs::path& file : files)
+        byFile.push_back(ReadDocumentedBlocks(fs::relative(file, source).string(), ReadText(file)));
+    std::vector<ScriptRun> scripts;
     std::vector<std::string> commandLines;
-    for (size_t i = 0; i < blocks.size(); ++i)
-    {
-        const fs::path folder = ReaderFolder(scratch / ("block-" + std::to_string(i)), source, CORVA_BUILD_DIR);
-        runs.push_back(BlockCommand(blocks[i], folder, 900));
-        commandLines.push_back(runs.back().command.empty() ? std::string("true") : runs.back().command);
-    }
-    const std::vector<CommandRun> results = RunCommands(commandLines, 3);
-    std::vector<std::string> failures;
-    for (size_t i = 0; i < blocks.size(); ++i)
-        failures.push_back(Failure(runs[i], results[i]));
     size_t commands = 0;
-    for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t i = 0; i < byFile.size(); ++i)
     {
-        commands += blocks[i].commands.size();
-        EXPECT_EQ(failures[i], "");
+        const fs::path folder = ReaderFolder(scratch / ("reader-" + std::to_string(i)), source, CORVA_BUILD_DIR);
+        scripts.push_back(ScriptCommand(byFile[i], folder, 1200));
+        commandLines.push_back(scripts.back().command.empty() ? std::string("true") : scripts.back().command);
+        for (const DocumentedBlock& block : byFile[i])
+            commands += block.commands.size();
     }
-    std::printf("%zu documented commands in %zu blocks of %zu files\n", commands, blocks.size(), files.size());
+    ASSERT_GT(commands, 0u);
+    const std::vector<CommandRun> results = RunCommands(commandLines, 3);
+    for (size_t i = 0; i < byFile.size(); ++i)
+        EXPECT_EQ(Failure(scripts[i], results[i]), "") << files[i];
+    std::printf("%zu documented commands in %zu files\n", commands, files.size());
 }
