@@ -61,7 +61,12 @@ std::string Shortened(std::string part, int longFrames)
         }
         return out + rest;
     }
-    // No end of its own (a window worked by hand): two frames, before any redirection or pipe.
+    // No end of its own (a window worked by hand): two frames, before any redirection or pipe. A
+    // tool that is not the application ends by itself, as does any program asked for its help.
+    static const std::regex endless(R"((^|[\s/])(corva-arcade|particle-frames|terrain-frames|navigation-frames)\s)");
+    static const std::regex asksHelp(R"(\s(--help|-h|--version)(\s|$))");
+    if (!std::regex_search(part + " ", endless) || std::regex_search(part, asksHelp))
+        return part;
     const size_t tail = part.find_first_of("|>;&");
     if (tail == std::string::npos)
         return part + " --frames 2";
@@ -151,7 +156,7 @@ std::vector<DocumentedBlock> ReadDocumentedBlocks(const std::string& file, const
             pendingLine = number;
         if (!trimmed.empty() && trimmed.back() == '\\')
         {
-            pending += trimmed.substr(0, trimmed.size() - 1) + " ";
+            pending += Trim(trimmed.substr(0, trimmed.size() - 1)) + " ";
             continue;
         }
         pending += trimmed;

@@ -142,6 +142,9 @@ TEST(DocumentedCommands, TheRunFormLeavesOutTheInstallAndBuildAndCutsLongRuns)
         {"mkdir -p ~/.local/share/Corva/Roms/Ostrak && cp build/x/*.bin ~/.local/share/Corva/Roms/Ostrak/",
          "mkdir -p ~/.local/share/Corva/Roms/Ostrak && cp build/x/*.bin ~/.local/share/Corva/Roms/Ostrak/"},
         {"build/Tools/arcade-run/arcade-run --help", "build/Tools/arcade-run/arcade-run --help"},
+        {"build/Classes/corva-arcade --help", "build/Classes/corva-arcade --help"},
+        {"build/Tools/master-server/master-server-probe 127.0.0.1:$port list Arcade",
+         "build/Tools/master-server/master-server-probe 127.0.0.1:$port list Arcade"},
         {"for g in A B; do build/Classes/corva-arcade --frames 120 --png f/$g; build/Tools/arcade-run/arcade-run $g --frames 30; done",
          "for g in A B; do build/Classes/corva-arcade --frames 2 --png f/$g; build/Tools/arcade-run/arcade-run $g --frames 30; done"},
     };
