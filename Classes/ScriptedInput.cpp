@@ -393,19 +393,15 @@ std::vector<std::pair<std::string, std::string>> ScriptedInputKindHelp()
     return rows;
 }
 
-bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error)
+bool ParseScriptedInput(const std::string& text, const std::string& name, std::vector<ScriptedInputEvent>& events,
+                        std::string& error)
 {
-    std::ifstream file(path);
-    if (!file)
-    {
-        error = path + ": the input file cannot be read";
-        return false;
-    }
+    std::istringstream lines(text);
     std::vector<ScriptedInputEvent> read;
     std::string line;
     int number = 0;
     int lastFrame = 0;
-    while (std::getline(file, line))
+    while (std::getline(lines, line))
     {
         ++number;
         const size_t comment = line.find('#');
@@ -417,12 +413,12 @@ bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>&
         std::string what;
         if (!ParseLine(line, event, what))
         {
-            error = path + ":" + std::to_string(number) + ": " + what;
+            error = name + ":" + std::to_string(number) + ": " + what;
             return false;
         }
         if (event.frame < lastFrame)
         {
-            error = path + ":" + std::to_string(number) + ": frame " + std::to_string(event.frame) +
+            error = name + ":" + std::to_string(number) + ": frame " + std::to_string(event.frame) +
                     " comes after frame " + std::to_string(lastFrame);
             return false;
         }
@@ -431,6 +427,31 @@ bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>&
     }
     events = std::move(read);
     return true;
+}
+
+bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+    {
+        error = path + ": the input file cannot be read";
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || (uint64_t)size > kMaximumScriptedInputBytes)
+    {
+        error = path + ": the input file holds " + std::to_string((long long)size) + " bytes, larger than its limit of " +
+                std::to_string(kMaximumScriptedInputBytes) + " bytes";
+        return false;
+    }
+    file.seekg(0);
+    std::string text((size_t)size, '\0');
+    if (size > 0 && !file.read(text.data(), size))
+    {
+        error = path + ": the input file cannot be read";
+        return false;
+    }
+    return ParseScriptedInput(text, path, events, error);
 }
 
 ScriptedInputFeeder::ScriptedInputFeeder(std::vector<ScriptedInputEvent> events, const PlatformView& view, FakeMotionSource* motion)

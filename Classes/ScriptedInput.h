@@ -76,8 +76,13 @@ struct ScriptedInputEvent
 // parse or is not finite, an unknown key name, an unknown controller button or axis, a button state
 // other than down or up, an axis value outside -1..1, an orientation outside 1-6, an alert button
 // below 1, a picker line other than "pick" with song numbers of 1 or more or a lone "cancel", or a
-// frame before the one above it.
+// frame before the one above it. A file of more than kMaximumScriptedInputBytes is refused before a line
+// of it is read (its events are bounded by its lines).
+constexpr uint64_t kMaximumScriptedInputBytes = 4u << 20;
 bool ReadScriptedInput(const std::string& path, std::vector<ScriptedInputEvent>& events, std::string& error);
+// The same check over a script's text; errors name the script as name.
+bool ParseScriptedInput(const std::string& text, const std::string& name, std::vector<ScriptedInputEvent>& events,
+                        std::string& error);
 
 // The kinds for --help: "KIND ARGS" and what a line of it does, in the order the parser knows them.
 std::vector<std::pair<std::string, std::string>> ScriptedInputKindHelp();

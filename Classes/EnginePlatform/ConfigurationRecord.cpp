@@ -281,12 +281,20 @@ bool ParseConfigurationRecord(const std::string& text, const std::string& fileNa
 bool ReadConfigurationRecord(const std::string& bundleFolder, ConfigurationRecord& record, std::string& error)
 {
     const std::string path = bundleFolder + "/" + kConfigurationRecordFileName;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
     {
         error = path + ": the configuration record is missing or cannot be read";
         return false;
     }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || (uint64_t)size > kMaximumConfigurationRecordBytes)
+    {
+        error = path + ": the configuration record holds " + std::to_string((long long)size) +
+                " bytes, larger than its limit of " + std::to_string(kMaximumConfigurationRecordBytes) + " bytes";
+        return false;
+    }
+    file.seekg(0);
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad())

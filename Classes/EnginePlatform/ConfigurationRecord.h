@@ -5,6 +5,7 @@
 // An Info key of the wrong type is treated as absent, with a warning naming the key, as the
 // platform's own lookups of these keys would find no value of the type they ask for.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,7 +74,9 @@ constexpr const char* kConfigurationRecordFileName = "Configuration.json";
 // and the record left untouched when any part of it is unusable.
 bool ParseConfigurationRecord(const std::string& text, const std::string& fileName, ConfigurationRecord& record,
                               std::string& error);
-// Reads kConfigurationRecordFileName in the bundle folder.
+// Reads kConfigurationRecordFileName in the bundle folder; a file of more than
+// kMaximumConfigurationRecordBytes is refused before it is read.
+constexpr uint64_t kMaximumConfigurationRecordBytes = 1u << 20;
 bool ReadConfigurationRecord(const std::string& bundleFolder, ConfigurationRecord& record, std::string& error);
 
 const ApplicationInfo& GetApplicationInfo();

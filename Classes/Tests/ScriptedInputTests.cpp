@@ -2,6 +2,7 @@
 // the line), and the events pushed into SDL's queue as the frames come.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/PlatformTouch.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -172,6 +174,59 @@ TEST_F(ScriptedInputFile, EveryBadLineIsRefusedNamingTheFileAndLine)
     std::string error;
     EXPECT_FALSE(ReadScriptedInput(folder + "/missing.txt", events, error));
     EXPECT_EQ(error, folder + "/missing.txt: the input file cannot be read");
+}
+
+// A file past the limit is refused from its size before a line is read: a gigabyte of one line
+// (a sparse file, nothing on disk) would otherwise be read whole into memory. Under a memory cap far
+// below it; the events read before stay as they were.
+TEST_F(ScriptedInputFile, AFileLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    const struct
+    {
+        const char* what;
+        uint64_t size;
+        bool lines;
+    } cases[] = {
+        {"a gigabyte of one line", 1ull << 30, false},
+        {"one byte past the limit, of good lines", kMaximumScriptedInputBytes + 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        if (c.lines)
+        {
+            const std::string line = "1 wheel 1\n";
+            for (uint64_t written = 0; written < c.size; written += line.size())
+                std::fwrite(line.data(), 1, std::min<uint64_t>(line.size(), c.size - written), f);
+        }
+        std::fclose(f);
+        if (!c.lines)
+        {
+            ASSERT_EQ(truncate(path.c_str(), (off_t)c.size), 0);
+        }
+        const std::string fault = BoundedMemory::Run(64u << 20, [&]() -> std::string {
+            std::vector<ScriptedInputEvent> events(1);
+            events[0].frame = 7;
+            std::string error;
+            if (ReadScriptedInput(path, events, error))
+                return "accepted";
+            if (events.size() != 1 || events[0].frame != 7)
+                return "the events read before were changed";
+            const std::string expected = path + ": the input file holds " + std::to_string(c.size) +
+                                         " bytes, larger than its limit of 4194304 bytes";
+            return error == expected ? std::string() : "refused with \"" + error + "\"";
+        });
+        EXPECT_EQ(fault, "");
+    }
+    // At the limit it is read.
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    Write(std::string(kMaximumScriptedInputBytes - 10, ' ') + "\n1 wheel 1\n");
+    ASSERT_EQ(truncate(path.c_str(), (off_t)kMaximumScriptedInputBytes), 0);
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    EXPECT_TRUE(ReadScriptedInput(path, events, error)) << error;
 }
 
 // A lift names no place: the finger leaves where it was last put, each finger its own, as a device

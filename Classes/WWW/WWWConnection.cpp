@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/WWW/CorvaWWWConnectionDelegate.h"
+#include "Platform/Http/HttpConnection.h"
 #include "Platform/Http/HttpTypes.h"
 
 namespace
@@ -81,4 +82,10 @@ const char* ShellWWWConnectionURL(CorvaWWWConnectionDelegate* delegate)
 void ShellAbortWWWConnection(CorvaWWWConnectionDelegate* delegate)
 {
     delegate->shouldAbort = true;
+}
+
+void ShellLimitWWWConnection(CorvaWWWConnectionDelegate* delegate, size_t maximumBytes)
+{
+    if (delegate->connection)
+        delegate->connection->SetMaximumBodyBytes(maximumBytes);
 }

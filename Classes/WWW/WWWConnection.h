@@ -22,3 +22,6 @@ const uint8_t* ShellWWWConnectionBytes(CorvaWWWConnectionDelegate* delegate);
 size_t ShellWWWConnectionLength(CorvaWWWConnectionDelegate* delegate);
 const char* ShellWWWConnectionURL(CorvaWWWConnectionDelegate* delegate);
 void ShellAbortWWWConnection(CorvaWWWConnectionDelegate* delegate);
+// The most body bytes the connection takes (see HttpRequest::maximumBodyBytes); set before the
+// run loop pumps the connection, so that no body byte arrives first.
+void ShellLimitWWWConnection(CorvaWWWConnectionDelegate* delegate, size_t maximumBytes);

@@ -48,6 +48,13 @@ double iPhoneWWW::GetETA() const
     return m_Done ? 0.0 : m_ETA;
 }
 
+bool iPhoneWWW::SetMaximumSize(size_t bytes)
+{
+    if (m_Delegate)
+        ShellLimitWWWConnection(m_Delegate, bytes);
+    return true;
+}
+
 void iPhoneWWW::Cancel()
 {
     if (!m_Done && m_Delegate)

@@ -34,6 +34,7 @@ public:
     int GetType() const override { return 1; }
     ~iPhoneWWW() override;
     bool IsDownloadingDone() const override { return m_Done; }
+    bool SetMaximumSize(size_t bytes) override;
 
     virtual void FinishWebStream();
     virtual bool IsDone() const { return m_Done; }

@@ -1,5 +1,6 @@
 // Sounds: creation from memory, a file range, the caller's file callbacks or a user read callback,
 // as a sample, a compressed sample or a stream; and the sound's own operations.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,9 @@ namespace
 {
 constexpr uint64_t kMaxSampleBytes = 0xFFFFFFFFull;
 constexpr unsigned kDefaultPieceFrames = 1024;
+// The first block a decoded sample gets when its header gives its length: a header may claim up to
+// the kit's 4 GiB from a few bytes, so the block grows with the frames decoded, never past the claim.
+constexpr uint64_t kFirstDecodedFrames = 1u << 20;
 
 bool ValidPcmNumbers(int format, int channels, int frequency)
 {
@@ -95,9 +99,9 @@ int DecodeSample(SoundDecoder& decoder, SoundObject& sound)
     const DecodedFormat& found = decoder.Format();
     int format = BytesPerSample(found.format) ? found.format : SOUND_FORMAT_PCMFLOAT;
     const unsigned frameBytes = BytesPerSample(format) * unsigned(found.channels);
-    uint64_t capacity = found.frames ? found.frames : 65536;
-    if (capacity * frameBytes > kMaxSampleBytes)
+    if (found.frames * frameBytes > kMaxSampleBytes)
         return RESULT_INVALID_PARAM;
+    uint64_t capacity = found.frames ? std::min<uint64_t>(found.frames, kFirstDecodedFrames) : 65536;
     constexpr unsigned kChunk = 4096;
     KitFloats chunk;
     if (!chunk.Allocate(size_t(kChunk) * found.channels, MEMORY_NORMAL))
@@ -111,11 +115,12 @@ int DecodeSample(SoundDecoder& decoder, SoundObject& sound)
     {
         if (frames == capacity)
         {
-            // Only a decoder that did not know its length gets here.
-            if (found.frames || capacity * 2 * frameBytes > kMaxSampleBytes)
+            // A known length ends the sound there; an unknown one ends at the kit's limit.
+            if ((found.frames && capacity >= found.frames) || capacity * 2 * frameBytes > kMaxSampleBytes)
                 break;
+            const uint64_t next = found.frames ? std::min<uint64_t>(capacity * 2, found.frames) : capacity * 2;
             unsigned char* grown =
-                static_cast<unsigned char*>(KitAlloc(size_t(capacity * 2 * frameBytes), MEMORY_SAMPLEDATA, "sample data"));
+                static_cast<unsigned char*>(KitAlloc(size_t(next * frameBytes), MEMORY_SAMPLEDATA, "sample data"));
             if (!grown)
             {
                 result = RESULT_MEMORY;
@@ -124,7 +129,7 @@ int DecodeSample(SoundDecoder& decoder, SoundObject& sound)
             std::memcpy(grown, data, size_t(frames * frameBytes));
             KitFree(data, MEMORY_SAMPLEDATA, "sample data");
             data = grown;
-            capacity *= 2;
+            capacity = next;
         }
         uint64_t got = 0;
         uint64_t wanted = std::min<uint64_t>(kChunk, capacity - frames);

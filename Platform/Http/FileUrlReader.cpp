@@ -42,12 +42,18 @@ bool IsInside(const std::string& path, const std::string& folder)
     return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-bool ReadWhole(int descriptor, std::vector<uint8_t>& bytes, std::string& reason)
+bool ReadWhole(int descriptor, size_t maximumBytes, std::vector<uint8_t>& bytes, std::string& reason)
 {
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
     {
         reason = "it is not a regular file";
+        return false;
+    }
+    if ((uint64_t)status.st_size > (uint64_t)maximumBytes)
+    {
+        reason = "it holds " + std::to_string((uint64_t)status.st_size) + " bytes, larger than its limit of " +
+                 std::to_string(maximumBytes) + " bytes";
         return false;
     }
     bytes.clear();
@@ -65,13 +71,19 @@ bool ReadWhole(int descriptor, std::vector<uint8_t>& bytes, std::string& reason)
             reason = std::string("it could not be read: ") + strerror(errno);
             return false;
         }
+        // A file that grows while it is read stops at the limit too.
+        if ((size_t)count > maximumBytes - bytes.size())
+        {
+            reason = "it grew larger than its limit of " + std::to_string(maximumBytes) + " bytes while it was read";
+            return false;
+        }
         bytes.insert(bytes.end(), buffer, buffer + count);
     }
 }
 } // namespace
 
-bool ReadFileUrl(const std::string& url, const std::vector<std::string>& folders, std::vector<uint8_t>& bytes,
-                 std::string& error)
+bool ReadFileUrl(const std::string& url, const std::vector<std::string>& folders, size_t maximumBytes,
+                 std::vector<uint8_t>& bytes, std::string& error)
 {
     const std::string named = "file URL '" + url + "': ";
     CURLU* parsed = curl_url();
@@ -120,7 +132,7 @@ bool ReadFileUrl(const std::string& url, const std::vector<std::string>& folders
         return false;
     }
     std::string reason;
-    const bool read = ReadWhole(descriptor, bytes, reason);
+    const bool read = ReadWhole(descriptor, maximumBytes, bytes, reason);
     close(descriptor);
     if (!read)
     {

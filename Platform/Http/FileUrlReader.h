@@ -8,6 +8,7 @@
 
 // The bytes of the regular file a "file" URL names (percent-escapes decoded; host empty or
 // "localhost"), when its resolved path lies inside one of the resolved folders. False with the
-// reason otherwise: the URL, then what was wrong with it.
-bool ReadFileUrl(const std::string& url, const std::vector<std::string>& folders, std::vector<uint8_t>& bytes,
-                 std::string& error);
+// reason otherwise: the URL, then what was wrong with it. A file of more than maximumBytes is refused
+// before it is read.
+bool ReadFileUrl(const std::string& url, const std::vector<std::string>& folders, size_t maximumBytes,
+                 std::vector<uint8_t>& bytes, std::string& error);

@@ -46,6 +46,11 @@ std::string Trimmed(const char* begin, const char* end)
 }
 
 // Only plain decimal digits count as a length; anything else is "not given".
+std::string BodyLimitError(const std::string& url, size_t limit)
+{
+    return "the response from " + url + " is larger than its limit of " + std::to_string(limit) + " bytes";
+}
+
 int64_t ParseContentLength(const HttpHeaderField* field)
 {
     if (!field || field->value.empty() || field->value.size() > 18)
@@ -218,7 +223,7 @@ size_t HttpConnection::HeaderCallback(char* line, size_t size, size_t count, voi
     if (self.m_Cancelled)
         return 0;
     self.HeaderLine(line, length);
-    return self.m_Cancelled ? 0 : length;
+    return self.m_Cancelled || !self.m_LimitError.empty() ? 0 : length;
 }
 
 void HttpConnection::HeaderLine(const char* line, size_t length)
@@ -271,11 +276,18 @@ void HttpConnection::EndOfHeaderBlock()
         }
     }
     m_DiscardBody = false;
+    const int64_t announced = ParseContentLength(FindField(m_BlockHeaders, "Content-Length"));
+    if (announced > 0 && (uint64_t)announced > (uint64_t)m_Request.maximumBodyBytes)
+    {
+        // Refused before a byte of it is taken.
+        m_LimitError = BodyLimitError(m_Request.url, m_Request.maximumBodyBytes);
+        return;
+    }
     m_ResponseDelivered = true;
     HttpResponse response;
     response.status = (int)status;
     response.headers = std::move(m_BlockHeaders);
-    response.expectedContentLength = ParseContentLength(FindField(response.headers, "Content-Length"));
+    response.expectedContentLength = announced;
     m_Delegate.HttpDidReceiveResponse(*this, response);
 }
 
@@ -287,10 +299,16 @@ size_t HttpConnection::WriteCallback(char* bytes, size_t size, size_t count, voi
 
 size_t HttpConnection::Body(const char* bytes, size_t length)
 {
-    if (m_Cancelled)
+    if (m_Cancelled || !m_LimitError.empty())
         return 0;
     if (m_DiscardBody || !m_ResponseDelivered || length == 0)
         return length;
+    if (length > m_Request.maximumBodyBytes - m_BodyBytes)
+    {
+        m_LimitError = BodyLimitError(m_Request.url, m_Request.maximumBodyBytes);
+        return 0;
+    }
+    m_BodyBytes += length;
     m_Delegate.HttpDidReceiveData(*this, reinterpret_cast<const uint8_t*>(bytes), length);
     return m_Cancelled ? 0 : length;
 }
@@ -317,6 +335,12 @@ void HttpConnection::Completed(int result)
 {
     if (m_Cancelled || m_Ended)
         return;
+    if (!m_LimitError.empty())
+    {
+        // Stopped by its limit (the callback's refusal ended the transfer): the delegate hears why.
+        Fail(m_LimitError);
+        return;
+    }
     if (result != CURLE_OK)
     {
         std::string description = curl_easy_strerror(static_cast<CURLcode>(result));
@@ -362,7 +386,7 @@ void HttpConnection::ServeFile()
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadFileUrl(m_Request.url, m_Request.fileFolders, bytes, error))
+    if (!ReadFileUrl(m_Request.url, m_Request.fileFolders, m_Request.maximumBodyBytes, bytes, error))
     {
         Fail(error);
         return;

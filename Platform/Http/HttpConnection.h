@@ -26,6 +26,8 @@ public:
     bool IsCancelled() const { return m_Cancelled; }
     bool IsEnded() const { return m_Ended; }
     const std::string& GetURL() const { return m_Request.url; }
+    // Lowers the request's body limit (HttpRequest::maximumBodyBytes) before its body arrives.
+    void SetMaximumBodyBytes(size_t bytes) { m_Request.maximumBodyBytes = bytes; }
 
 private:
     friend class HttpClient;
@@ -73,4 +75,7 @@ private:
     bool m_Attached = false;
     bool m_Cancelled = false;
     bool m_Ended = false;
+    // Set when the body went past its limit: the transfer's failure is this, not libcurl's.
+    std::string m_LimitError;
+    size_t m_BodyBytes = 0;
 };

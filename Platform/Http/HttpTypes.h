@@ -26,6 +26,10 @@ struct HttpRequest
     // The folders a "file" URL may read from, as given (links and ".." are resolved on both sides
     // before the check). Empty: every file URL is refused.
     std::vector<std::string> fileFolders;
+    // The most body bytes the request takes: a response that announces more fails at its header, one
+    // that sends more fails when the byte past the limit arrives (none of it reaches the delegate),
+    // a file larger than this is not read.
+    size_t maximumBodyBytes = SIZE_MAX;
 };
 
 struct HttpResponse

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include <sndfile.h>
@@ -179,17 +180,14 @@ void MusicLibrary::Scan()
     std::sort(m_Skipped.begin(), m_Skipped.end());
 }
 
-void MusicLibrary::ReadPlaylist(const std::string& relativePath)
+std::vector<size_t> ReadPlaylistEntries(const std::string& text, const std::string& base, const std::string& folder,
+                                        const std::vector<MusicSong>& songs)
 {
-    MusicPlaylist playlist;
-    playlist.relativePath = relativePath;
-    playlist.persistentId = MusicLibraryHash(relativePath);
-    playlist.name = ValidUtf8(fs::path(relativePath).stem().string());
-    std::ifstream file(fs::path(m_Folder) / relativePath, std::ios::binary);
-    const std::string base = fs::path(relativePath).parent_path().generic_string();
+    std::vector<size_t> found;
+    std::istringstream lines(text);
     std::string line;
     bool first = true;
-    while (std::getline(file, line))
+    while (std::getline(lines, line))
     {
         if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
             line.erase(0, 3);
@@ -204,7 +202,7 @@ void MusicLibrary::ReadPlaylist(const std::string& relativePath)
         std::string entry;
         if (line.front() == '/')
         {
-            const std::string relative = fs::path(line).lexically_relative(fs::path(m_Folder)).generic_string();
+            const std::string relative = fs::path(line).lexically_relative(fs::path(folder)).generic_string();
             if (relative.empty() || relative.compare(0, 2, "..") == 0)
                 continue;
             entry = relative;
@@ -214,15 +212,41 @@ void MusicLibrary::ReadPlaylist(const std::string& relativePath)
         std::string normal;
         if (!Normalised(entry, normal))
             continue;
-        for (size_t i = 0; i < m_Songs.size(); ++i)
+        for (size_t i = 0; i < songs.size(); ++i)
         {
-            if (m_Songs[i].relativePath == normal)
+            if (songs[i].relativePath == normal)
             {
-                playlist.songs.push_back(i);
+                found.push_back(i);
                 break;
             }
         }
     }
+    return found;
+}
+
+void MusicLibrary::ReadPlaylist(const std::string& relativePath)
+{
+    MusicPlaylist playlist;
+    playlist.relativePath = relativePath;
+    playlist.persistentId = MusicLibraryHash(relativePath);
+    playlist.name = ValidUtf8(fs::path(relativePath).stem().string());
+    std::ifstream file(fs::path(m_Folder) / relativePath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? (std::streamoff)file.tellg() : 0;
+    if (size < 0 || (uint64_t)size > kMaximumPlaylistBytes)
+    {
+        m_Skipped.push_back(relativePath + ": the playlist holds " + std::to_string((long long)size) +
+                            " bytes, larger than its limit of " + std::to_string(kMaximumPlaylistBytes) + " bytes");
+        return;
+    }
+    std::string text;
+    if (file && size > 0)
+    {
+        text.resize((size_t)size);
+        file.seekg(0);
+        if (!file.read(text.data(), size))
+            text.clear();
+    }
+    playlist.songs = ReadPlaylistEntries(text, fs::path(relativePath).parent_path().generic_string(), m_Folder, m_Songs);
     m_Playlists.push_back(std::move(playlist));
 }
 

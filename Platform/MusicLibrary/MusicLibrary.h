@@ -43,6 +43,10 @@ struct MusicPlaylist
     std::vector<size_t> songs;
 };
 
+// A playlist file larger than this is passed over before it is read (its entries are bounded by its
+// lines).
+constexpr uint64_t kMaximumPlaylistBytes = 1u << 20;
+
 class MusicLibrary
 {
 public:
@@ -72,6 +76,12 @@ private:
     std::vector<MusicPlaylist> m_Playlists;
     std::vector<std::string> m_Skipped;
 };
+
+// The songs a playlist file's text names, in its order: one entry a line ('#' lines and blank ones
+// skipped), relative to base (the playlist's folder inside the library's) or absolute inside folder;
+// entries that name none of the songs are left out.
+std::vector<size_t> ReadPlaylistEntries(const std::string& text, const std::string& base, const std::string& folder,
+                                        const std::vector<MusicSong>& songs);
 
 // $CORVA_MUSIC_DIR, else $XDG_MUSIC_DIR, else $HOME/Music; empty when none is set.
 std::string MusicLibraryFolder();

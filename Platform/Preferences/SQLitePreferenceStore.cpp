@@ -141,6 +141,8 @@ bool SQLitePreferenceStore::Prepare(std::string& error)
         const char* sql;
         sqlite3_stmt** statement;
     } statements[] = {
+        // A blob's length comes from its record header: the value itself is loaded only once it fits.
+        {"SELECT type, length(value) FROM prefs WHERE key = ?1", &m_SelectLength},
         {"SELECT type, value FROM prefs WHERE key = ?1", &m_Select},
         {"INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &m_Upsert},
         {"DELETE FROM prefs WHERE key = ?1", &m_Delete},
@@ -159,7 +161,7 @@ bool SQLitePreferenceStore::Prepare(std::string& error)
 
 SQLitePreferenceStore::~SQLitePreferenceStore()
 {
-    for (sqlite3_stmt* statement : {m_Select, m_Upsert, m_Delete, m_Keys})
+    for (sqlite3_stmt* statement : {m_SelectLength, m_Select, m_Upsert, m_Delete, m_Keys})
         sqlite3_finalize(statement);
     sqlite3_close(m_Database);
 }
@@ -171,6 +173,33 @@ void SQLitePreferenceStore::ReportFailure(const char* what) const
 
 bool SQLitePreferenceStore::Get(const std::string& key, PreferenceValue& out) const
 {
+    sqlite3_int64 length = 0;
+    {
+        StatementUse use(m_SelectLength);
+        BindKey(m_SelectLength, key);
+        const int result = sqlite3_step(m_SelectLength);
+        if (result != SQLITE_ROW)
+        {
+            if (result != SQLITE_DONE)
+                ReportFailure("could not be read");
+            return false;
+        }
+        length = sqlite3_column_int64(m_SelectLength, 1);
+    }
+    if (length > (sqlite3_int64)kMaximumValueBytes)
+    {
+        std::string shown;
+        for (char c : key)
+            shown += ((unsigned char)c < 32 || c == 127) ? '?' : c;
+        std::fprintf(stderr, "%s\n",
+                     Describe(m_Path, ("holds " + std::to_string(length) + " bytes under the key '" + shown +
+                                       "', more than the " + std::to_string(kMaximumValueBytes) +
+                                       " a value may have; it reads as absent")
+                                          .c_str(),
+                              nullptr)
+                         .c_str());
+        return false;
+    }
     StatementUse use(m_Select);
     BindKey(m_Select, key);
     const int result = sqlite3_step(m_Select);
@@ -215,6 +244,17 @@ bool SQLitePreferenceStore::Set(const std::string& key, const PreferenceValue& v
         sqlite3_bind_double(m_Upsert, 3, value.real);
         break;
     case PreferenceValue::kText:
+        if (value.text.size() > kMaximumValueBytes)
+        {
+            std::fprintf(stderr, "%s\n",
+                         Describe(m_Path, ("refused a value of " + std::to_string(value.text.size()) +
+                                           " bytes, more than the " + std::to_string(kMaximumValueBytes) +
+                                           " a value may have")
+                                              .c_str(),
+                                  nullptr)
+                             .c_str());
+            return false;
+        }
         sqlite3_bind_blob64(m_Upsert, 3, value.text.data(), value.text.size(), SQLITE_STATIC);
         break;
     }

@@ -16,6 +16,9 @@ public:
     // Null, with an error naming the file, when the file is not a database, is locked by another
     // process or holds tables of another layout; such a file is left as it is.
     static std::unique_ptr<SQLitePreferenceStore> Open(const std::string& path, std::string& error);
+    // A stored value of more bytes than this (a file changed by hand) reads as absent, with a line
+    // naming the key, before it is loaded; the file keeps it. A longer value is never written.
+    static constexpr unsigned long long kMaximumValueBytes = 16ull << 20;
     ~SQLitePreferenceStore() override;
 
     bool Get(const std::string& key, PreferenceValue& out) const override;
@@ -34,6 +37,7 @@ private:
 
     sqlite3* m_Database = nullptr;
     std::string m_Path;
+    sqlite3_stmt* m_SelectLength = nullptr;
     sqlite3_stmt* m_Select = nullptr;
     sqlite3_stmt* m_Upsert = nullptr;
     sqlite3_stmt* m_Delete = nullptr;

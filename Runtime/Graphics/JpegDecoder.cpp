@@ -28,6 +28,14 @@ void ExitWithJump(j_common_ptr info)
 bool DecodeRows(jpeg_decompress_struct& info, Texture2D& texture, bool compress, uint8_t** scratch)
 {
     jpeg_read_header(&info, TRUE);
+    // Starting the decompressor allocates the library's buffers for the claimed size (all of a
+    // progressive image's coefficients): a claim past the texture limit is refused first, by the
+    // texture's own refusal of the size, which allocates nothing.
+    if (info.image_width > (JDIMENSION)Texture2D::kMaxTextureSize || info.image_height > (JDIMENSION)Texture2D::kMaxTextureSize)
+    {
+        texture.InitTexture((int)info.image_width, (int)info.image_height, kTexFormatRGB24, 0, 1);
+        return false;
+    }
     jpeg_start_decompress(&info);
     const int width = (int)info.output_width;
     const int height = (int)info.output_height;

@@ -84,6 +84,15 @@ void WWW_DestroyWWW(MonoObject* self, int cancel)
     ReleaseOnMainThread(ScriptingBoolToBool(cancel) ? &CancelAndReleaseRequest : &ReleaseRequest, request);
 }
 
+// Before the run loop pumps the new request, so no byte of its body has arrived yet.
+void WWW_SetMaximumSize(MonoObject* self, int bytes)
+{
+    if (bytes < 0)
+        RaiseArgumentException("A download's limit of %d bytes is negative", bytes);
+    if (!Request(self)->SetMaximumSize((size_t)bytes))
+        RaiseCorvaException("This web request cannot limit its download to %d bytes", bytes);
+}
+
 unsigned char WWW_get_isDone(MonoObject* self) { return Request(self)->GetIsDone() ? 1 : 0; }
 MonoString* WWW_get_url(MonoObject* self) { return CreateScriptingStringFromCString(Request(self)->GetUrl()); }
 
@@ -160,6 +169,7 @@ MonoObject* WWW_GetAudioClip(MonoObject* self, int threeD, int stream, int audio
 const InternalCallEntry kWWWCalls[] = {
     {"CorvaEngine.WWW::InitWWW", (const void*)&WWW_InitWWW},
     {"CorvaEngine.WWW::DestroyWWW", (const void*)&WWW_DestroyWWW},
+    {"CorvaEngine.WWW::SetMaximumSize", (const void*)&WWW_SetMaximumSize},
     {"CorvaEngine.WWW::get_isDone", (const void*)&WWW_get_isDone},
     {"CorvaEngine.WWW::get_url", (const void*)&WWW_get_url},
     {"CorvaEngine.WWW::get_error", (const void*)&WWW_get_error},

@@ -44,8 +44,9 @@ public static class FeedNames
     public const string AttributePattern = "[A-Za-z_][A-Za-z0-9_.:-]*\\s*=\\s*\"[^\"]*\"";
     public const string TokenPattern = "\"[^\"]*\"|[^\\s=\"]+";
     // What a cached file's name may be; anything else is named by the address's hash.
-    public const string SafeFileNamePattern = "^[A-Za-z0-9._-]{1,100}$";
-    public const string SafeExtensionPattern = "^\\.[A-Za-z0-9]{1,8}$";
+    // \z, not $: "$" also matches before a final newline.
+    public const string SafeFileNamePattern = "^[A-Za-z0-9._-]{1,100}\\z";
+    public const string SafeExtensionPattern = "^\\.[A-Za-z0-9]{1,8}\\z";
     // A promotion link the view opens outside the game; others move the scene to its panel 5.
     public const string OutsideLinkPattern = "^https?://[^\\s]+";
 
@@ -62,6 +63,8 @@ public static class FeedNames
     public const int MaxPictureBytes = 16 << 20;
     public const int MaxPictureSide = 4096;
     public const int MaxPreferenceText = 4096;
+    // How the engine's web request words the failure of a download stopped at its limit.
+    public const string DownloadLimitPhrase = " larger than its limit of ";
 
     // Promotion preferences.
     public const string PromotionsEnabledKey = "promotionsEnabled";

@@ -1,7 +1,8 @@
 // The cache's network routines: the fetch every download goes through, the start-up and resume
 // loads, the feeds, and the picture downloads into the cache folders. Feeds and pictures come off
 // the network: above the size limits they are refused with a line naming the address, and nothing
-// is written or delivered.
+// is written or delivered. Each limit is applied before the memory it guards is taken: a download
+// stops at its byte limit, and a picture's size is read from its header before it is decoded.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -11,7 +12,7 @@ public partial class TextureFileCache
 {
     public delegate void FetchCallback(WWW request);
 
-    public static IEnumerator Fetch(string address, FetchCallback onSuccess, FetchCallback onError)
+    public static IEnumerator Fetch(string address, int maximumBytes, FetchCallback onSuccess, FetchCallback onError)
     {
         // A feed item may name no picture for a side: nothing to ask for, and nothing to call back.
         if (string.IsNullOrEmpty(address))
@@ -19,7 +20,7 @@ public partial class TextureFileCache
             Debug.LogError("Feed: no address to fetch");
             yield break;
         }
-        WWW request = new WWW(address);
+        WWW request = new WWW(address, maximumBytes);
         yield return request;
         if (!string.IsNullOrEmpty(request.error))
         {
@@ -61,7 +62,7 @@ public partial class TextureFileCache
     {
         if (errorPicture != null)
             yield break;
-        WWW request = new WWW(ReferenceAddress);
+        WWW request = new WWW(ReferenceAddress, FeedNames.MaxPictureBytes);
         yield return new WaitForEndOfFrame();
         // A reference not read by then would leave no error picture, and every picture refused.
         if (!request.isDone)
@@ -69,14 +70,13 @@ public partial class TextureFileCache
         errorPicture = request.isDone && string.IsNullOrEmpty(request.error) ? request.texture : null;
     }
 
-    static bool IsFeedSizeAllowed(WWW request)
+    // A download stopped at its limit: the line naming the address, and true.
+    static bool RefusedAsTooLarge(WWW request, string address)
     {
-        byte[] bytes = request.bytes;
-        if (bytes != null && bytes.Length > FeedNames.MaxFeedBytes)
-        {
-            Debug.LogError(FeedNames.TooLargePrefix + request.url);
+        string error = request.error;
+        if (error == null || error.IndexOf(FeedNames.DownloadLimitPhrase, StringComparison.Ordinal) < 0)
             return false;
-        }
+        Debug.LogError(FeedNames.TooLargePrefix + address);
         return true;
     }
 
@@ -89,9 +89,12 @@ public partial class TextureFileCache
             yield return new WaitForEndOfFrame();
             yield break;
         }
-        yield return StartCoroutine(Fetch(address,
-            request => store(IsFeedSizeAllowed(request) ? request.text : null),
-            request => { Debug.LogError(FeedNames.FeedFetchFailed + request.error); store(null); }));
+        yield return StartCoroutine(Fetch(address, FeedNames.MaxFeedBytes, request => store(request.text), request =>
+        {
+            if (!RefusedAsTooLarge(request, request.url))
+                Debug.LogError(FeedNames.FeedFetchFailed + request.error);
+            store(null);
+        }));
     }
 
     IEnumerator FetchSceneFeed()
@@ -105,11 +108,20 @@ public partial class TextureFileCache
     }
 
     // The request's picture when it is one within the limits; null after the line naming the
-    // address (a decoded picture that is refused is destroyed).
+    // address. The download stopped at the byte limit; the side limit is checked on the header's
+    // claim before the decoder allocates the pixels, and again on the decoded picture (for a header
+    // this reader does not know; a decoded picture that is refused is destroyed).
     Texture2D AcceptedPicture(WWW request, string address)
     {
         byte[] bytes = request.bytes;
         if (bytes != null && bytes.Length > FeedNames.MaxPictureBytes)
+        {
+            Debug.LogError(FeedNames.TooLargePrefix + address);
+            return null;
+        }
+        long claimedWidth, claimedHeight;
+        if (PictureHeader.TryReadSize(bytes, out claimedWidth, out claimedHeight) &&
+            (claimedWidth > FeedNames.MaxPictureSide || claimedHeight > FeedNames.MaxPictureSide))
         {
             Debug.LogError(FeedNames.TooLargePrefix + address);
             return null;
@@ -129,6 +141,12 @@ public partial class TextureFileCache
             return null;
         }
         return picture;
+    }
+
+    static void LogPictureError(WWW request, string address)
+    {
+        if (!RefusedAsTooLarge(request, address))
+            LogRequestError(request, address);
     }
 
     static void LogRequestError(WWW request, string address)
@@ -159,7 +177,7 @@ public partial class TextureFileCache
             string path = ScenePicturePath(CacheFileName(address));
             bool cached = CachedFileExists(path, FeedNames.ScenePictureFolder);
             string requestAddress = cached ? LocalAddress(path) : address;
-            yield return StartCoroutine(Fetch(requestAddress, request =>
+            yield return StartCoroutine(Fetch(requestAddress, FeedNames.MaxPictureBytes, request =>
             {
                 Texture2D picture = AcceptedPicture(request, address);
                 if (picture == null)
@@ -169,7 +187,7 @@ public partial class TextureFileCache
                 KeepDeliveredPicture(address, picture);
                 foreach (string name in byAddress.names[address])
                     DeliverLinkTexture(name, picture);
-            }, request => LogRequestError(request, address)));
+            }, request => LogPictureError(request, address)));
         }
     }
 
@@ -183,7 +201,7 @@ public partial class TextureFileCache
             string address = addresses[i];
             string path = ScenePicturePath(CacheFileName(address));
             bool cached = CachedFileExists(path, FeedNames.ScenePictureFolder);
-            yield return StartCoroutine(Fetch(cached ? LocalAddress(path) : address, request =>
+            yield return StartCoroutine(Fetch(cached ? LocalAddress(path) : address, FeedNames.MaxPictureBytes, request =>
             {
                 Texture2D picture = AcceptedPicture(request, address);
                 if (picture == null)
@@ -195,7 +213,11 @@ public partial class TextureFileCache
                     display.SetPicture(index, picture);
                 else
                     Destroy(picture);
-            }, request => Debug.LogError(request.error)));
+            }, request =>
+            {
+                if (!RefusedAsTooLarge(request, address))
+                    Debug.LogError(request.error);
+            }));
         }
     }
 
@@ -203,7 +225,7 @@ public partial class TextureFileCache
     {
         if (CachedFileExists(cacheName, FeedNames.PromotionPictureFolder) || GameUtils.IsNullOrEmpty(address))
             yield break;
-        yield return StartCoroutine(Fetch(address, request =>
+        yield return StartCoroutine(Fetch(address, FeedNames.MaxPictureBytes, request =>
         {
             // The decoded picture only serves the check.
             Texture2D picture = AcceptedPicture(request, address);
@@ -211,7 +233,7 @@ public partial class TextureFileCache
                 return;
             WriteCacheFile(cacheName, FeedNames.PromotionPictureFolder, request.bytes);
             Destroy(picture);
-        }, request => LogRequestError(request, address)));
+        }, request => LogPictureError(request, address)));
     }
 
     IEnumerator PreloadPromotionPictures(List<NewsFeedDef> items)
@@ -245,10 +267,10 @@ public partial class TextureFileCache
         }
         Texture2D portrait = null;
         Texture2D landscape = null;
-        yield return StartCoroutine(Fetch(portraitAddress, request => portrait = AcceptedPicture(request, portraitAddress),
-            request => LogRequestError(request, portraitAddress)));
-        yield return StartCoroutine(Fetch(landscapeAddress, request => landscape = AcceptedPicture(request, landscapeAddress),
-            request => LogRequestError(request, landscapeAddress)));
+        yield return StartCoroutine(Fetch(portraitAddress, FeedNames.MaxPictureBytes,
+            request => portrait = AcceptedPicture(request, portraitAddress), request => LogPictureError(request, portraitAddress)));
+        yield return StartCoroutine(Fetch(landscapeAddress, FeedNames.MaxPictureBytes,
+            request => landscape = AcceptedPicture(request, landscapeAddress), request => LogPictureError(request, landscapeAddress)));
         if (callback != null)
             callback(portrait, landscape, item, occasion);
     }

@@ -103,12 +103,18 @@ public partial class EmuGameBase : MonoBehaviour
         get { return Path.GetDirectoryName(Application.persistentDataPath) + kRomFolderName; }
     }
 
-    // The whole file; a missing or unreadable file raises to the caller.
-    public static byte[] ReadFileBytes(string path)
+    // The largest ROM image of the machines is a few megabytes: a file past this is no image of theirs.
+    public const long MaxRomImageBytes = 16 << 20;
+
+    // The whole file; a missing or unreadable file, or one of more than maximumBytes (refused from its
+    // length before it is read), raises to the caller.
+    public static byte[] ReadFileBytes(string path, long maximumBytes)
     {
         using (FileStream stream = new FileStream(path, FileMode.Open, FileAccess.Read))
         {
             long length = stream.Length;
+            if (length > maximumBytes)
+                throw new IOException(path + " holds " + length + " bytes, more than the " + maximumBytes + " a ROM image may have");
             byte[] bytes = new byte[length];
             int done = 0;
             while (done < length)

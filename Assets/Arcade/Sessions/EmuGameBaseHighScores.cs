@@ -118,7 +118,22 @@ public partial class EmuGameBase
         string key = HighScoresKey;
         if (!PlayerPrefs.HasKey(key))
             return null;
-        string text = PlayerPrefs.GetString(key, "");
+        return ParseStoredHighScores(PlayerPrefs.GetString(key, ""), gameKey);
+    }
+
+    // The stored list is a few hundred characters: a longer text is no list of ours, and is not decoded.
+    public const int MaxStoredHighScoreText = 64 * 1024;
+
+    // The stored value: a JSON array of names and scores in turn. Null, after a warning naming the
+    // game, for a value that is not one; the stored value itself is left as it is.
+    public static HighScores.HighScoreEntry[] ParseStoredHighScores(string text, string gameKey)
+    {
+        if (text != null && text.Length > MaxStoredHighScoreText)
+        {
+            Debug.LogWarning("High scores of " + gameKey + ": the stored value holds " + text.Length +
+                             " characters, more than " + MaxStoredHighScoreText + ", ignored");
+            return null;
+        }
         ArrayList list = JsonCodec.Decode(text) as ArrayList;
         if (list == null)
         {

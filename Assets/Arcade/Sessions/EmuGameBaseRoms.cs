@@ -17,7 +17,7 @@ public partial class EmuGameBase
         try
         {
             for (int i = 0; i < files.Length; ++i)
-                images[i] = ReadFileBytes(folder + "/" + files[i]);
+                images[i] = ReadFileBytes(folder + "/" + files[i], MaxRomImageBytes);
         }
         catch (Exception e)
         {

@@ -261,26 +261,13 @@ void CrossSellManager::ReadFeed1()
 
 void CrossSellManager::ReadFeed2()
 {
-    productData.clear();
-    productCategories.clear();
-    nlohmann::json list;
-    if (ParseFeedJSON(productListData.data(), productListData.size(), list) && list.is_array())
+    // A list that cannot be read leaves the one shown before as it was.
+    if (!ReadProductList(productListData.data(), productListData.size(), productCategories, productData))
     {
-        for (const nlohmann::json& category : list)
-        {
-            if (!category.is_object())
-                continue;
-            std::vector<std::shared_ptr<ProductData>> entries;
-            const auto found = category.find("entries");
-            if (found != category.end() && found->is_array())
-                for (const nlohmann::json& entry : *found)
-                    if (std::shared_ptr<ProductData> product = ProductData::initWithDict(entry))
-                        entries.push_back(product);
-            const auto title = category.find("title");
-            productCategories.push_back(title != category.end() && title->is_string() ? title->get<std::string>()
-                                                                                     : std::string());
-            productData.push_back(std::move(entries));
-        }
+        PrintfErrorToConsole("Error: CrossSellManager - the product list from '%s' is no JSON array of categories; "
+                             "the list shown before is kept\n",
+                             productListFeed.c_str());
+        return;
     }
     std::string categories, icons;
     for (size_t i = 0; i < productCategories.size(); ++i)

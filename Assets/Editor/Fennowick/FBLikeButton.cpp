@@ -37,7 +37,8 @@ std::string WebHostOf(const std::string& url)
         start = 8;
     else
         return std::string();
-    const size_t end = std::min(lower.find_first_of("/?#", start), lower.size());
+    // A backslash ends the authority as a slash does: browsers read "http://a\@b/" as host "a".
+    const size_t end = std::min(lower.find_first_of("/\\?#", start), lower.size());
     std::string authority = lower.substr(start, end - start);
     const size_t at = authority.rfind('@');
     if (at != std::string::npos)

@@ -90,14 +90,18 @@ std::shared_ptr<const ProductIcon> IconDownloader::DecodeIcon(const std::vector<
     if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
     {
         DecodedJpeg jpeg;
-        if (!DecodeJpegFromMemory(bytes.data(), bytes.size(), "product icon", jpeg))
+        // The cap goes to the decoder, which refuses from the header before it allocates the pixels.
+        if (!DecodeJpegFromMemory(bytes.data(), bytes.size(), "product icon", kMaximumIconPixels, jpeg))
         {
-            error = "the JPEG picture cannot be read";
+            error = jpeg.tooLarge ? "the JPEG picture claims " + std::to_string(jpeg.width) + " x " +
+                                        std::to_string(jpeg.height) + " pixels, more than an icon's " +
+                                        std::to_string(kMaximumIconPixels)
+                                  : "the JPEG picture cannot be read";
             return nullptr;
         }
-        if (jpeg.width <= 0 || jpeg.height <= 0 || size_t(jpeg.width) * size_t(jpeg.height) > kMaximumIconPixels)
+        if (jpeg.width <= 0 || jpeg.height <= 0)
         {
-            error = "the JPEG picture is too large for an icon";
+            error = "the JPEG picture has no pixels";
             return nullptr;
         }
         icon->width = jpeg.width;

@@ -31,3 +31,10 @@ public:
     std::string entryIconURL;
     std::string entryURL;
 };
+
+typedef std::vector<std::vector<std::shared_ptr<ProductData>>> ProductCategories;
+
+// The product list (feed 2, outside input): a JSON array of category objects, each with a "title"
+// text and an "entries" array of product objects; other elements and members are passed over. False,
+// with both outputs untouched, when the bytes are no JSON array.
+bool ReadProductList(const uint8_t* bytes, size_t size, std::vector<std::string>& titles, ProductCategories& products);

@@ -1,12 +1,17 @@
 // The configuration record: every field read, the defaults kept for fields left out, each kind of
 // bad device input refused with the file and the field named and nothing half-applied, and Info
 // keys of the wrong type taken as absent with a warning.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -116,6 +121,38 @@ TEST(ConfigurationRecord, BadInputIsRefusedNamingTheFileAndTheFieldAndNothingIsA
               std::string::npos)
         << error;
 }
+// A record past its limit is refused from its size before it is read (a sparse gigabyte would
+// otherwise be read whole), under a memory cap far below it, and the record read before stays.
+TEST(ConfigurationRecord, ARecordLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    const std::string folder = ::testing::TempDir() + "/configuration-limit";
+    mkdir(folder.c_str(), 0700);
+    const std::string path = folder + "/" + kConfigurationRecordFileName;
+    for (const uint64_t size : {uint64_t(1) << 30, kMaximumConfigurationRecordBytes + 1})
+    {
+        SCOPED_TRACE(size);
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        ASSERT_EQ(truncate(path.c_str(), (off_t)size), 0);
+        const std::string fault = BoundedMemory::Run(64u << 20, [&]() -> std::string {
+            ConfigurationRecord record;
+            record.masterServerHost = "kept.invalid";
+            std::string error;
+            if (ReadConfigurationRecord(folder, record, error))
+                return "accepted";
+            if (record.masterServerHost != "kept.invalid")
+                return "the record read before was changed";
+            const std::string expected = path + ": the configuration record holds " + std::to_string(size) +
+                                         " bytes, larger than its limit of 1048576 bytes";
+            return error == expected ? std::string() : "refused with \"" + error + "\"";
+        });
+        EXPECT_EQ(fault, "");
+    }
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
+}
+
 struct WrongInfoKey
 {
     const char* what;

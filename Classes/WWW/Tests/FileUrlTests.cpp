@@ -13,6 +13,7 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -177,4 +178,29 @@ TEST_F(FileUrlTest, AnythingElseIsRefusedWithATextAndNoTransfer)
         << www->GetError();
     www->Release();
     EXPECT_TRUE(server.ReadRequests().empty());
+}
+
+// A file past the request's limit is refused from its size before it is read (a sparse gigabyte,
+// nothing on disk), under a memory cap far below it.
+TEST_F(FileUrlTest, AFileLargerThanTheRequestsLimitIsRefusedBeforeItIsRead)
+{
+    const std::string path = m_Root + "/Data/Caches/huge.png";
+    Write(path, "");
+    ASSERT_EQ(truncate(path.c_str(), (off_t)(1 << 30)), 0);
+    const std::string url = "file://" + path;
+    const std::string fault = BoundedMemory::Run(32u << 20, [&]() -> std::string {
+        iPhoneWWW* www = Get(url);
+        www->SetMaximumSize(16u << 20);
+        if (!m_Main.TurnUntil([www] { return www->IsDone(); }))
+            return "the request never ended";
+        const std::string error = www->GetError() ? www->GetError() : "";
+        const size_t kept = www->GetSize();
+        www->Release();
+        const std::string expected = "file URL '" + url + "': '" + path +
+                                     "': it holds 1073741824 bytes, larger than its limit of 16777216 bytes";
+        if (error != expected)
+            return "ended with \"" + error + "\"";
+        return kept == 0 ? std::string() : "kept " + std::to_string(kept) + " bytes";
+    });
+    EXPECT_EQ(fault, "");
 }

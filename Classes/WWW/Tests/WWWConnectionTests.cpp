@@ -11,6 +11,7 @@
 #include "Platform/System/TimeSinceStartup.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 #include "Runtime/Player/TestSupport/TempLibraryFolder.h"
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
 #include "Runtime/Player/WebFiles/FileStream.h"
@@ -477,6 +478,47 @@ TEST_F(WWWConnectionTest, HttpLayerRefusesLineBreaksInHeaderFields)
     ASSERT_TRUE(m_Main.TurnUntil([&] { return recorder.ended; }));
     EXPECT_NE(recorder.failure.find("'X-Split'"), std::string::npos) << recorder.failure;
     EXPECT_TRUE(m_Server->ReadRequests().empty());
+}
+
+// A request with a limit stops at it, from the announced length or from the running count, and keeps
+// no more than the limit: under a memory cap far below the 256 MiB the server would send.
+TEST_F(WWWConnectionTest, ADownloadStopsAtItsLimitFromTheHeaderOrTheRunningCount)
+{
+    constexpr size_t kLimit = 1 << 20;
+    const struct
+    {
+        const char* what;
+        std::string path;
+        bool refused;
+        size_t keptAtMost;
+    } cases[] = {
+        {"a body of no announced length", "/stream?bytes=268435456", true, kLimit},
+        {"an announced length past the limit", "/stream?bytes=268435456&announce=1", true, 0},
+        {"a body of exactly the limit", "/stream?bytes=1048576", false, kLimit},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string url = m_Server->URL(c.path);
+        const std::string fault = BoundedMemory::Run(32u << 20, [&]() -> std::string {
+            iPhoneWWW* www = Get(url);
+            if (!www->SetMaximumSize(kLimit))
+                return "the request takes no limit";
+            if (!RunUntilDone(www))
+                return "the request never ended";
+            const std::string error = www->GetError() ? www->GetError() : "";
+            const size_t kept = www->GetSize();
+            www->Release();
+            const std::string expected =
+                c.refused ? "the response from " + url + " is larger than its limit of 1048576 bytes" : "";
+            if (error != expected)
+                return "ended with \"" + error + "\"";
+            if (kept > c.keptAtMost || (!c.refused && kept != kLimit))
+                return "kept " + std::to_string(kept) + " bytes";
+            return std::string();
+        });
+        EXPECT_EQ(fault, "");
+    }
 }
 
 TEST_F(WWWConnectionTest, ClosedPortFailsWithTheClientsDescription)

@@ -115,6 +115,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(0.001)
             except OSError:
                 self.close_connection = True
+        elif path == "/stream":
+            # "bytes" bytes in pieces, made as they are sent; the length is announced only with
+            # "announce" in the query, else the connection's end ends the body.
+            fields = dict(urllib.parse.parse_qsl(self.path.partition("?")[2], keep_blank_values=True))
+            total = int(fields.get("bytes", "0"))
+            self.send_response(200)
+            if "announce" in fields:
+                self.send_header("Content-Length", str(total))
+            else:
+                self.send_header("Connection", "close")
+            self.end_headers()
+            piece = b"s" * 65536
+            try:
+                sent = 0
+                while sent < total:
+                    count = min(len(piece), total - sent)
+                    self.wfile.write(piece[:count])
+                    sent += count
+                self.wfile.flush()
+            except OSError:
+                pass
+            self.close_connection = True
         elif path == "/release":
             released.set()
             self.answer(200, b"released")

@@ -34,12 +34,21 @@ namespace CorvaEngine
         // client and the engine's own requests send these.
         public WWW(string url, byte[] postData, string[] headers) { InitWWW(url, postData, headers); }
 
+        // A download of outside data that stops at maximumBytes: a response announcing more, or
+        // sending more, ends with an error naming the limit, and no more than the limit is kept.
+        public WWW(string url, int maximumBytes)
+        {
+            InitWWW(url, null, null);
+            SetMaximumSize(maximumBytes);
+        }
+
         ~WWW() { DestroyWWW(false); }
 
         public void Dispose() { DestroyWWW(true); }
 
         [MethodImpl(MethodImplOptions.InternalCall)] extern void InitWWW(string url, byte[] postData, string[] iHeaders);
         [MethodImpl(MethodImplOptions.InternalCall)] internal extern void DestroyWWW(bool cancel);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetMaximumSize(int maximumBytes);
 
         public extern bool isDone { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         // The error text, or null when there is none.

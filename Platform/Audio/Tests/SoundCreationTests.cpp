@@ -2,6 +2,7 @@
 // compressed samples and streams play the same frames, file ranges read only their range, Unicode
 // paths, the 25 and 19 answers, and lock's regions.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "Platform/Audio/Decoding/Tests/SoundTestBytes.h"
 #include "Platform/Audio/Tests/AudioKitTestSupport.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 using namespace AudioKit;
 using namespace AudioKitTest;
@@ -129,6 +131,41 @@ TEST(SoundCreation, SamplesKeepTheirFramesInTheFilesFormat)
         EXPECT_EQ(p2, nullptr);
         ASSERT_EQ(sound.unlock(p1, p2, l1, l2), RESULT_OK);
     }
+}
+
+// A FLAC header may claim as many frames as its bytes could stand for at the codec's best (6,554 a
+// byte, about 80 MB of samples for these 6 KB of noise): the decoded sample grows with the frames
+// decoded, so under a memory cap far below the claim the sound is made with the frames the file holds.
+TEST(SoundCreation, ASampleGrowsWithTheFramesDecodedNotWithTheHeadersClaim)
+{
+    std::vector<int32_t> noise(3000);
+    uint32_t state = 12345;
+    for (int32_t& sample : noise)
+    {
+        state = state * 1664525u + 1013904223u;
+        sample = int32_t(state & 0xFFFF0000u);
+    }
+    Bytes flac = SoundTestBytes::WriteInts(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 22050, noise);
+    ASSERT_GT(flac.size(), 4000u);
+    ASSERT_EQ(std::string(flac.begin(), flac.begin() + 4), "fLaC");
+    // The stream information's 36-bit total of samples: the low half of byte 21, then bytes 22-25.
+    const uint64_t claimed = uint64_t(flac.size() - 100) * 6554;
+    ASSERT_GT(claimed * 2, uint64_t(64) << 20);
+    flac[21] = uint8_t((flac[21] & 0xF0) | ((claimed >> 32) & 0x0F));
+    for (int b = 0; b < 4; ++b)
+        flac[22 + b] = uint8_t(claimed >> (24 - 8 * b));
+    const std::string fault = BoundedMemory::Run(32u << 20, [&]() -> std::string {
+        OfflineSystem offline;
+        int result = 0;
+        Sound sound = FromMemory(offline.system, flac, 0, 0, &result);
+        if (result != RESULT_OK)
+            return "createSound answered " + std::to_string(result);
+        unsigned frames = 0;
+        sound.getLength(&frames, TIMEUNIT_PCM);
+        sound.release();
+        return frames == 3000 ? std::string() : "the sound holds " + std::to_string(frames) + " frames";
+    });
+    EXPECT_EQ(fault, "");
 }
 
 TEST(SoundCreation, CompressedSamplesAndStreamsPlayTheSameFrames)

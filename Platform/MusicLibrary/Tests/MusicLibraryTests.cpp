@@ -12,6 +12,7 @@
 
 #include "Platform/MusicLibrary/MusicExport.h"
 #include "Platform/MusicLibrary/MusicLibrary.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 #include "Platform/MusicLibrary/Tests/MusicTestFiles.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +183,36 @@ TEST(MusicLibrary, PlaylistsAreTheM3uFilesWithTheirSongsInsideTheFolderInOrder)
 
     EXPECT_EQ(MusicPlaylistsText(library), std::to_string(playlists[0].persistentId) + "|||Road trip||||" +
                                                std::to_string(playlists[1].persistentId) + "|||Best||||");
+}
+
+// A playlist past its limit is passed over from its size before it is read (a sparse gigabyte of
+// one line would otherwise be read whole), under a memory cap far below it; the other playlists and
+// the songs stay.
+TEST(MusicLibrary, APlaylistLargerThanTheLimitIsPassedOverBeforeItIsRead)
+{
+    LibraryFolder files;
+    MusicLibrary before(files.folder);
+    before.Scan();
+    const fs::path huge = fs::path(files.folder) / "Huge.m3u";
+    for (const uint64_t size : {uint64_t(1) << 30, kMaximumPlaylistBytes + 1})
+    {
+        SCOPED_TRACE(size);
+        WriteText(huge, "");
+        fs::resize_file(huge, size);
+        const std::string fault = BoundedMemory::Run(64u << 20, [&]() -> std::string {
+            MusicLibrary library(files.folder);
+            library.Scan();
+            if (library.Playlists().size() != before.Playlists().size() || library.Songs().size() != before.Songs().size())
+                return "the library's other playlists or songs changed";
+            const std::string expected = "Huge.m3u: the playlist holds " + std::to_string(size) +
+                                         " bytes, larger than its limit of 1048576 bytes";
+            for (const std::string& skipped : library.Skipped())
+                if (skipped == expected)
+                    return std::string();
+            return "not passed over as \"" + expected + "\"";
+        });
+        EXPECT_EQ(fault, "");
+    }
 }
 
 TEST(MusicLibrary, QueriesMatchEveryGivenFieldAndEmptyFieldsDoNotRestrict)

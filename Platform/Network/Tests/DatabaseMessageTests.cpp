@@ -8,6 +8,7 @@
 #include "Platform/Network/LightweightDatabaseClient.h"
 #include "Platform/Network/NetPeer.h"
 #include "Platform/Network/Tests/FieldBits.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -142,6 +143,8 @@ TEST(TableSerializer, CountsBeyondTheLimitsOrThePacketAreRefusedAndLeaveNothing)
          "row count 50"},
         {"100,001 rows", FieldBits().Bits(0, 16).U32(100001).Raw(std::vector<uint8_t>(450000, 0)).Bytes(),
          "row count 100001"},
+        {"four billion rows", FieldBits().Bits(1, 16).Text("c", 7).U8(0).U32(0xFFFFFFFFu).U32(1).Bytes(),
+         "row count 4294967295"},
         {"binary longer than the packet",
          FieldBits().Bits(1, 16).Text("c", 7).U8(2).U32(1).U32(1).Bits(0, 1).U32(1000).U8(0).Bytes(), "cut off"},
         {"cut in a row", FieldBits().Bits(1, 16).Text("c", 7).U8(0).U32(1).U32(1).Bits(0, 1).U32(1).Bytes(),
@@ -150,6 +153,17 @@ TEST(TableSerializer, CountsBeyondTheLimitsOrThePacketAreRefusedAndLeaveNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        // First under a memory cap far below what the counts claim, so that a reader that allocates
+        // the claim fails here and not in this process.
+        const std::string capped = BoundedMemory::Run(16u << 20, [&]() -> std::string {
+            BitStream in(c.bytes.data(), c.bytes.size());
+            DatabaseTable refused;
+            std::string why;
+            return TableSerializer::Deserialize(in, refused, why) ? "read" : "";
+        });
+        EXPECT_EQ(capped, "");
+        if (!capped.empty())
+            continue;
         BitStream in(c.bytes.data(), c.bytes.size());
         DatabaseTable table = SampleTable();
         std::string reason;

@@ -20,6 +20,7 @@
 #include "Platform/Preferences/MemoryPreferenceStore.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Preferences/SQLitePreferenceStore.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -219,6 +220,76 @@ TEST(SQLitePreferenceStoreTest, ValuesSurviveClosingAndReopening)
     EXPECT_EQ(value.kind, PreferenceValue::kText);
     EXPECT_EQ(value.text, std::string("a\0b", 3));
     EXPECT_FALSE(store->Get("te", value));
+}
+
+// What a function wrote to standard error while it ran.
+std::string StandardErrorOf(const std::function<void()>& run)
+{
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;)
+        text += char(c);
+    std::fclose(capture);
+    return text;
+}
+
+// A value of 64 MiB put in the file by hand reads as absent, from its length, before it is loaded:
+// under a memory cap far below it. The file keeps it, the other values read, and a value that long
+// is never written.
+TEST(SQLitePreferenceStoreTest, AValueLargerThanTheLimitReadsAsAbsentBeforeItIsLoaded)
+{
+    const std::string path = ScratchPath("huge-value.sqlite");
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        store->SetString("small", "kept");
+        store->Sync();
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    // Keys are stored as blobs: 'huge' as its bytes.
+    ASSERT_EQ(sqlite3_exec(database, "INSERT INTO prefs (key, type, value) VALUES (X'68756765', 't', zeroblob(67108864))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(database);
+    sqlite3_close(database);
+    // The cap leaves room for the test's own 16 MiB value and its copy, not for the 64 MiB one.
+    const std::string fault = BoundedMemory::Run(48u << 20, [&]() -> std::string {
+        auto store = OpenOrFail(path);
+        if (!store)
+            return "the file does not open";
+        std::string text;
+        bool read = true;
+        const std::string said = StandardErrorOf([&] { read = store->GetString("huge", text); });
+        if (read)
+            return "the huge value was read";
+        if (said.find("holds 67108864 bytes under the key 'huge', more than the 16777216 a value may have; it reads as "
+                      "absent") == std::string::npos)
+            return "refused with \"" + said + "\"";
+        if (!store->GetString("small", text) || text != "kept")
+            return "the other value does not read";
+        if (store->Set("longer", PreferenceValue::Text(std::string(SQLitePreferenceStore::kMaximumValueBytes + 1, 'x'))))
+            return "a value past the limit was written";
+        return std::string();
+    });
+    EXPECT_EQ(fault, "");
+    sqlite3_open(path.c_str(), &database);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "SELECT length(value) FROM prefs WHERE key = X'68756765'", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(statement, 0), 67108864) << "the file keeps the value";
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::remove((path + suffix).c_str());
 }
 
 TEST(SQLitePreferenceStoreTest, SqlTextInAKeyIsAPlainKey)

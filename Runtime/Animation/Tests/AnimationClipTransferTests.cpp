@@ -128,10 +128,13 @@ void Fill(AnimationClip& clip)
     values->m_Count = 3;
     data->m_Binding.Set(values);
     constant->m_Clip.Set(data);
-    tarvolo::ValueDelta* deltas = allocator.ConstructArray<tarvolo::ValueDelta>(1);
+    // One start and stop value a curve, as the channel table's entries read them.
+    tarvolo::ValueDelta* deltas = allocator.ConstructArray<tarvolo::ValueDelta>(3);
     deltas[0] = tarvolo::ValueDelta{-1.0f, 1.0f};
+    deltas[1] = tarvolo::ValueDelta{2.0f, 3.0f};
+    deltas[2] = tarvolo::ValueDelta{4.0f, 5.0f};
     constant->m_ValueArrayDelta.Set(deltas);
-    constant->m_ValueArrayDeltaCount = 1;
+    constant->m_ValueArrayDeltaCount = 3;
     clip.SetMuscleClip(constant, 2048);
 
     GenericBinding binding;
@@ -237,8 +240,9 @@ void ExpectSameClip(AnimationClip& a, AnimationClip& b, bool compressed)
         EXPECT_EQ(4u, v.m_Type);  // the default 10 is overwritten
         EXPECT_EQ(i, v.m_Index);
     }
-    ASSERT_EQ(1u, m->m_ValueArrayDeltaCount);
+    ASSERT_EQ(3u, m->m_ValueArrayDeltaCount);
     EXPECT_EQ(-1.0f, m->m_ValueArrayDelta.Get()[0].m_Start);
+    EXPECT_EQ(5.0f, m->m_ValueArrayDelta.Get()[2].m_Stop);
 
     AnimationClipBindingConstant& bindings = b.GetBindingConstant();
     ASSERT_EQ(2u, bindings.genericBindings.size());

@@ -58,6 +58,10 @@ std::string CheckClipMuscleConstant(const ClipMuscleConstant& constant)
         if (index != -1 && (index < 0 || (UInt64)index >= curves))
             return "'m_IndexArray' entry " + std::to_string(k) + " is " + std::to_string(index) +
                    ", not -1 or one of the clip's " + std::to_string(curves) + " curves";
+        // The additive start pose reads each channel's start value through the same entry.
+        if (index != -1 && (UInt64)index >= constant.m_ValueArrayDeltaCount)
+            return "'m_IndexArray' entry " + std::to_string(k) + " is " + std::to_string(index) + ", past the " +
+                   std::to_string(constant.m_ValueArrayDeltaCount) + " entries of 'm_ValueArrayDelta'";
     }
     if (!clip)
         return std::string();

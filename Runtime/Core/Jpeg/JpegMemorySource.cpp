@@ -72,13 +72,22 @@ void OutputMessage(j_common_ptr cinfo)
 // Everything that allocates or may jump lives here, with only plain locals, so that the jump
 // back from the error exit skips no destructor.
 bool DecodeWithLibrary(jpeg_decompress_struct& cinfo, EngineJpegErrors& errors, const void* data, size_t size,
-                       DecodedJpeg& out)
+                       size_t maximumPixels, DecodedJpeg& out)
 {
     if (setjmp(errors.exit))
         return false;
     jpeg_create_decompress(&cinfo);
     SetupJpegMemorySource(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
+    // Starting the decompressor allocates the library's buffers for the claimed size (a
+    // progressive image's whole coefficient array among them): the claim is checked first.
+    if ((UInt64)cinfo.image_width * (UInt64)cinfo.image_height > (UInt64)maximumPixels)
+    {
+        out.width = (int)cinfo.image_width;
+        out.height = (int)cinfo.image_height;
+        out.tooLarge = true;
+        return false;
+    }
     if (cinfo.jpeg_color_space != JCS_GRAYSCALE)
         cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -116,7 +125,8 @@ void SetupJpegMemorySource(jpeg_decompress_struct* cinfo, const void* data, size
     source->bytes_in_buffer = size;
 }
 
-bool DecodeJpegFromMemory(const void* data, size_t size, const std::string& name, DecodedJpeg& out)
+bool DecodeJpegFromMemory(const void* data, size_t size, const std::string& name, size_t maximumPixels,
+                          DecodedJpeg& out)
 {
     out = DecodedJpeg();
     if (!data || size == 0)
@@ -130,9 +140,19 @@ bool DecodeJpegFromMemory(const void* data, size_t size, const std::string& name
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.output_message = OutputMessage;
-    const bool decoded = DecodeWithLibrary(cinfo, errors, data, size, out);
+    const bool decoded = DecodeWithLibrary(cinfo, errors, data, size, maximumPixels, out);
     jpeg_destroy_decompress(&cinfo);
-    if (!decoded)
+    if (!decoded && out.tooLarge)
+    {
+        DecodedJpeg claim;
+        claim.width = out.width;
+        claim.height = out.height;
+        claim.tooLarge = true;
+        out = std::move(claim);
+        ErrorString(FormatString("Could not decode JPEG '%s': its header claims %d x %d pixels, more than the %zu allowed",
+                                 name.c_str(), out.width, out.height, maximumPixels));
+    }
+    else if (!decoded)
     {
         out = DecodedJpeg();
         ErrorString(FormatString("Could not decode JPEG '%s': %s", name.c_str(), errors.message));

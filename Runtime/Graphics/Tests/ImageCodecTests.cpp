@@ -10,6 +10,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "Runtime/Core/Logging/Tests/LogCapture.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Graphics/ImageDecoders.h"
 #include "Runtime/Graphics/ImageEncoders.h"
@@ -123,7 +125,7 @@ std::vector<Bytes> ReadPngPlain(const Bytes& bytes, int& width, int& height, int
     return rows;
 }
 
-Bytes WriteJpeg(int width, int height, int components, const Bytes& topFirst)
+Bytes WriteJpeg(int width, int height, int components, const Bytes& topFirst, bool progressive = false)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -138,6 +140,8 @@ Bytes WriteJpeg(int width, int height, int components, const Bytes& topFirst)
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
@@ -507,6 +511,46 @@ TEST(ImageDecoders, APictureAboveTheLimitNeverWritesIntoTheOldLevel)
     EXPECT_EQ(texture->GetDataWidth(), 4);
     EXPECT_FALSE(LoadImageIntoTexture(*texture.texture, file.data(), file.size(), false, false));
     ExpectQuestionMark(*texture.texture, "too wide");
+}
+
+// A JPEG header may claim 65,500 pixels a side from a few hundred bytes; for a progressive picture the
+// library would allocate every coefficient of the claim (about 25 GB) when it starts. The claim is
+// refused from the header first, under a memory cap far below it, with the texture's own refusal.
+TEST(ImageDecoders, AJpegClaimingMoreThanTheLimitIsRefusedFromItsHeader)
+{
+    for (const bool progressive : {false, true})
+    {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        Bytes jpeg = WriteJpeg(16, 16, 3, Bytes(16 * 16 * 3, 77), progressive);
+        bool patched = false;
+        for (size_t i = 2; i + 9 < jpeg.size(); i += 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]))
+        {
+            if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2))
+            {
+                jpeg[i + 5] = jpeg[i + 7] = 0xFF;
+                jpeg[i + 6] = jpeg[i + 8] = 0xDC;
+                patched = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(patched);
+        const std::string fault = BoundedMemory::Run(64u << 20, [&]() -> std::string {
+            ScopedTextureDevice device;
+            CoreTesting::LogCapture log;
+            TextureHolder texture;
+            if (!texture->InitTexture(4, 4, kTexFormatARGB32, 1, 1))
+                return "no texture";
+            texture->SetName("claiming");
+            if (LoadImageIntoTexture(*texture.texture, jpeg.data(), jpeg.size(), false, false))
+                return "decoded";
+            if (texture->GetDataWidth() > 16)
+                return "the texture took the claimed size";
+            // The texture's own refusal of the size, once: the library never got to allocate for it.
+            return log.Count("Texture has out of range width / height") == 1 ? std::string()
+                                                                               : "refused without the texture's refusal";
+        });
+        EXPECT_EQ(fault, "");
+    }
 }
 
 TEST(ImageDecoders, MarkNonReadableGivesTheDataUp)

@@ -50,6 +50,10 @@ public:
     virtual void SetThreadPriority(int priority);
     virtual ~WWW();
     virtual bool IsDownloadingDone() const = 0;
+    // The most bytes the download takes: past it the request fails with an error that says so, and
+    // keeps no more than the limit. Called right after creation, before any byte can arrive. A
+    // request that cannot stop its transfer answers false.
+    virtual bool SetMaximumSize(size_t) { return false; }
 
     void Retain();
     // Deletes the request when the last reference goes.

@@ -48,6 +48,9 @@ namespace FeedTests
                 Hashed("http://h/x.png%00.txt", ".txt"),
                 Hashed("http://h/a b.verylongextension", ""),
                 Hashed("http://h/a b.p%6eg", ""),
+                // A final newline is no part of a safe name or extension.
+                Hashed("http://h/x.png\n", ""),
+                Hashed("http://h/a b.png\n", ""),
             };
             string sceneFolder = TextureFileCache.ScenePicturePath("");
             string promotionFolder = TextureFileCache.PromotionPicturePath("");

@@ -395,6 +395,71 @@ namespace FeedTests
             }
         }
 
+        // A JPEG of 16 x 16 pixels whose frame header claims width x height: a few hundred bytes
+        // that the decoder would take for a picture of that size, cut short.
+        static byte[] ClaimingJpeg(int width, int height)
+        {
+            byte[] jpeg = Native.EncodeTestJPEG(new byte[16 * 16 * 3], 16, 16, 90);
+            Assert.True(jpeg != null, "the test JPEG is written");
+            for (int i = 2; i + 9 < jpeg.Length; i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]))
+            {
+                if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+                {
+                    jpeg[i + 5] = (byte)(height >> 8);
+                    jpeg[i + 6] = (byte)height;
+                    jpeg[i + 7] = (byte)(width >> 8);
+                    jpeg[i + 8] = (byte)width;
+                    return jpeg;
+                }
+            }
+            Assert.True(false, "the test JPEG has a baseline frame header");
+            return null;
+        }
+
+        [CorvaTest]
+        public static void PictureHeadersGiveTheClaimedSize()
+        {
+            byte[] png = FeedFixture.Png(5, 3, kRed);
+            byte[] jpeg = ClaimingJpeg(9000, 7000);
+            byte[] cutJpeg = new byte[40];
+            Array.Copy(jpeg, cutJpeg, cutJpeg.Length);
+            long width, height;
+            Assert.True(PictureHeader.TryReadSize(png, out width, out height) && width == 5 && height == 3, "a PNG");
+            Assert.True(PictureHeader.TryReadSize(jpeg, out width, out height) && width == 9000 && height == 7000, "a JPEG");
+            Assert.False(PictureHeader.TryReadSize(cutJpeg, out width, out height), "a JPEG cut before its frame header");
+            Assert.False(PictureHeader.TryReadSize(new byte[] { 0x89, 0x50, 0x4E }, out width, out height), "a cut signature");
+            Assert.False(PictureHeader.TryReadSize(System.Text.Encoding.ASCII.GetBytes("<html></html>"), out width, out height), "no picture");
+            Assert.False(PictureHeader.TryReadSize(null, out width, out height), "no bytes");
+        }
+
+        // A picture within the byte limit whose header claims more than 4096 pixels a side (9000 x
+        // 9000, which the engine's decoder would allocate as a 243 MB texture) is refused from its
+        // header: the process's peak memory stays far below the claim.
+        [CorvaTest]
+        public static IEnumerator APicturesHeaderIsReadBeforeItsPixels()
+        {
+            TextureFileCache cache = FeedFixture.Fresh();
+            SceneData();
+            string claiming = FeedFixture.Serve(FeedFixture.Unique("claiming") + ".jpg", ClaimingJpeg(9000, 9000));
+            string edge = FeedFixture.Serve(FeedFixture.Unique("edge") + ".png", FeedFixture.Png(2, 2, kRed));
+            TextureFileCache.SceneFeedAddress = FeedFixture.ServeText(FeedFixture.Unique("scene") + ".xml",
+                SceneFeed("PClaim", claiming, "PEdge", edge));
+            TextureFileCache.AppFeedAddress = FeedFixture.Server() + "/missing";
+            LinkObject pClaim = Poster("PClaim", Native.MakeMaterial(DisplayAndPosterTests.kPictureShader));
+            LinkObject pEdge = Poster("PEdge", Native.MakeMaterial(DisplayAndPosterTests.kPictureShader));
+            yield return null;
+            LogWatch log = new LogWatch();
+            long before = PeakMemory.Reset();
+            cache.StartLoading();
+            foreach (object step in FeedFixture.Until(() => pEdge.texture != null, "the last picture")) yield return step;
+            foreach (object step in FeedFixture.Settle()) yield return step;
+            long grown = PeakMemory.Peak() - before;
+            Assert.True(Logged(log, FeedNames.TooLargePrefix + claiming), "refused as too large");
+            Assert.True(pClaim.texture == null, "nothing delivered");
+            Assert.True(grown < 64L << 20, "the peak grew by " + grown + " bytes");
+            Assert.Equal(1, Files(TextureFileCache.ScenePicturePath("")).Length, "only the small picture is written");
+        }
+
         [CorvaTest]
         public static IEnumerator AnAbsentErrorPictureIsLoadedAgainOnReload()
         {

@@ -299,6 +299,23 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
+            // A file of a gigabyte (sparse: nothing on disk) is refused from its length before it is
+            // read: the process's peak memory stays far below it.
+            {
+                InstallRoms();
+                using (FileStream huge = new FileStream(RomFolder + "/image.bin", FileMode.Create, FileAccess.Write))
+                    huge.SetLength(1L << 30);
+                Native.ClearCapturedLog();
+                long before = ArcadeTests.PeakMemory.Reset();
+                RecordingBrixom session = MakeSession();
+                yield return Started(session);
+                long grown = ArcadeTests.PeakMemory.Peak() - before;
+                Assert.False(session.machineReady, "a gigabyte image.bin: the session idles");
+                Assert.True(SessionFixture.LogContains("image.bin holds 1073741824 bytes, more than the 16777216 a ROM image may have"),
+                            "the log names the file and its size");
+                Assert.True(grown < 64L << 20, "the peak grew by " + grown + " bytes");
+                CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            }
             RemoveRoms();
         }
 

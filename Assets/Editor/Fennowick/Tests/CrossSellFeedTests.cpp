@@ -175,7 +175,7 @@ TEST_F(CrossSellFeedTest, AddressesThatAreNotWebAddressesAreRefusedBeforeAnyConn
     EXPECT_TRUE(log.Contains("URLConnection failed - Maybe URL is invalid?"));
 }
 
-TEST_F(CrossSellFeedTest, Feed2OfTheWrongShapeKeepsOnlyWhatIsWellFormed)
+TEST_F(CrossSellFeedTest, Feed2OfTheWrongShapeKeepsOnlyWhatIsWellFormedAndAnUnreadableOneKeepsThePreviousList)
 {
     std::string deep = R"([{"title": "Deep", "entries": [{"title": "Kept"}, )";
     for (int i = 0; i < 100; ++i)
@@ -196,10 +196,11 @@ TEST_F(CrossSellFeedTest, Feed2OfTheWrongShapeKeepsOnlyWhatIsWellFormed)
         {"entries that are no objects", R"([{"title": "A", "entries": [1, {"title": "B"}, "c", []]}])", {"A"}, {1}},
         {"members that are no texts", R"([{"title": 7, "entries": [{"title": 1, "url": ["x"], "icon_url": {}}]}])", {""}, {1}},
         {"entries that are no array", R"([{"title": "A", "entries": {"title": "B"}}])", {"A"}, {0}},
-        {"a root of the wrong kind", R"({"title": "A", "entries": []})", {}, {}},
-        {"invalid UTF-8", "[{\"title\": \"A\xff\xfe\", \"entries\": []}]", {}, {}},
-        {"an empty body", "", {}, {}},
-        {"a body that is not JSON", "[{\"title\": ", {}, {}},
+        // A list that cannot be read is refused whole: the one shown before stays.
+        {"a root of the wrong kind", R"({"title": "A", "entries": []})", {"Arcade", "Puzzles"}, {3, 1}},
+        {"invalid UTF-8", "[{\"title\": \"A\xff\xfe\", \"entries\": []}]", {"Arcade", "Puzzles"}, {3, 1}},
+        {"an empty body", "", {"Arcade", "Puzzles"}, {3, 1}},
+        {"a body that is not JSON", "[{\"title\": ", {"Arcade", "Puzzles"}, {3, 1}},
     };
     for (const Case& entry : cases)
     {
@@ -210,6 +211,7 @@ TEST_F(CrossSellFeedTest, Feed2OfTheWrongShapeKeepsOnlyWhatIsWellFormed)
         ASSERT_TRUE(PumpUntil([] { return Manager().productCategories.size() == 2; }));
         ASSERT_TRUE(PumpUntilIdle());
         Serve("feed2.json", entry.body);
+        ConsoleLines log;
         Manager().loadProducts();
         ASSERT_TRUE(PumpUntil([&] { return Manager().productCategories.size() != 2 || entry.categories.size() == 2; }));
         ASSERT_TRUE(PumpUntilIdle());
@@ -217,6 +219,11 @@ TEST_F(CrossSellFeedTest, Feed2OfTheWrongShapeKeepsOnlyWhatIsWellFormed)
         ASSERT_EQ(Manager().productData.size(), entry.counts.size());
         for (size_t i = 0; i < entry.counts.size(); ++i)
             EXPECT_EQ(Manager().productData[i].size(), entry.counts[i]);
+        if (entry.categories.size() == 2)
+        {
+            EXPECT_TRUE(log.Contains("Error: CrossSellManager - the product list from '")) << ::testing::PrintToString(log.Get());
+            continue;
+        }
         for (const auto& category : Manager().productData)
             for (const auto& product : category)
             {

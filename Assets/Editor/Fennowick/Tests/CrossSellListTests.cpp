@@ -10,6 +10,7 @@
 
 #include "Assets/Editor/Fennowick/IconDownloader.h"
 #include "Platform/AppHost/Application.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 #include "Runtime/Graphics/PngFile.h"
 
 extern "C" {
@@ -22,7 +23,7 @@ using namespace CrossSellTesting;
 
 namespace
 {
-std::string JpegBytes(int width, int height, uint8_t red, uint8_t green, uint8_t blue)
+std::string JpegBytes(int width, int height, uint8_t red, uint8_t green, uint8_t blue, bool progressive = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -37,6 +38,8 @@ std::string JpegBytes(int width, int height, uint8_t red, uint8_t green, uint8_t
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(size_t(width) * 3);
     for (int x = 0; x < width; ++x)
@@ -50,6 +53,55 @@ std::string JpegBytes(int width, int height, uint8_t red, uint8_t green, uint8_t
     std::string bytes(reinterpret_cast<char*>(out), size);
     jpeg_destroy_compress(&info);
     std::free(out);
+    return bytes;
+}
+
+// The picture with its header's frame size changed to width x height: the few bytes claim what they
+// do not hold.
+std::string ClaimingJpeg(std::string bytes, uint16_t width, uint16_t height)
+{
+    for (size_t i = 2; i + 9 < bytes.size();)
+    {
+        const uint8_t marker = uint8_t(bytes[i + 1]);
+        const size_t length = (uint8_t(bytes[i + 2]) << 8) | uint8_t(bytes[i + 3]);
+        if (marker == 0xC0 || marker == 0xC2)
+        {
+            bytes[i + 5] = char(height >> 8), bytes[i + 6] = char(height & 0xff);
+            bytes[i + 7] = char(width >> 8), bytes[i + 8] = char(width & 0xff);
+            return bytes;
+        }
+        i += 2 + length;
+    }
+    return std::string();
+}
+
+// A PNG picture's signature and header chunk claiming width x height, then an end: no pixels.
+std::string ClaimingPng(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png(4 * 4 * 4, 9);
+    std::string error;
+    const std::string path = ::testing::TempDir() + "/claiming.png";
+    EXPECT_TRUE(WritePngFile(path, png.data(), 4, 4, 4, error)) << error;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    std::string bytes(4096, '\0');
+    bytes.resize(file ? std::fread(bytes.data(), 1, bytes.size(), file) : 0);
+    if (file)
+        std::fclose(file);
+    const uint32_t size[2] = {width, height};
+    for (int k = 0; k < 2; ++k)
+        for (int b = 0; b < 4; ++b)
+            bytes[16 + 4 * k + b] = char(size[k] >> (24 - 8 * b));
+    // The chunk's check value over its type and data, so that the claim reads as a sound header.
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 12; i < 29; ++i)
+    {
+        crc ^= uint8_t(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int b = 0; b < 4; ++b)
+        bytes[29 + b] = char(crc >> (24 - 8 * b));
     return bytes;
 }
 
@@ -477,6 +529,47 @@ TEST_F(CrossSellListTest, ASoundOfTheResourcesIsNeverPrepared)
     ConsoleLines log;
     EXPECT_EQ(Manager().soundNamed("no-such-sound.wav"), nullptr);
     EXPECT_TRUE(log.Contains("Sound file 'no-such-sound.wav' doesn't exist at '")) << ::testing::PrintToString(log.Get());
+}
+
+// An icon's header may claim 65,500 pixels a side from a few hundred bytes: the decoders refuse it
+// from the header, before the pixels (12.9 GB) or the library's buffers for them are allocated. Run
+// under a memory cap far below the claim.
+TEST(IconDecodeTest, HeadersClaimingMoreThanAnIconAreRefusedBeforeTheirPixels)
+{
+    const std::string baseline = JpegBytes(16, 16, 9, 9, 9);
+    const std::string progressive = JpegBytes(16, 16, 9, 9, 9, true);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"baseline JPEG", ClaimingJpeg(baseline, 65500, 65500), "the JPEG picture claims 65500 x 65500 pixels, more than an icon's 4194304"},
+        {"progressive JPEG", ClaimingJpeg(progressive, 65500, 65500), "the JPEG picture claims 65500 x 65500 pixels, more than an icon's 4194304"},
+        {"JPEG one pixel past the cap", ClaimingJpeg(baseline, 2049, 2048), "the JPEG picture claims 2049 x 2048 pixels, more than an icon's 4194304"},
+        {"PNG", ClaimingPng(65500, 65500), "a PNG picture of 65500 x 65500 pixels is more than 4194304 pixels"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 24u);
+        const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        const std::string fault = BoundedMemory::Run(64u << 20, [&]() -> std::string {
+            std::string error;
+            if (IconDownloader::DecodeIcon(bytes, error))
+                return "decoded";
+            return error == c.message ? std::string() : "refused with \"" + error + "\"";
+        });
+        EXPECT_EQ(fault, "");
+    }
+    // The same pictures at their true size still decode.
+    for (const std::string* picture : {&baseline, &progressive})
+    {
+        std::string error;
+        const auto icon = IconDownloader::DecodeIcon(std::vector<uint8_t>(picture->begin(), picture->end()), error);
+        ASSERT_NE(icon, nullptr) << error;
+        EXPECT_EQ(icon->width, 16);
+    }
 }
 
 TEST(AnimatedButtonTest, OnlyThePlainStartTakesItsBoundsAsTheTouchableArea)

@@ -137,6 +137,8 @@ TEST_F(LikeButtonTest, LoadDecisionsOfTheLikeWebView)
         {"http://elsewhere/login.php", false, false},
         {"https://social.example.evil.example/like.php", false, false},
         {"https://social.example@evil.example/like.php", false, false},
+        // A backslash ends the host as a slash does, so the part after '@' is no host.
+        {"http://evil.example\\@social.example/plugins/like.php", false, false},
         {"file:///social.example/like.php", false, false},
         {"javascript:like.php", false, false},
         {"", false, false},

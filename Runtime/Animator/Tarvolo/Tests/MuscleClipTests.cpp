@@ -258,7 +258,7 @@ TEST(TarvoloXform, MulInvMatchesTheReference)
 }
 
 // The extraction trusts the channel table, so the constant's check refuses entries that name no
-// curve of the clip.
+// curve of the clip, or no start value of the clip's deltas.
 TEST(TarvoloMuscleClipPose, ChannelTableNamesOnlyTheClipsCurves)
 {
     float samples[2 * 3] = {};
@@ -278,10 +278,13 @@ TEST(TarvoloMuscleClipPose, ChannelTableNamesOnlyTheClipsCurves)
         bool refused;
     };
     const Case cases[] = {{0, 4, false}, {133, 0, false}, {42, 5, true}, {7, -2, true}, {13, 0x7FFFFFFF, true}};
+    ValueDelta deltas[5] = {};
     for (const Case& c : cases)
     {
         ClipMuscleConstant constant;
         constant.m_Clip.Set(&clip);
+        constant.m_ValueArrayDeltaCount = 5;
+        constant.m_ValueArrayDelta.Set(deltas);
         constant.m_IndexArray[c.channel] = c.index;
         const std::string fault = CheckClipMuscleConstant(constant);
         EXPECT_EQ(!fault.empty(), c.refused) << c.channel << " " << c.index << ": " << fault;
@@ -289,6 +292,29 @@ TEST(TarvoloMuscleClipPose, ChannelTableNamesOnlyTheClipsCurves)
         {
             EXPECT_EQ(fault, "'m_IndexArray' entry " + std::to_string(c.channel) + " is " + std::to_string(c.index) +
                                  ", not -1 or one of the clip's 5 curves");
+        }
+    }
+    // A curve of the clip whose start value the deltas do not hold: the additive start pose would
+    // read past them.
+    const struct
+    {
+        UInt32 deltaCount;
+        SInt32 index;
+        bool refused;
+    } startCases[] = {{0, 0, true}, {4, 4, true}, {5, 4, false}, {4, 3, false}};
+    for (const auto& c : startCases)
+    {
+        ClipMuscleConstant constant;
+        constant.m_Clip.Set(&clip);
+        constant.m_ValueArrayDeltaCount = c.deltaCount;
+        constant.m_ValueArrayDelta.Set(c.deltaCount ? deltas : nullptr);
+        constant.m_IndexArray[50] = c.index;
+        const std::string fault = CheckClipMuscleConstant(constant);
+        EXPECT_EQ(!fault.empty(), c.refused) << c.deltaCount << " deltas, index " << c.index << ": " << fault;
+        if (c.refused)
+        {
+            EXPECT_EQ(fault, "'m_IndexArray' entry 50 is " + std::to_string(c.index) + ", past the " +
+                                 std::to_string(c.deltaCount) + " entries of 'm_ValueArrayDelta'");
         }
     }
     ClipMuscleConstant none;

@@ -123,7 +123,7 @@ TEST_F(JpegMemorySourceTest, MatchesTheLibrarysFileSource)
     const std::vector<UInt8> reference = DecodeWithFileSource(file, width, height);
     DecodedJpeg decoded;
     ScopedCapture capture;
-    ASSERT_TRUE(DecodeJpegFromMemory(bytes.data(), bytes.size(), "gradient.jpg", decoded));
+    ASSERT_TRUE(DecodeJpegFromMemory(bytes.data(), bytes.size(), "gradient.jpg", SIZE_MAX, decoded));
     EXPECT_EQ(decoded.width, 32);
     EXPECT_EQ(decoded.height, 24);
     EXPECT_EQ(decoded.components, 3);
@@ -144,7 +144,7 @@ TEST_F(JpegMemorySourceTest, TruncatedImageDecodesWithEndOfFileWarnings)
     const size_t cut = scan + (bytes.size() - scan) / 2;
     ScopedCapture capture;
     DecodedJpeg decoded;
-    ASSERT_TRUE(DecodeJpegFromMemory(bytes.data(), cut, "cut.jpg", decoded));
+    ASSERT_TRUE(DecodeJpegFromMemory(bytes.data(), cut, "cut.jpg", SIZE_MAX, decoded));
     EXPECT_EQ(decoded.width, 32);
     EXPECT_EQ(decoded.height, 96);
     EXPECT_GE(decoded.warnings, 1);
@@ -153,7 +153,7 @@ TEST_F(JpegMemorySourceTest, TruncatedImageDecodesWithEndOfFileWarnings)
 
     // The first band of 16 rows, well inside the data, matches the full image.
     DecodedJpeg full;
-    ASSERT_TRUE(DecodeJpegFromMemory(bytes.data(), bytes.size(), "full.jpg", full));
+    ASSERT_TRUE(DecodeJpegFromMemory(bytes.data(), bytes.size(), "full.jpg", SIZE_MAX, full));
     const size_t band = 32 * 3 * 16;
     EXPECT_EQ(std::vector<UInt8>(decoded.pixels.begin(), decoded.pixels.begin() + band),
               std::vector<UInt8>(full.pixels.begin(), full.pixels.begin() + band));
@@ -182,7 +182,7 @@ TEST_F(JpegMemorySourceTest, CorruptImagesAreRefused)
             data[row.corruptAt] = 0x00;
         ScopedCapture capture;
         DecodedJpeg decoded;
-        EXPECT_FALSE(DecodeJpegFromMemory(data.data(), data.size(), "broken.jpg", decoded)) << row.why;
+        EXPECT_FALSE(DecodeJpegFromMemory(data.data(), data.size(), "broken.jpg", SIZE_MAX, decoded)) << row.why;
         EXPECT_EQ(capture.Count("Could not decode JPEG 'broken.jpg'"), 1u) << row.why;
         EXPECT_TRUE(decoded.pixels.empty());
     }
@@ -195,14 +195,14 @@ TEST_F(JpegMemorySourceTest, CorruptImagesAreRefused)
         data[frame + 6] = 0;
         ScopedCapture capture;
         DecodedJpeg decoded;
-        EXPECT_FALSE(DecodeJpegFromMemory(data.data(), data.size(), "broken.jpg", decoded));
+        EXPECT_FALSE(DecodeJpegFromMemory(data.data(), data.size(), "broken.jpg", SIZE_MAX, decoded));
         EXPECT_EQ(capture.Count("Could not decode JPEG 'broken.jpg'"), 1u);
     }
     // Garbage with a valid start: the headers are wrong.
     std::vector<UInt8> garbage = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x03, 0x01, 0xFF, 0xD9};
     ScopedCapture capture;
     DecodedJpeg decoded;
-    EXPECT_FALSE(DecodeJpegFromMemory(garbage.data(), garbage.size(), "broken.jpg", decoded));
+    EXPECT_FALSE(DecodeJpegFromMemory(garbage.data(), garbage.size(), "broken.jpg", SIZE_MAX, decoded));
 }
 
 TEST_F(JpegMemorySourceTest, SourceRecordReuseAndSkips)

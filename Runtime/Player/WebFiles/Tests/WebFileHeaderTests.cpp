@@ -6,6 +6,7 @@
 
 #include "Runtime/Player/TestSupport/WebFileWriter.h"
 #include "Runtime/Player/WebFiles/WebFileHeader.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -138,6 +139,12 @@ TEST(WebFileHeader, HugeLevelCountWithinClaimedHeaderDoesNotAllocate)
     EXPECT_TRUE(header.levels.empty());
     EXPECT_NE(header.refusal.find("level count 4294967295 does not fit in the header"), std::string::npos)
         << header.refusal;
+    // The table's claim is 32 GiB: under a cap far below it the header is refused the same way.
+    EXPECT_EQ(BoundedMemory::Run(16u << 20, [&]() -> std::string {
+                  WebFileHeader capped;
+                  return Parse(capped, bytes, bytes.size()) == kWebFileHeaderInvalid ? "" : "not refused";
+              }),
+              "");
 }
 
 TEST(WebFileHeader, FieldsOutsideTheClaimedHeaderAreRefused)

@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 
 namespace
 {
@@ -231,6 +232,13 @@ TEST(BinaryTransfer, ImpossibleCountsAreRefusedNamingTheField)
         EXPECT_EQ(log.Count(std::string("Refusing field '") + row.field + "'"), 1) << row.what;
         EXPECT_LT(object.m_Ints.capacity(), 16u) << row.what << ": nothing is allocated from the count";
         EXPECT_LT(object.m_Names.capacity(), 16u) << row.what;
+        // The huge count claims 4 GiB: under a cap far below it the read is refused just the same.
+        EXPECT_EQ(BoundedMemory::Run(16u << 20, [&]() -> std::string {
+                      Counted capped;
+                      return ReadFromBytes(capped, row.bytes) ? "read" : "";
+                  }),
+                  "")
+            << row.what;
     }
 }
 
