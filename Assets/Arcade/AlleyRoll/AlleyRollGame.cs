@@ -46,6 +46,13 @@ public partial class AlleyRollGame : MiniGameBase
             laneOrigin = start.position;
     }
 
+    // The lane's start, the ball and a scoring hole: without them no roll can score.
+    protected override string MissingPart()
+    {
+        return FirstOf(NeedChild(ArcadeSceneNames.AlleyLaneStart), NeedField(ballPrefab, "ballPrefab"),
+                       NeedChild(ArcadeSceneNames.AlleyHoleTrigger));
+    }
+
     public override void Activate()
     {
         base.Activate();

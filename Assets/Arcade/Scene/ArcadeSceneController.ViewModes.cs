@@ -67,6 +67,10 @@ public partial class ArcadeSceneController
         if (cameraController != null && cameraController.closeUpActive)
             cameraController.CloseCloseUp();
         SnapToStop();
+        // The stop's object stays selected only on the tour: a walker selects by walking into a
+        // game, which the stop's prompt would refuse while it stands.
+        if (cameraController != null && viewMode == ViewMode.FreeWalk)
+            cameraController.selectedObject = null;
         if (cameraController != null)
             cameraController.ClearAndRefresh();
     }

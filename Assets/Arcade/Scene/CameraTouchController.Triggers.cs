@@ -11,7 +11,7 @@ public partial class CameraTouchController
 
     void OnTriggerEnter(Collider other)
     {
-        if (!WalkingFreely() || other.gameObject.name != ArcadeSceneNames.Trigger || hud != null)
+        if (!WalkingFreely() || other.gameObject.name != ArcadeSceneNames.Trigger || HudShown())
             return;
         Transform parent = other.transform.parent;
         if (parent == null)
@@ -22,6 +22,13 @@ public partial class CameraTouchController
         EventTracker.LogEventWithParams(AnalyticsEventId.WalkedIntoObject, ArcadeSceneNames.GameKeyParam, touchable.leaderboardKey);
         selectedObject = parent.gameObject;
         ClearAndRefresh();
+    }
+
+    // A refresh with nothing to show leaves an empty holder, which shows no heads-up: walking into
+    // a game is refused only while a prompt or a close-up stands.
+    bool HudShown()
+    {
+        return hud != null && hud.transform.childCount > 0;
     }
 
     void OnTriggerExit(Collider other)

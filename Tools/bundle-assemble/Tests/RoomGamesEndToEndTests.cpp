@@ -71,12 +71,25 @@ constexpr int kPuckStart = 2750;
 constexpr int kPuckPress = 2755;
 // A run of its own, with its frames written, for free walk: the slides and the enter, eight legs to
 // the puck table's stop, free walk there, 30 frames of walking backwards (the move pad pulled back,
-// away from the table), and the tour again.
-constexpr int kWalkRunFrames = 420;
+// away from the table), and the tour again. Then free walk once more, the same walk backwards into
+// the alley roll's select trigger, its prompt's play, its start, nine swipes up the lane and the
+// close-up left.
+constexpr int kWalkRunFrames = 800;
 constexpr int kWalkLegs = 8;
 constexpr int kWalkSwitch = 300;
 constexpr int kWalkKeys = 320, kWalkFrames = 30;
 constexpr int kTourSwitch = 390;
+constexpr int kAlleySwitch = 420;
+constexpr int kAlleyKeys = 440;
+constexpr int kAlleyPlay = 490;
+constexpr int kAlleyStart = 590;
+constexpr int kAlleyThrows = 600, kAlleyThrowGap = 12;
+constexpr int kAlleyLeave = 780;
+
+// The alley roll's swipes, as fractions of the window's height from its top, and its nine balls.
+constexpr double kSwipeFrom = 0.9, kSwipeTo = 0.1;
+constexpr int kAlleyBalls = 9;
+constexpr double kRollingBallRate = 5.0;  // the tracker's tickets a point of the alley roll's key
 
 // The hoop game's rule and the engine's physics (the room's gravity and fixed step).
 constexpr double kStep = 0.02;
@@ -357,16 +370,29 @@ protected:
         const json& inset = Named(Named(room["prefabs"], "WalkPads")["children"], "MovePad")["guiTexture"]["pixelInset"];
         const Point pad{int(std::lround((inset[0].get<double>() + inset[2].get<double>() / 2) * kPointsPerPixel)),
                         int(std::lround((kScreen.height - inset[1].get<double>() - inset[3].get<double>() / 2) * kPointsPerPixel))};
+        auto walkBack = [&](int from) {
+            return std::to_string(from - 1) + " mouse-move" + At(pad) + std::to_string(from) + " mouse-down" + At(pad) +
+                   std::to_string(from + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) + std::to_string(from + 2) + " mouse-move" +
+                   At(Point{pad.x, pad.y + 20}) + std::to_string(from + kWalkFrames) + " mouse-up" + At(Point{pad.x, pad.y + 20});
+        };
         std::string walking;
         for (int f : kSlideTaps)
             walking += Click(slide, f);
         walking += Click(enter, kEnterFrame);
         for (int leg = 0; leg < kWalkLegs; ++leg)
             walking += Key("Right", 120 + 20 * leg);
-        walking += Click(walk, kWalkSwitch) + std::to_string(kWalkKeys - 1) + " mouse-move" + At(pad) + std::to_string(kWalkKeys) +
-                   " mouse-down" + At(pad) + std::to_string(kWalkKeys + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) +
-                   std::to_string(kWalkKeys + 2) + " mouse-move" + At(Point{pad.x, pad.y + 20}) +
-                   std::to_string(kWalkKeys + kWalkFrames) + " mouse-up" + At(Point{pad.x, pad.y + 20}) + Click(backToTour, kTourSwitch);
+        walking += Click(walk, kWalkSwitch) + walkBack(kWalkKeys) + Click(backToTour, kTourSwitch);
+        // The alley roll: the swipes up the screen's middle column (no sideways force, the ball
+        // started on the lane's middle), from near its foot to near its top.
+        walking += Click(walk, kAlleySwitch) + walkBack(kAlleyKeys) + Click(promptPlay, kAlleyPlay) + Click(start, kAlleyStart);
+        for (int ball = 0; ball < kAlleyBalls; ++ball)
+        {
+            std::vector<Point> swipe;
+            for (int i = 0; i <= 4; ++i)
+                swipe.push_back(Point{int(kWidth / 2), int(std::lround(kHeight * (kSwipeFrom + (kSwipeTo - kSwipeFrom) * i / 4.0)))});
+            walking += Drag(swipe, kAlleyThrows + kAlleyThrowGap * ball);
+        }
+        walking += Click(leave, kAlleyLeave);
         std::ofstream(s_Folder / "input.txt", std::ios::binary) << script;
         std::ofstream(s_Folder / "walk.txt", std::ios::binary) << walking;
         const fs::path data = s_Folder / "data";
@@ -507,5 +533,35 @@ TEST_F(RoomGamesRun, FreeWalkWalksTheRigAndTheTourButtonBringsTheStopBack)
             EXPECT_TRUE(a[0] == c[0] && a[1] == c[1] && a[2] == c[2]) << "the walk button again at " << dx << " " << dy;
         }
     EXPECT_GT(differing, 100) << "the tour button's face in free walk";
+}
+// The alley roll in free walk, by its rule: a release whose ray starts at least 0.15 higher than its
+// press's throws at the game's full force, straight down the lane when both are on the screen's
+// middle column. The rays start on the camera's near plane, so the swipe from 90 % to 10 % of the
+// window's height rises 0.8 of the plane's height. At full force a ball runs the lane within its
+// 2.5 s of life; past the ramp it enters the hole trigger that fills the drop behind it, and scores
+// that hole's points: nine balls, nine times the points. The rate of the game's key makes the
+// tickets, rounded up to 25.
+TEST_F(RoomGamesRun, TheAlleyRollIsReachedInFreeWalkAndPlayedToTheScoreItsRulesGive)
+{
+    ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out;
+    const json room = Room();
+    const json& lens = Named(Named(Named(room["objects"], "TourDolly")["children"], "CameraRig")["children"], "Pivot")["children"][0]["camera"];
+    const double pi = std::acos(-1.0);
+    const double rise = (kSwipeFrom - kSwipeTo) * 2 * lens["near"].get<double>() * std::tan(lens["fieldOfView"].get<double>() * pi / 360.0);
+    ASSERT_GE(rise, 0.15) << "each swipe throws at full force";
+    const json& game = Game(room, "AlleyRoll");
+    const json& hole = Named(game["children"], "AlleyHole");
+    const int score = kAlleyBalls * hole["fields"]["points"].get<int>();
+    const std::string& log = s_Logs[2];
+    EXPECT_EQ(log.find("the game is left out"), std::string::npos) << log;
+    EXPECT_EQ(LinesWith(log, "Tickets: score ").size(), 1u) << log;
+    EXPECT_NE(log.find("Tickets: score " + std::to_string(score) + " in RollingBall\n"), std::string::npos) << log;
+    const fs::path library = s_Folder / "walk-data" / "Corva" / "Library";
+    EXPECT_EQ(Cell(library / "PlayerPrefs.sqlite",
+                   "SELECT value FROM prefs WHERE cast(key as text) = '" + std::string(kPlayer) + "_TicketsText'"),
+              std::to_string(RoundUpTo25(long(kRollingBallRate * score))));
+    EXPECT_EQ(Cell(library / "GameService.sqlite", "SELECT value FROM best_scores WHERE player = '" + std::string(kPlayer) +
+                                                       "' AND category = 'arcade.board.RollingBall_Best'"),
+              std::to_string(score));
 }
 } // namespace

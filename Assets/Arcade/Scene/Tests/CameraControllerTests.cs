@@ -212,6 +212,53 @@ namespace ArcadeTests
             Assert.True(cc.selectedObject == null, "walked out");
         }
 
+        // The switch from the tour to free walk lets the stop's object go, so that its prompt no longer
+        // stands and walking into a game selects that game; an empty heads-up holder refuses nothing,
+        // a prompt does.
+        [CorvaTest]
+        public static IEnumerator AfterTheSwitchToFreeWalkWalkingIntoAGameSelectsIt()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            scene.AddController();
+            GameObject stop = SceneFixture.MakeStop("Hoop", new Vector3(0f, 0f, 9f), new Vector3(0f, 1f, 6f), new Vector3(0f, 1f, 9f), 0);
+            stop.AddComponent<PlainActivatableObject>().leaderboardKey = "HoopGame";
+            GameObject game = SceneFixture.MakeStop("WalkedGame", new Vector3(0f, 0f, -6f), new Vector3(0f, 1f, -3f), new Vector3(0f, 1f, -6f), 0);
+            game.AddComponent<PlainActivatableObject>().leaderboardKey = "RollingBall";
+            BoxCollider box = SceneFixture.Make(ArcadeSceneNames.Trigger, new Vector3(0f, 0f, -6f), game).AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            yield return null;
+            ArcadeSceneController c = scene.controller;
+            CameraTouchController cc = scene.cameraController;
+            c.ChangeState(ArcadeSceneController.StateEnum.Arcade);
+            yield return 100;
+            cc.selectedObject = stop;
+            cc.ClearAndRefresh();
+            Prompt(cc);
+            cc.SendMessage("OnTriggerEnter", box);
+            Assert.True(cc.selectedObject == stop, "the tour: the stop stays selected");
+            c.ToggleViewMode();
+            Assert.Equal(ViewMode.FreeWalk, c.viewMode, "free walk");
+            Assert.True(cc.selectedObject == null, "the stop let go");
+            Assert.True(cc.hud == null || cc.hud.transform.childCount == 0, "no prompt stands");
+            cc.SendMessage("OnTriggerEnter", box);
+            Assert.True(cc.selectedObject == game, "walked into the game");
+            // The factory's prompt for it; a second game's trigger is then refused.
+            Prompt(cc);
+            GameObject other = SceneFixture.MakeStop("OtherGame", new Vector3(5f, 0f, -6f), new Vector3(5f, 1f, -3f), new Vector3(5f, 1f, -6f), 0);
+            other.AddComponent<PlainActivatableObject>();
+            BoxCollider otherBox = SceneFixture.Make(ArcadeSceneNames.Trigger, new Vector3(5f, 0f, -6f), other).AddComponent<BoxCollider>();
+            cc.SendMessage("OnTriggerEnter", otherBox);
+            Assert.True(cc.selectedObject == game, "refused while the prompt stands");
+        }
+
+        // The recording front end builds no heads-up: a child of the holder stands for its prompt.
+        static void Prompt(CameraTouchController cc)
+        {
+            Assert.True(cc.hud != null, "the heads-up holder");
+            SceneFixture.Make("Prompt", Vector3.zero, cc.hud);
+        }
+
         // Free walk: the relay on the walking rig hands the rig's trigger crossings to the camera
         // controller above it, which selects the game walked into and lets it go when walked out of
         // it; in the tour the same crossings select nothing.

@@ -160,6 +160,17 @@ namespace ArcadeTests
             return game;
         }
 
+        static MiniGameBase Alley(GameObject holder, bool laneStart, bool hole)
+        {
+            if (laneStart)
+                SceneFixture.Make(ArcadeSceneNames.AlleyLaneStart, Vector3.zero, holder);
+            if (hole)
+                SceneFixture.Make(ArcadeSceneNames.AlleyHoleTrigger, Vector3.zero, holder);
+            AlleyRollGame game = holder.AddComponent<AlleyRollGame>();
+            game.ballPrefab = SceneFixture.Make("AlleyBallTemplate");
+            return game;
+        }
+
         // A game whose object lacks a part it plays with is named once (with the part) and left out:
         // the room's selection does not play it, and its component is off; a whole game plays.
         [CorvaTest]
@@ -175,6 +186,11 @@ namespace ArcadeTests
                                 build = s => s.AddComponent<PoolGame>() },
                 new PartsCase { name = "a puck table without its pieces", missing = "\"tableRoot\"",
                                 build = s => s.AddComponent<AirHockeyTable>() },
+                new PartsCase { name = "an alley roll without its lane start", missing = "child \"LaneStart\"",
+                                build = s => Alley(s, false, true) },
+                new PartsCase { name = "an alley roll without a scoring hole", missing = "child \"AlleyHole\"",
+                                build = s => Alley(s, true, false) },
+                new PartsCase { name = "a whole alley roll", missing = null, build = s => Alley(s, true, true) },
             };
             foreach (PartsCase c in cases)
             {
