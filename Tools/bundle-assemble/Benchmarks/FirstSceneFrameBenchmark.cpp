@@ -351,7 +351,7 @@ void OnPresent(const CorvaFrameStats& stats)
     if (recorded)
     {
         g_SamePixels.ReplayOnce();
-        g_SamePixels.Compare(g_Run.recordedPixels);
+        g_SamePixels.Compare(g_Run.recordedPixels, "the recorded frame's");
         g_SamePixels.Time(kBaselineLoops);
     }
     if (g_Run.arcadeRoom)

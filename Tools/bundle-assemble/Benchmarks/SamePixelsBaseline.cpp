@@ -93,25 +93,29 @@ void SamePixelsBaseline::ReplayOnce()
     m_ReplayPixels = ReadFramebufferPixels(m_Replay.LastReplayFramebuffer(), m_Replay.LastDrawViewport());
 }
 
-void SamePixelsBaseline::Compare(const std::vector<uint8_t>& frame)
+void SamePixelsBaseline::Compare(const std::vector<uint8_t>& frame, const char* which)
 {
     if (!Usable())
         return;
     if (frame.size() != m_ReplayPixels.size() || frame.empty())
     {
-        m_Comparison = "not compared (no pixels read)";
+        if (m_FewestDiffering == SIZE_MAX)
+            m_Comparison = "not compared (no pixels read)";
         return;
     }
     size_t differ = 0;
     for (size_t i = 0; i < frame.size(); i += 4)
         differ += frame[i] != m_ReplayPixels[i] || frame[i + 1] != m_ReplayPixels[i + 1] ||
                   frame[i + 2] != m_ReplayPixels[i + 2];
-    char text[128];
+    if (differ >= m_FewestDiffering)
+        return;
+    m_FewestDiffering = differ;
+    char text[160];
     const int* viewport = m_Replay.LastDrawViewport();
     if (differ == 0)
-        std::snprintf(text, sizeof text, "the same, all %d x %d", viewport[2], viewport[3]);
+        std::snprintf(text, sizeof text, "the same as %s, all %d x %d", which, viewport[2], viewport[3]);
     else
-        std::snprintf(text, sizeof text, "%zu of %d x %d pixels differ", differ, viewport[2], viewport[3]);
+        std::snprintf(text, sizeof text, "%zu of %d x %d pixels differ from %s", differ, viewport[2], viewport[3], which);
     m_Comparison = text;
 }
 
@@ -150,7 +154,7 @@ void SamePixelsBaseline::Print(double frame, double machineStep, const char* mac
                 "and no scripts, %d times (medians, ms):\n",
                 m_Replay.CallCount(), m_Replay.DrawCount(), m_Loops);
     std::printf("  replay + glFinish    %8.3f   CPU (wall %.3f)\n", m_ReplayCpu * kMs, m_ReplayWall * kMs);
-    std::printf("  its pixels against the frame's: %s\n", m_Comparison.c_str());
+    std::printf("  its pixels: %s\n", m_Comparison.c_str());
     if (machineStep > 0)
         std::printf("  the machine's own step %6.3f   (%s)\n", machineStep * kMs, machineStepWhat);
     const double beyond = frame - machineStep;

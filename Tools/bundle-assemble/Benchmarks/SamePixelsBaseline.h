@@ -6,6 +6,7 @@
 // scripts' share under 0.3 ms; no managed allocation once running.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ public:
     std::vector<uint8_t> FramePixels() const;
     // After the recorded frame's present: the recorded calls issued once, and their pixels.
     void ReplayOnce();
-    // How the replay's pixels compare with a frame's (the recorded one, or the next where the machine
-    // uploads its picture after the scene is drawn).
-    void Compare(const std::vector<uint8_t>& frame);
+    // How the replay's pixels compare with a frame's, `which` naming it: the recorded one, and in a
+    // session the next as well (a machine stepped after the scene is drawn shows its new picture
+    // in the next frame, as in the replay). The closest of those compared is reported.
+    void Compare(const std::vector<uint8_t>& frame, const char* which);
     // The replay issued `loops` times, each followed by glFinish, timed on the main thread's CPU clock.
     void Time(int loops);
 
@@ -43,6 +45,7 @@ private:
     std::string m_Why;
     std::vector<uint8_t> m_ReplayPixels;
     std::string m_Comparison = "not compared";
+    size_t m_FewestDiffering = SIZE_MAX;
     double m_ReplayCpu = 0;
     double m_ReplayWall = 0;
     int m_Loops = 0;

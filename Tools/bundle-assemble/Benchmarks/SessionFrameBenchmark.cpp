@@ -89,7 +89,9 @@ struct Run
     // The main thread's managed allocations (the runtime's own count) from the first measured frame
     // to the last; the count's own boxed answer, measured by two reads in a row, is taken off.
     int64_t allocatedStart = 0, allocatedEnd = 0, readCost = 0;
-    // The recorded frame has been replayed: the next frame's pixels are set against the replay's.
+    // The recorded frame's picture, read before its present; the recorded frame has been replayed:
+    // the next frame's pixels are set against the replay's too.
+    std::vector<uint8_t> recordedPixels;
     bool replayed = false;
 };
 
@@ -405,19 +407,22 @@ void OnFramerateChange(int framesPerSecond)
 
 void OnPresent(const CorvaFrameStats& stats)
 {
-    // The recorded frame ends before its present. The session's machine step uploads its picture
-    // after the scene is drawn, so the frame after the recorded one draws what the replay drew: its
-    // picture, read before its present, is the one set against the replay's. Neither is in a
-    // frame's figures.
+    // The recorded frame ends before its present, its picture read then. A session's machine step
+    // that uploads its picture after the scene is drawn shows it in the next frame, as the replay
+    // does: that frame's picture, read before its present, is set against the replay's as well.
+    // None of it is in a frame's figures.
     const bool recorded = g_SamePixels.Recording();
     double baselineWork = 0;
     if (recorded || g_Run.replayed)
     {
         const double start = ThreadCpuSeconds();
         if (recorded)
+        {
             g_SamePixels.EndRecording();
+            g_Run.recordedPixels = g_SamePixels.FramePixels();
+        }
         else
-            g_SamePixels.Compare(g_SamePixels.FramePixels());
+            g_SamePixels.Compare(g_SamePixels.FramePixels(), "the next frame's");
         g_Run.replayed = false;
         baselineWork = ThreadCpuSeconds() - start;
     }
@@ -439,6 +444,7 @@ void OnPresent(const CorvaFrameStats& stats)
     if (recorded)
     {
         g_SamePixels.ReplayOnce();
+        g_SamePixels.Compare(g_Run.recordedPixels, "the recorded frame's");
         g_Run.replayed = true;
     }
     // The third frame from the end is recorded, the second set against its replay.

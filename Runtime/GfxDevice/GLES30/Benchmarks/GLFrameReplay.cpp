@@ -57,16 +57,16 @@ struct Row<Table, Loaded, R(GL_APIENTRY*)(A...)>
     {
         const auto loaded = Loaded().*Member;
         GLFrameReplay* replay = GLFrameReplay::Active();
+        // Queries and debug markers change nothing a replay must repeat: they are only forwarded.
         if (MakesObjects(Name))
             replay->Refuse(Name);
-        else if (OnlyAnswers(Name))
-            ;
-        else if constexpr (std::is_void_v<R> && !(std::is_pointer_v<A> || ...))
+        else if (!OnlyAnswers(Name))
         {
-            replay->Add([loaded, arguments...] { loaded(arguments...); });
+            if constexpr (std::is_void_v<R> && !(std::is_pointer_v<A> || ...))
+                replay->Add([loaded, arguments...] { loaded(arguments...); });
+            else
+                replay->Refuse(Name);
         }
-        else
-            replay->Refuse(Name);
         return loaded(arguments...);
     }
 };

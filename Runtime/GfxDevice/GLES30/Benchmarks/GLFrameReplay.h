@@ -44,7 +44,7 @@ public:
     // Used by the tables' thunks while recording.
     static GLFrameReplay* Active();
     void Add(std::function<void()> call) { m_Calls.push_back(std::move(call)); }
-    // A call that changes nothing a replay must repeat (a query, a debug marker) is only forwarded.
+    // A call the replay cannot repeat: the frame has no replay, and `call` says why.
     void Refuse(const char* call);
     void NoteDraw();
     void NoteUnpackAlignment(int alignment) { m_UnpackAlignment = alignment; }
@@ -99,5 +99,5 @@ private:
 };
 
 // The colour of the framebuffer's pixels in `viewport` (x, y, width, height), four bytes a pixel, read
-// once the GL has finished; the binding of the read framebuffer is kept.
+// once the GL has finished; the read framebuffer's binding and the pack alignment are kept.
 std::vector<uint8_t> ReadFramebufferPixels(unsigned framebuffer, const int viewport[4]);
