@@ -103,19 +103,28 @@ void SamePixelsBaseline::Compare(const std::vector<uint8_t>& frame, const char* 
             m_Comparison = "not compared (no pixels read)";
         return;
     }
+    // The differing pixels and the box they lie in (columns and rows from the bottom left).
+    const int* viewport = m_Replay.LastDrawViewport();
+    const int width = viewport[2] > 0 ? viewport[2] : 1;
     size_t differ = 0;
+    int box[4] = {width, int(frame.size() / 4 / size_t(width)), -1, -1};
     for (size_t i = 0; i < frame.size(); i += 4)
-        differ += frame[i] != m_ReplayPixels[i] || frame[i + 1] != m_ReplayPixels[i + 1] ||
-                  frame[i + 2] != m_ReplayPixels[i + 2];
+        if (frame[i] != m_ReplayPixels[i] || frame[i + 1] != m_ReplayPixels[i + 1] || frame[i + 2] != m_ReplayPixels[i + 2])
+        {
+            ++differ;
+            const int x = int(i / 4 % size_t(width)), y = int(i / 4 / size_t(width));
+            box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+        }
     if (differ >= m_FewestDiffering)
         return;
     m_FewestDiffering = differ;
-    char text[160];
-    const int* viewport = m_Replay.LastDrawViewport();
+    char text[200];
     if (differ == 0)
         std::snprintf(text, sizeof text, "the same as %s, all %d x %d", which, viewport[2], viewport[3]);
     else
-        std::snprintf(text, sizeof text, "%zu of %d x %d pixels differ from %s", differ, viewport[2], viewport[3], which);
+        std::snprintf(text, sizeof text, "%zu of %d x %d pixels differ from %s, within columns %d to %d, rows %d to %d",
+                      differ, viewport[2], viewport[3], which, box[0], box[2], box[1], box[3]);
     m_Comparison = text;
 }
 
