@@ -48,6 +48,15 @@ struct Fixture
         sqlite3_close(database);
         store = GameCenterLocalStore::Open(path, error);
     }
+    // The store's folder goes with the run instead of piling up in /tmp.
+    ~Fixture()
+    {
+        store.reset();
+        const std::string folder = path.substr(0, path.rfind('/'));
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            unlink((path + suffix).c_str());
+        rmdir(folder.c_str());
+    }
 };
 
 Fixture& GetFixture()
