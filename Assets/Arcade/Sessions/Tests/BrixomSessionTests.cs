@@ -35,22 +35,22 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Brixom_ReadMemBlock(byte[] output, int address, int length);
 
         const int kPeriod = Tms34010SessionFixture.Period;
-        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
         static readonly Tms34010SessionFixture.MemoryRead kRead = Brixom_ReadMemBlock;
 
         static string RomFolder
         {
-            get { return Tms34010SessionFixture.RomFolder("Brixom"); }
+            get { return GameSessionFixture.RomFolder("Brixom"); }
         }
 
         public static void InstallRoms()
         {
-            Tms34010SessionFixture.InstallRoms("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
+            GameSessionFixture.InstallRoms("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            Tms34010SessionFixture.RemoveRoms("Brixom");
+            GameSessionFixture.RemoveRoms("Brixom");
         }
 
         static int Counter()
@@ -65,12 +65,12 @@ namespace SessionTests
 
         public static RecordingBrixom MakeSession()
         {
-            return Tms34010SessionFixture.MakeSession<RecordingBrixom>("Brixom");
+            return GameSessionFixture.MakeSession<RecordingBrixom>("Brixom");
         }
 
         static IEnumerator Started(Brixom session)
         {
-            return Tms34010SessionFixture.Started(session);
+            return GameSessionFixture.Started(session);
         }
 
         static IEnumerator UntilCounter(int from, int frames)

@@ -38,50 +38,31 @@ namespace SessionTests
             return 0x70000 + 4 * (row * 32 + column) + 1;
         }
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Dunvelo"; }
+            get { return GameSessionFixture.RomFolder("Dunvelo"); }
         }
 
         static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_DUNVELO_SESSION_ROMS");
-            foreach (string name in Dunvelo.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Dunvelo", Dunvelo.RomFiles, "CORVA_DUNVELO_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Dunvelo");
         }
 
         static RecordingDunvelo MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("DunveloScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
-            RecordingDunvelo session = screen.AddComponent<RecordingDunvelo>();
-            session.servicesEnabled = false;
-            return session;
+            return GameSessionFixture.MakeSession<RecordingDunvelo>("Dunvelo", null, kShader);
         }
 
         static IEnumerator Started(RecordingDunvelo session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return GameSessionFixture.Started(session);
         }
 
         static void WriteByte(Dunvelo session, int address, int value)

@@ -41,39 +41,22 @@ namespace SessionTests
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Kovix"; }
+            get { return GameSessionFixture.RomFolder("Kovix"); }
         }
 
         static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_KOVIX_SESSION_ROMS");
-            foreach (string name in Kovix.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Kovix", Kovix.RomFiles, "CORVA_KOVIX_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Kovix");
         }
 
         static RecordingKovix MakeSession(Vector2[] uv)
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("KovixScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = uv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
-            RecordingKovix session = screen.AddComponent<RecordingKovix>();
-            session.servicesEnabled = false;
-            return session;
+            return GameSessionFixture.MakeSession<RecordingKovix>("Kovix", uv, kShader);
         }
 
         static void WriteScore(int score)
@@ -90,7 +73,7 @@ namespace SessionTests
             return three[0] | three[1] << 8 | three[2] << 16;
         }
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         [CorvaTest]
         public static IEnumerator AFinishedGameReportsItsScoreOnceAndClearsIt()

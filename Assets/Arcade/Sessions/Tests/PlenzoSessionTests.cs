@@ -35,53 +35,31 @@ namespace SessionTests
 
         public const int CounterAddress = 0xA000;
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Plenzo"; }
+            get { return GameSessionFixture.RomFolder("Plenzo"); }
         }
 
         public static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_PLENZO_SESSION_ROMS");
-            foreach (string name in Plenzo.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Plenzo", Plenzo.RomFiles, "CORVA_PLENZO_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Plenzo");
         }
 
         public static RecordingPlenzo MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("PlenzoScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/PlenzoScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingPlenzo session = screen.AddComponent<RecordingPlenzo>();
-            session.servicesEnabled = false;
-            return session;
+            return GameSessionFixture.MakeSession<RecordingPlenzo>("Plenzo");
         }
 
         public static IEnumerator Started(Plenzo session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return GameSessionFixture.Started(session);
         }
 
         public static IEnumerator UntilCounter(int from, int frames)

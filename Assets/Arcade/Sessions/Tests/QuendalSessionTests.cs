@@ -39,7 +39,7 @@ namespace SessionTests
         const int kCounterAddress = 0xC001;
         const int kDirectionsAddress = 0xC011;
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static int Read(int address)
         {
@@ -55,49 +55,27 @@ namespace SessionTests
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Quendal"; }
+            get { return GameSessionFixture.RomFolder("Quendal"); }
         }
 
         static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_QUENDAL_SESSION_ROMS");
-            foreach (string name in Quendal.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Quendal", Quendal.RomFiles, "CORVA_QUENDAL_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Quendal");
         }
 
         static RecordingQuendal MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("QuendalScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/QuendalScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingQuendal session = screen.AddComponent<RecordingQuendal>();
-            session.servicesEnabled = false;
-            return session;
+            return GameSessionFixture.MakeSession<RecordingQuendal>("Quendal");
         }
 
         static IEnumerator Started(Quendal session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return GameSessionFixture.Started(session);
         }
 
         static IEnumerator UntilCounter(int from, int frames)

@@ -50,22 +50,17 @@ namespace SessionTests
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Saldrin"; }
+            get { return GameSessionFixture.RomFolder("Saldrin"); }
         }
 
         public static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_SALDRIN_SESSION_ROMS");
-            foreach (string name in Saldrin.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Saldrin", Saldrin.RomFiles, "CORVA_SALDRIN_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Saldrin");
         }
 
         static int ReadByte(int address)
@@ -77,29 +72,12 @@ namespace SessionTests
 
         public static RecordingSaldrin MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("SaldrinScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = new Vector2[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/SaldrinScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingSaldrin session = screen.AddComponent<RecordingSaldrin>();
-            session.servicesEnabled = false;
-            return session;
+            return GameSessionFixture.MakeSession<RecordingSaldrin>("Saldrin");
         }
 
         public static IEnumerator Started(Saldrin session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return GameSessionFixture.Started(session);
         }
 
         // Engine frames until the program's counter has moved by `frames` from `from`.

@@ -50,53 +50,31 @@ namespace SessionTests
         public const int CounterAddress = 0xA000;
         const int kStateAddress = 0xA100;
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Skyrax"; }
+            get { return GameSessionFixture.RomFolder("Skyrax"); }
         }
 
         public static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_SKYRAX_SESSION_ROMS");
-            foreach (string name in Skyrax.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Skyrax", Skyrax.RomFiles, "CORVA_SKYRAX_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Skyrax");
         }
 
         public static RecordingSkyrax MakeSession()
         {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("SkyraxScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/SkyraxScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingSkyrax session = screen.AddComponent<RecordingSkyrax>();
-            session.servicesEnabled = false;
-            return session;
+            return GameSessionFixture.MakeSession<RecordingSkyrax>("Skyrax");
         }
 
         public static IEnumerator Started(Skyrax session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return GameSessionFixture.Started(session);
         }
 
         // Engine frames until the program's counter has moved by `frames` from `from`.

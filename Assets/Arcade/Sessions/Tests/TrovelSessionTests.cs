@@ -35,22 +35,22 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Trovel_ReadMemBlock(byte[] output, int address, int length);
 
         const int kPeriod = Tms34010SessionFixture.Period;
-        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
         static readonly Tms34010SessionFixture.MemoryRead kRead = Trovel_ReadMemBlock;
 
         static string RomFolder
         {
-            get { return Tms34010SessionFixture.RomFolder("Trovel"); }
+            get { return GameSessionFixture.RomFolder("Trovel"); }
         }
 
         public static void InstallRoms()
         {
-            Tms34010SessionFixture.InstallRoms("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
+            GameSessionFixture.InstallRoms("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            Tms34010SessionFixture.RemoveRoms("Trovel");
+            GameSessionFixture.RemoveRoms("Trovel");
         }
 
         static int Counter()
@@ -65,12 +65,12 @@ namespace SessionTests
 
         public static RecordingTrovel MakeSession()
         {
-            return Tms34010SessionFixture.MakeSession<RecordingTrovel>("Trovel");
+            return GameSessionFixture.MakeSession<RecordingTrovel>("Trovel");
         }
 
         static IEnumerator Started(Trovel session)
         {
-            return Tms34010SessionFixture.Started(session);
+            return GameSessionFixture.Started(session);
         }
 
         static IEnumerator UntilCounter(int from, int frames)

@@ -42,22 +42,17 @@ namespace SessionTests
 
         static string RomFolder
         {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Velgard"; }
+            get { return GameSessionFixture.RomFolder("Velgard"); }
         }
 
         public static void InstallRoms()
         {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_VELGARD_SESSION_ROMS");
-            foreach (string name in Velgard.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
+            GameSessionFixture.InstallRoms("Velgard", Velgard.RomFiles, "CORVA_VELGARD_SESSION_ROMS");
         }
 
         static void RemoveRoms()
         {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
+            GameSessionFixture.RemoveRoms("Velgard");
         }
 
         static int ReadByte(int address)
@@ -90,9 +85,7 @@ namespace SessionTests
 
         static IEnumerator Started(Velgard session)
         {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
+            return GameSessionFixture.Started(session);
         }
 
         // Engine frames until the program's tick count has reached `tick`.
