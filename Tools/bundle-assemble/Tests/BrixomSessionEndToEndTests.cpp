@@ -51,15 +51,9 @@ protected:
         // The README's copy: sound n from spoken n (the spoken numbers end at 220).
         Play({.scene = "Brixom", .images = CORVA_BRIXOM_SESSION_ROMS, .imageFiles = {"cmos.bin", "image.bin", "program.bin"},
               .script = kScript, .frames = kFrames});
-        s_Idle = RunMachine("idle", kCoinFrame + 10);
-        if (s_Runs[0].status != 0 || s_Idle.status != 0)
-            return;
         // The session's frames before the coin are the idle machine's, a fixed number of frames on.
-        s_Offset = IdleOffset(kView, 5, kCoinFrame - 2);
-        if (s_Offset == kNoOffset)
-            return;
         // The coin's engine frame runs the coin's machine frame, the start's and its own.
-        const int coinEngineFrame = FirstFrameOffIdle(kView, kCoinFrame - 2, kCoinFrame + 4);
+        const int coinEngineFrame = CoinEngineFrame(kView, kCoinFrame);
         if (!coinEngineFrame)
             return;
         s_CoinMachineFrame = coinEngineFrame + s_Offset;
@@ -98,21 +92,9 @@ TEST_F(BrixomSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
 // best score.
 TEST_F(BrixomSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToTheFirst)
 {
-    for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
     const long tickets = RoundUpTo25(long(double(0.01f) * double(kScore)));
     ASSERT_EQ(tickets, 1250);
-    const std::string report = "Brixom: game over, score " + std::to_string(kScore);
-    const int games[2] = {Occurrences(LogOf(0), report), Occurrences(LogOf(1), report)};
-    for (int run = 0; run < 2; ++run)
-    {
-        EXPECT_GE(games[run], 2) << "run " << run + 1 << ": a game ended and one ran at the quit";
-        EXPECT_EQ(Occurrences(LogOf(run), "Tickets: score " + std::to_string(kScore) + " in Brixom"), games[run])
-            << "run " << run + 1;
-        EXPECT_TRUE(PrefsHold(run, "anonymousBrixom_Best=" + std::to_string(kScore))) << s_Prefs[run].out;
-    }
-    EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(games[0] * tickets))) << s_Prefs[0].out;
-    EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string((games[0] + games[1]) * tickets))) << s_Prefs[1].out;
+    ExpectEachReportedGameEarnsItsTickets("Brixom: game over, score " + std::to_string(kScore), kScore, tickets);
 }
 
 // At each game's end the demo puts its record (123,456, "BRX") first in the machine's 10-entry
@@ -121,20 +103,9 @@ TEST_F(BrixomSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToThe
 // over the seeded entries.
 TEST_F(BrixomSessionRun, EachGameEndPutsTheDemosRecordFirstAndRunTwoStartsFromTheStoredTable)
 {
-    const std::string report = "Brixom: game over, score " + std::to_string(kScore);
-    int ended = 0;
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        const std::string log = LogOf(run);
-        const size_t stored = log.find("High scores of Brixom: storing 10 entries");
-        ASSERT_NE(stored, std::string::npos) << "run " << run + 1 << ": the changed table is stored";
-        const int games = Occurrences(log.substr(0, stored), report);
-        EXPECT_GE(games, 1) << "run " << run + 1;
-        ended += games;
-        EXPECT_TRUE(PrefsHold(run, "anonymousBrixom_HighScores=" + StoredTableText(ended, "BRX", kScore, 10)))
-            << "run " << run + 1 << ": " << ended << " records of the demo\n" << s_Prefs[run].out;
-    }
+    ExpectEachRunStoresTheRecordsOfItsGames("Brixom: game over, score " + std::to_string(kScore),
+                                            "High scores of Brixom: storing 10 entries",
+                                            [](int records) { return StoredTableText(records, "BRX", kScore, 10); });
 }
 
 // The machine starts at its frame 150, past the first period's sound 5: the capture begins with group

@@ -47,16 +47,10 @@ protected:
     {
         Play({.scene = "Plenzo", .images = CORVA_PLENZO_SESSION_ROMS, .imageFiles = {"base.bin", "bank.bin"},
               .script = kScript, .frames = kFrames});
-        s_Idle = RunMachine("idle", kCoinFrame + 10);
-        if (s_Runs[0].status != 0 || s_Idle.status != 0)
-            return;
         // The session's frames before the coin are the idle machine's, a fixed number of frames on.
-        s_Offset = IdleOffset(kView, 5, kCoinFrame - 2);
-        if (s_Offset == kNoOffset)
-            return;
         // The coin's engine frame runs the coin's ten machine frames, the start's and its own; the
         // machine's frame n takes the bits given for frame n.
-        const int coinEngineFrame = FirstFrameOffIdle(kView, kCoinFrame - 2, kCoinFrame + 4);
+        const int coinEngineFrame = CoinEngineFrame(kView, kCoinFrame);
         if (!coinEngineFrame)
             return;
         s_CoinMachineFrame = coinEngineFrame - 1 + s_Offset + 1;

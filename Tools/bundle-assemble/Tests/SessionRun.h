@@ -61,15 +61,6 @@ struct SessionGame
     std::string folder = {};
 };
 
-// How many times the part stands in the text.
-inline int Occurrences(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // The fixture, one set of runs a game (Game: the game's own fixture, derived from this one).
 template <class Game>
 class SessionRun : public ::testing::Test
@@ -218,6 +209,18 @@ protected:
         return 0;
     }
 
+    // arcade-run idle for a few frames past the coin's (in "idle"), s_Offset from run 1's frames before
+    // the coin, and the coin's engine frame: the first of run 1's frames about the coin's script frame
+    // that is not the idle machine's. 0 when a run failed or no frame fits.
+    static int CoinEngineFrame(const SessionView& view, int coinFrame)
+    {
+        s_Idle = RunMachine("idle", coinFrame + 10);
+        if (s_Runs[0].status != 0 || s_Idle.status != 0)
+            return 0;
+        s_Offset = IdleOffset(view, 5, coinFrame - 2);
+        return s_Offset == kNoOffset ? 0 : FirstFrameOffIdle(view, coinFrame - 2, coinFrame + 4);
+    }
+
     // The words run 1's frames [from, last] drew, each at the machine frame it stands for: frame f's at
     // f + shift.
     template <class Read>
@@ -337,6 +340,45 @@ protected:
             {
                 EXPECT_EQ(jumps, 1) << "run " << run + 1 << ": the coin's frames inside one engine frame, once";
             }
+        }
+    }
+
+    // Each game a run's log reports (`report`; a game still running at the quit reports after it, so
+    // two a run at least) earns `tickets`, logged once a game; both runs keep `score` as the best, and
+    // run 2 adds its games' tickets to run 1's.
+    static void ExpectEachReportedGameEarnsItsTickets(const std::string& report, long score, long tickets)
+    {
+        for (int run = 0; run < 2; ++run)
+            ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+        const int games[2] = {Occurrences(LogOf(0), report), Occurrences(LogOf(1), report)};
+        for (int run = 0; run < 2; ++run)
+        {
+            EXPECT_GE(games[run], 2) << "run " << run + 1 << ": a game ended and one ran at the quit";
+            EXPECT_EQ(Occurrences(LogOf(run), "Tickets: score " + std::to_string(score) + " in " + s_Game.scene), games[run])
+                << "run " << run + 1;
+            EXPECT_TRUE(PrefsHold(run, "anonymous" + s_Game.scene + "_Best=" + std::to_string(score))) << s_Prefs[run].out;
+        }
+        EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(games[0] * tickets))) << s_Prefs[0].out;
+        EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string((games[0] + games[1]) * tickets))) << s_Prefs[1].out;
+    }
+
+    // Each run stores the table once (`storing` in its log) after at least one reported game; the stored
+    // table is table(records) for the games both runs so far reported before their stores.
+    template <class Table>
+    static void ExpectEachRunStoresTheRecordsOfItsGames(const std::string& report, const std::string& storing, Table table)
+    {
+        int ended = 0;
+        for (int run = 0; run < 2; ++run)
+        {
+            ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
+            const std::string log = LogOf(run);
+            const size_t stored = log.find(storing);
+            ASSERT_NE(stored, std::string::npos) << "run " << run + 1 << ": the changed table is stored";
+            const int games = Occurrences(log.substr(0, stored), report);
+            EXPECT_GE(games, 1) << "run " << run + 1;
+            ended += games;
+            EXPECT_TRUE(PrefsHold(run, "anonymous" + s_Game.scene + "_HighScores=" + table(ended)))
+                << "run " << run + 1 << ": " << ended << " records of the demo\n" << s_Prefs[run].out;
         }
     }
 

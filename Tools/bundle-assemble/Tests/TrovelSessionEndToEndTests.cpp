@@ -54,16 +54,10 @@ protected:
                   for (int n = 2; n <= 217; ++n)
                       fs::copy_file(spoken / (std::to_string(n) + ".wav"), sounds / ("Trovel-2-" + std::to_string(n) + ".wav"));
               }});
-        s_Idle = RunMachine("idle", kCoinFrame + 10);
-        if (s_Runs[0].status != 0 || s_Idle.status != 0)
-            return;
         // The session's frames before the coin are the idle machine's, a fixed number of frames on.
-        s_Offset = IdleOffset(kView, 5, kCoinFrame - 2);
-        if (s_Offset == kNoOffset)
-            return;
         // The coin's engine frame runs the start's machine frame and its own (there is no coin frame:
         // the coin's machine frame is the start's).
-        const int coinEngineFrame = FirstFrameOffIdle(kView, kCoinFrame - 2, kCoinFrame + 4);
+        const int coinEngineFrame = CoinEngineFrame(kView, kCoinFrame);
         if (!coinEngineFrame)
             return;
         s_CoinMachineFrame = coinEngineFrame + s_Offset;
@@ -102,21 +96,9 @@ TEST_F(TrovelSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
 // best score.
 TEST_F(TrovelSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToTheFirst)
 {
-    for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
     const long tickets = RoundUpTo25(long(double(0.01f) * double(kScore)));
     ASSERT_EQ(tickets, 123475);
-    const std::string report = "Trovel: game over, score " + std::to_string(kScore);
-    const int games[2] = {Occurrences(LogOf(0), report), Occurrences(LogOf(1), report)};
-    for (int run = 0; run < 2; ++run)
-    {
-        EXPECT_GE(games[run], 2) << "run " << run + 1 << ": a game ended and one ran at the quit";
-        EXPECT_EQ(Occurrences(LogOf(run), "Tickets: score " + std::to_string(kScore) + " in Trovel"), games[run])
-            << "run " << run + 1;
-        EXPECT_TRUE(PrefsHold(run, "anonymousTrovel_Best=" + std::to_string(kScore))) << s_Prefs[run].out;
-    }
-    EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(games[0] * tickets))) << s_Prefs[0].out;
-    EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string((games[0] + games[1]) * tickets))) << s_Prefs[1].out;
+    ExpectEachReportedGameEarnsItsTickets("Trovel: game over, score " + std::to_string(kScore), kScore, tickets);
 }
 
 // At each game's end the demo puts its record (12,345,678, "TRV") first in the machine's 20-entry
@@ -125,20 +107,9 @@ TEST_F(TrovelSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToThe
 // over the seeded entries.
 TEST_F(TrovelSessionRun, EachGameEndPutsTheDemosRecordFirstAndRunTwoStartsFromTheStoredTable)
 {
-    const std::string report = "Trovel: game over, score " + std::to_string(kScore);
-    int ended = 0;
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        const std::string log = LogOf(run);
-        const size_t stored = log.find("High scores of Trovel: storing 20 entries");
-        ASSERT_NE(stored, std::string::npos) << "run " << run + 1 << ": the changed table is stored";
-        const int games = Occurrences(log.substr(0, stored), report);
-        EXPECT_GE(games, 1) << "run " << run + 1;
-        ended += games;
-        EXPECT_TRUE(PrefsHold(run, "anonymousTrovel_HighScores=" + StoredTableText(ended, "TRV", kScore, 20)))
-            << "run " << run + 1 << ": " << ended << " records of the demo\n" << s_Prefs[run].out;
-    }
+    ExpectEachRunStoresTheRecordsOfItsGames("Trovel: game over, score " + std::to_string(kScore),
+                                            "High scores of Trovel: storing 20 entries",
+                                            [](int records) { return StoredTableText(records, "TRV", kScore, 20); });
 }
 
 // The session loads its 425 files one after another in the frames after its start, the second family
