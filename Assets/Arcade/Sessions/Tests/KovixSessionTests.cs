@@ -34,30 +34,14 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Kovix_ReadMemBlock(byte[] output, int address, int length);
         [DllImport("__Internal")] static extern void Kovix_WriteMem8(byte value, int address);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingKovix> kGame =
+            new SessionUnderTest<RecordingKovix>("Kovix", Kovix.RomFiles, "CORVA_KOVIX_SESSION_ROMS", kShader);
+
         const string kShader = @"Shader ""Tests/KovixScreen"" {
     Properties { _Layer0 (""Layer 0"", 2D) = ""white"" {} _Layer1 (""Layer 1"", 2D) = ""white"" {} _Layer2 (""Layer 2"", 2D) = ""white"" {} }
     SubShader { Pass { SetTexture [_Layer0] { combine texture } } }
 }";
-
-        static string RomFolder
-        {
-            get { return GameSessionFixture.RomFolder("Kovix"); }
-        }
-
-        static void InstallRoms()
-        {
-            GameSessionFixture.InstallRoms("Kovix", Kovix.RomFiles, "CORVA_KOVIX_SESSION_ROMS");
-        }
-
-        static void RemoveRoms()
-        {
-            GameSessionFixture.RemoveRoms("Kovix");
-        }
-
-        static RecordingKovix MakeSession(Vector2[] uv)
-        {
-            return GameSessionFixture.MakeSession<RecordingKovix>("Kovix", uv, kShader);
-        }
 
         static void WriteScore(int score)
         {
@@ -78,8 +62,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator AFinishedGameReportsItsScoreOnceAndClearsIt()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -111,8 +95,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator LeavingTheSceneReportsAScoreNotYetReported()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -132,10 +116,10 @@ namespace SessionTests
         public static IEnumerator TheSessionEndsAtQuitWhileTheTicketTrackerStillKeepsTheHighScores()
         {
             const string key = TicketTracker.AnonymousPlayerId + "Kovix_HighScores";
-            InstallRoms();
+            kGame.InstallRoms();
             SessionFixture.EnsureTracker();
             PlayerPrefs.DeleteKey(key);
-            RecordingKovix session = MakeSession(kQuadUv);
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             session.servicesEnabled = true;
             for (int wait = 0; wait < 20 && (session.loadingOverlay != null || !session.machineReady); ++wait)
                 yield return null;
@@ -152,14 +136,14 @@ namespace SessionTests
                         "the new entry is stored: " + PlayerPrefs.GetString(key, "none"));
             Assert.False(SessionFixture.LogContains("High scores of Kovix"), "the session's end ran once, at the quit");
             PlayerPrefs.DeleteKey(key);
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]
         public static IEnumerator TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirrored()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -191,13 +175,13 @@ namespace SessionTests
             {
                 foreach (int length in lengths)
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingKovix session = MakeSession(kQuadUv);
+                    RecordingKovix session = kGame.MakeSession(kQuadUv);
                     yield return 4;
                     for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                         yield return null;
@@ -208,7 +192,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]
@@ -498,8 +482,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator EachStepCollectsTheSoundsOfBothMachineFrames()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             session.servicesEnabled = true;
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
@@ -517,7 +501,7 @@ namespace SessionTests
             session.MachineStep();
             Assert.Equal(2, session.collections, "two in one machine step");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         static int ProgramWord(int address)
@@ -541,8 +525,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheProgramReadsTheSessionsBitsWheelAndPedalAndPlaysTheirGame()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -595,7 +579,7 @@ namespace SessionTests
                 session.MachineStep();
             Assert.Equal(1, session.reports.Count, "once");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
     }
 }

@@ -35,6 +35,10 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Quendal_ReadMemBlock(byte[] output, int address, int length);
         [DllImport("__Internal")] static extern void Quendal_WriteMemBlock(byte[] input, int address, int length);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingQuendal> kGame =
+            new SessionUnderTest<RecordingQuendal>("Quendal", Quendal.RomFiles, "CORVA_QUENDAL_SESSION_ROMS");
+
         // The program's working bytes: its frame counter and the complemented port 0x12 it read.
         const int kCounterAddress = 0xC001;
         const int kDirectionsAddress = 0xC011;
@@ -53,31 +57,6 @@ namespace SessionTests
             Quendal_WriteMemBlock(bytes, address, bytes.Length);
         }
 
-        static string RomFolder
-        {
-            get { return GameSessionFixture.RomFolder("Quendal"); }
-        }
-
-        static void InstallRoms()
-        {
-            GameSessionFixture.InstallRoms("Quendal", Quendal.RomFiles, "CORVA_QUENDAL_SESSION_ROMS");
-        }
-
-        static void RemoveRoms()
-        {
-            GameSessionFixture.RemoveRoms("Quendal");
-        }
-
-        static RecordingQuendal MakeSession()
-        {
-            return GameSessionFixture.MakeSession<RecordingQuendal>("Quendal");
-        }
-
-        static IEnumerator Started(Quendal session)
-        {
-            return GameSessionFixture.Started(session);
-        }
-
         static IEnumerator UntilCounter(int from, int frames)
         {
             for (int wait = 0; wait < 10 * frames && ((Read(kCounterAddress) - from) & 0xFF) < frames; ++wait)
@@ -92,9 +71,9 @@ namespace SessionTests
 
         static IEnumerator TheGameByteAt1BeginsAGameAndBackAt0ReportsItSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             Write(Quendal.ScoreAddress, 0x45, 0x12);
             // (game byte written, in a game after, reports after): only 1 begins a game, any other value
@@ -138,16 +117,16 @@ namespace SessionTests
 
         static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
         {
-            InstallRoms();
-            RecordingQuendal idle = MakeSession();
-            yield return Started(idle);
+            kGame.InstallRoms();
+            RecordingQuendal idle = kGame.MakeSession();
+            yield return kGame.Started(idle);
             yield return UntilCounter(Read(kCounterAddress), 3);
             List<int> idleReports = idle.reports;
             CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             Assert.Equal(0, idleReports.Count, "no game, no report");
 
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             session.PressStart();
             yield return UntilCounter(Read(kCounterAddress), 4);
             Assert.True(session.IsGameRunning(), "the game is followed");
@@ -165,9 +144,9 @@ namespace SessionTests
 
         static IEnumerator ACoinPressesStartOnlyOutsideAGameAndOutsideTheStartGuardSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.False(session.startBlocked, "nothing of the session starts the guard");
             // The guard started by name blocks the start for a second.
             session.StartCoroutine(Quendal.StartGuardName);
@@ -215,9 +194,9 @@ namespace SessionTests
 
         static IEnumerator AHeldDirectionIsInEveryMachineFrameUntilItsReleaseSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Handler[] handlers = { session.OnUpButton, session.OnDownButton, session.OnLeftButton, session.OnRightButton };
             // The bit of port 0x12 each direction is (up 0, down 1, left 2, right 3).
             int[] portBits = { 0x01, 0x02, 0x04, 0x08 };
@@ -246,9 +225,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsTheMirrored320By208CornerAndTheTableIsInRamSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Vector2[] uv = session.GetComponent<MeshFilter>().mesh.uv;
             for (int k = 0; k < 4; ++k)
             {
@@ -282,21 +261,21 @@ namespace SessionTests
         {
             foreach (int length in new[] { -1, 0, 0x7011 })
             {
-                InstallRoms();
+                kGame.InstallRoms();
                 if (length < 0)
-                    File.Delete(RomFolder + "/program.bin");
+                    File.Delete(kGame.RomFolder + "/program.bin");
                 else
-                    File.WriteAllBytes(RomFolder + "/program.bin", new byte[length]);
+                    File.WriteAllBytes(kGame.RomFolder + "/program.bin", new byte[length]);
                 Native.ClearCapturedLog();
-                RecordingQuendal session = MakeSession();
-                yield return Started(session);
+                RecordingQuendal session = kGame.MakeSession();
+                yield return kGame.Started(session);
                 string what = length < 0 ? "no program.bin" : "a " + length + "-byte program.bin";
                 Assert.False(session.machineReady, what + ": the session idles");
                 Assert.True(session.loadingOverlay == null, what + ": the popup goes");
                 Assert.True(SessionFixture.LogContains("program.bin"), what + ": the log names the file");
                 CorvaEngine.Object.DestroyImmediate(session.gameObject);
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]

@@ -46,36 +46,15 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern int Skyrax_ReadMem8(int address);
 
+        // The game under test.
+        public static readonly SessionUnderTest<RecordingSkyrax> kGame =
+            new SessionUnderTest<RecordingSkyrax>("Skyrax", Skyrax.RomFiles, "CORVA_SKYRAX_SESSION_ROMS");
+
         // The program's working bytes.
         public const int CounterAddress = 0xA000;
         const int kStateAddress = 0xA100;
 
         static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
-
-        static string RomFolder
-        {
-            get { return GameSessionFixture.RomFolder("Skyrax"); }
-        }
-
-        public static void InstallRoms()
-        {
-            GameSessionFixture.InstallRoms("Skyrax", Skyrax.RomFiles, "CORVA_SKYRAX_SESSION_ROMS");
-        }
-
-        static void RemoveRoms()
-        {
-            GameSessionFixture.RemoveRoms("Skyrax");
-        }
-
-        public static RecordingSkyrax MakeSession()
-        {
-            return GameSessionFixture.MakeSession<RecordingSkyrax>("Skyrax");
-        }
-
-        public static IEnumerator Started(Skyrax session)
-        {
-            return GameSessionFixture.Started(session);
-        }
 
         // Engine frames until the program's counter has moved by `frames` from `from`.
         public static IEnumerator UntilCounter(int from, int frames)
@@ -92,9 +71,9 @@ namespace SessionTests
 
         static IEnumerator AGameIsReportedOnceTheEndGuardLetsGoSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             Assert.Equal(0, Skyrax_ReadMem8(Skyrax.GameAddress), "between games");
             session.PressStart();
@@ -134,9 +113,9 @@ namespace SessionTests
 
         static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             session.PressStart();
             yield return UntilCounter(Skyrax_ReadMem8(CounterAddress), 3);
             Assert.True(session.IsGameRunning(), "the game is followed");
@@ -154,9 +133,9 @@ namespace SessionTests
 
         static IEnumerator ACoinIsRefusedInAGameAndPressesStartOtherwiseSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             // Between games: the coin's frame, then the start's; the program starts its game on it.
             int before = Skyrax_ReadMem8(CounterAddress);
@@ -181,9 +160,9 @@ namespace SessionTests
 
         static IEnumerator TheFacingIsTheByteAtA0BBHolding3Steps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             bool sawRight = false, sawLeft = false;
             for (int f = 0; f < 70; ++f)
             {
@@ -205,9 +184,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsThe300By240PictureMirroredSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.screenTexture != null, "the screen texture");
             Assert.Equal(512, session.screenTexture.width, "512 wide");
             Assert.True(session.GetComponent<Renderer>().material.mainTexture == session.screenTexture, "the main texture");
@@ -236,14 +215,14 @@ namespace SessionTests
                 string name = (string)cases[c, 0];
                 foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingSkyrax session = MakeSession();
-                    yield return Started(session);
+                    RecordingSkyrax session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -251,7 +230,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]
