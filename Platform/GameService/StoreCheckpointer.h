@@ -1,9 +1,11 @@
 #pragma once
 // Makes the game center store's commits durable off the main thread. The store commits to its
 // write-ahead log without waiting for the disk; this thread, on a connection of its own, copies
-// the log into the file and syncs it soon after each commit is asked for, so that no frame waits
-// for the disk and a commit is on the disk a moment after it returned.
+// the log into the file and syncs it soon after each commit is asked for (the commits of a quarter
+// second together), so that no frame waits for the disk and a commit is on the disk a moment after
+// it returned.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -26,6 +28,7 @@ public:
 private:
     void Run();
 
+    static constexpr std::chrono::milliseconds kGathering{250};
     std::string m_Path;
     std::mutex m_Lock;
     std::condition_variable m_Wake;
