@@ -1025,11 +1025,12 @@ TEST_F(CameraMainRoadGL, ShadersQueuedWithAnOffsetDrawInTheirQueuesOrder)
         const char* colour;
         float x0, y0, x1, y1;
     };
-    // Given latest queue first, so that only the queues put them in order.
+    // Given in their queues' order: objects of one queue (offsets lost) are drawn the other way
+    // round, the full red quad last, over the others.
     const Case cases[] = {
-        {"Transparent-400", "(0,0,1,1)", 0.0f, 0.0f, 1.0f, 1.0f},
-        {"Geometry+200", "(0,1,0,1)", -1.0f, -1.0f, 0.0f, 1.0f},
         {"Geometry", "(1,0,0,1)", -1.0f, -1.0f, 1.0f, 1.0f},
+        {"Geometry+200", "(0,1,0,1)", -1.0f, -1.0f, 0.0f, 1.0f},
+        {"Transparent-400", "(0,0,1,1)", 0.0f, 0.0f, 1.0f, 1.0f},
     };
     for (const Case& c : cases)
         PlaceQuad(c.queue, MakeMaterial(shaderText(c.queue, c.colour)), c.x0, c.y0, c.x1, c.y1);
