@@ -749,6 +749,38 @@ void Transform::SendTransformChangedToChildren(int flags)
     }, !(flags & kParentingChanged), flags, flags | kPositionChanged);
 }
 
+bool Transform::MarkChildrenChangedQuietly(size_t maxVisits)
+{
+    if (m_Dormancy)
+        return false;
+    constexpr size_t kInlineSlots = 64;
+    Transform* pending[kInlineSlots];
+    size_t count = 0, visits = 0;
+    for (size_t i = m_Children.size(); i-- > 0;)
+    {
+        Transform* child = m_Children[i].GetIfResolved();
+        if (!child || count == kInlineSlots)
+            return false;
+        pending[count++] = child;
+    }
+    while (count > 0)
+    {
+        Transform& transform = *pending[--count];
+        if (transform.m_ChangeListener || transform.m_Dormancy || transform.m_UnderDormant || ++visits > maxVisits)
+            return false;
+        transform.m_CacheValid = 0;
+        transform.m_HasChanged = 1;
+        for (size_t i = transform.m_Children.size(); i-- > 0;)
+        {
+            Transform* child = transform.m_Children[i].GetIfResolved();
+            if (!child || count == kInlineSlots)
+                return false;
+            pending[count++] = child;
+        }
+    }
+    return true;
+}
+
 void Transform::InvalidateHierarchyCache()
 {
     WalkSubtree([](Transform& transform, int) {

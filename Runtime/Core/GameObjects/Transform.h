@@ -130,6 +130,11 @@ public:
     // SendTransformChanged(flags) on each child in order, in one walk of the subtree.
     void SendTransformChangedToChildren(int flags);
     void InvalidateHierarchyCache();
+    // What SendTransformChangedToChildren does when nobody below listens, without its walk stamp
+    // (so that jobs on separate hierarchies may run it at once): true when done; false, and
+    // perhaps some caches dropped, when a listener, a dormant subtree or more than maxVisits
+    // transforms are below, which the full notification must then handle.
+    bool MarkChildrenChangedQuietly(size_t maxVisits);
     void BroadcastMessage(const MessageIdentifier& message, MessageData& data);
     Transform* Find(const char* path);
 
