@@ -185,7 +185,7 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const char* ext
 
 // What only the main data holds: the scene that names any of it is the bundle's first scene.
 constexpr const char* kMainDataKeys[] = {"assemblies", "resources", "physics", "targetGlesGraphics", "disableAudio",
-                                         "ambientLight"};
+                                         "ambientLight", "layers"};
 
 bool HoldsMainData(const fs::path& scene)
 {
@@ -301,6 +301,9 @@ std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames,
     GraphicsSettings graphics(kMemBaseObject, kCreateDeferRegistration);
     // The tags and layers of every project: without the manager a player knows no layer name.
     TagManager::RegisterDefaultTagsAndLayers();
+    if (scene)
+        for (size_t i = 0; i < scene->layers.size(); ++i)
+            TagManager::RegisterLayer(kFirstProjectLayer + int(i), scene->layers[i]);
     TagManager tags(kMemBaseObject, kCreateDeferRegistration);
     FixtureFile file;
     file.objects.push_back(Stored(1, player));

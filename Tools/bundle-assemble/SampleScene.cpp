@@ -40,6 +40,7 @@
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
@@ -232,7 +233,7 @@ public:
                 return m_Description.Fail("disableAudio", "must be true or false");
             scene.disableAudio = root["disableAudio"].get<bool>();
         }
-        if (!Textures(root) || !Materials(root) || !Meshes(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
+        if (!Layers(root, scene) || !Textures(root) || !Materials(root) || !Meshes(root) || !PhysicMaterials(root) || !Scripts(root) || !Assemblies(root) ||
             !Clips(root) || !AnimationClips(root) || !AnimatorClips(root) || !AnimatorControllers(root) || !Prefabs(root) || !Terrains(root) || !Resources(root) || !Objects(root) || !Avatars(root) || !Navigation(root) || !ScriptFieldValues() ||
             !PhysicsSettings(root, scene.physics))
             return false;
@@ -1258,6 +1259,46 @@ private:
         return true;
     }
 
+    // The project's layers, numbered from the first project layer in their order; registered in the
+    // process's name tables (as the main data's tag manager registers them when read), so that an
+    // object's "layer" is checked against the names the application will know.
+    bool Layers(const json& root, FirstScene& scene)
+    {
+        if (!root.contains("layers"))
+        {
+            if (TagManager::LayerNameToIndex("Default") < 0)
+                TagManager::RegisterDefaultTagsAndLayers();
+            return true;
+        }
+        const json& layers = root["layers"];
+        if (!layers.is_array() || layers.size() > size_t(kLayerCount - kFirstProjectLayer))
+            return m_Description.Fail("layers", "must be a list of at most " +
+                                                    std::to_string(kLayerCount - kFirstProjectLayer) + " names");
+        TagManager::RegisterDefaultTagsAndLayers();
+        for (size_t i = 0; i < layers.size(); ++i)
+        {
+            const std::string where = "layers[" + std::to_string(i) + "]";
+            if (!layers[i].is_string() || layers[i].get<std::string>().empty())
+                return m_Description.Fail(where, "must be a name");
+            const std::string name = layers[i].get<std::string>();
+            if (TagManager::LayerNameToIndex(name) >= 0)
+                return m_Description.Fail(where, "names a layer twice or a built-in layer, got \"" + name + "\"");
+            TagManager::RegisterLayer(kFirstProjectLayer + int(i), name);
+            scene.layers.push_back(name);
+        }
+        return true;
+    }
+
+    bool LayerFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
+    {
+        const int layer = entry.is_string() ? TagManager::LayerNameToIndex(entry.get<std::string>()) : -1;
+        if (layer < 0)
+            return m_Description.Fail(where, "must name a built-in layer or one of the description's layers, got " +
+                                                 entry.dump());
+        gameObject.SetLayer(unsigned(layer));
+        return true;
+    }
+
     bool GameObjectFrom(const json& entry, const std::string& where, Transform* parent = nullptr)
     {
         std::string name;
@@ -1285,6 +1326,8 @@ private:
             if (entry["mainCamera"].get<bool>())
                 gameObject->SetTag(kMainCameraTagNumber);
         }
+        if (entry.contains("layer") && !LayerFrom(entry["layer"], where + ".layer", *gameObject))
+            return false;
         if (entry.contains("camera") && !CameraFrom(entry["camera"], where + ".camera", *gameObject))
             return false;
         if (entry.contains("light") && !LightFrom(entry["light"], where + ".light", *gameObject))

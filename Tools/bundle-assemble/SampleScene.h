@@ -22,7 +22,10 @@
 //                tool loads the assemblies (the engine's among them) and makes each script component an
 //                instance of its class, written with every field the engine serializes for it
 //   "assemblies": ["<file>.dll"]                        more assemblies the script manager loads
-//   "objects":   [{"name", "position": [x, y, z], "rotation": {"axis": [x, y, z], "degrees"},
+//   "layers":    ["<name>", ...]                      the project's layers, numbered from 8 in their order,
+//                written into the main data's tag manager (at most 24; no built-in name)
+//   "objects":   [{"name", "layer": "<built-in layer or one of "layers">", "position": [x, y, z],
+//                  "rotation": {"axis": [x, y, z], "degrees"},
 //                  "scale": [x, y, z], "camera": {"fieldOfView", "near", "far", "clearColor", "guiLayer": true,
 //                             "orthographic": bool, "orthographicSize" (half the view's height)},
 //                  "light": {"type": "directional", "color", "intensity"},
@@ -137,6 +140,8 @@ struct FirstScene
         SInt32 defaultMaterialLocalID = 0;
         std::vector<UInt32> layerCollisionMatrix = std::vector<UInt32>(32, 0xFFFFFFFFu);
     } physics;
+    // The project's layer names, from the first project layer on, for the main data's tag manager.
+    std::vector<std::string> layers;
     // The audio manager's m_DisableAudio.
     bool disableAudio = false;
     // The resource manager's entries: the lower-cased path, the asset's instance ID while the scene

@@ -443,6 +443,9 @@ TEST_F(RoomGamesRun, EachStopGameIsPlayedFromTheTourToTheScoreItsRulesGive)
     ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
     const std::string& log = s_Logs[0];
     EXPECT_EQ(log.find("the game is left out"), std::string::npos) << "every stop game has its parts\n" << log;
+    // The physics air hockey's puck takes its cast and guard layers by name from the bundle's tag
+    // manager when the room starts.
+    EXPECT_EQ(log.find("no layer is named"), std::string::npos) << "the table's two layers are the bundle's\n" << log;
     size_t at = 0;
     for (const GameScore& game : kScores)
     {

@@ -30,6 +30,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -261,6 +262,22 @@ TEST_F(SampleSceneReadBack, TheSharedAssetsAreTheTextureShadersMaterialsScriptAn
 
 TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponentsAndReferences)
 {
+    // The main data's tag manager, read with the process's name tables back at the built-in names
+    // only: the description's layers are known by reading it, numbered from the first project layer.
+    TagManager::RegisterDefaultTagsAndLayers();
+    ASSERT_NE(dynamic_cast<TagManager*>(
+                  LoadObjectByInstanceID(GetPersistentManager()->InstanceIDForPathAndLocalID("mainData", 9))),
+              nullptr)
+        << "the main data has no tag manager at local ID 9";
+    const json& layers = m_Description["layers"];
+    ASSERT_FALSE(layers.empty());
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        EXPECT_EQ(TagManager::LayerNameToIndex(layers[i].get<std::string>()), kFirstProjectLayer + int(i)) << layers[i];
+        EXPECT_EQ(TagManager::LayerToName(kFirstProjectLayer + int(i)), layers[i].get<std::string>());
+    }
+    EXPECT_EQ(TagManager::LayerToName(kFirstProjectLayer + int(layers.size())), "") << "no layer past the description's";
+
     std::map<std::string, Corva::GameObject*> objects;
     for (Object* object : ObjectsOf("mainData", 100))
         if (auto* gameObject = dynamic_cast<Corva::GameObject*>(object))
@@ -273,6 +290,8 @@ TEST_F(SampleSceneReadBack, TheSceneObjectsAreTheDescriptionsWithTheirComponents
         SCOPED_TRACE(name);
         Corva::GameObject* gameObject = objects[name];
         ASSERT_NE(gameObject, nullptr);
+        EXPECT_EQ(int(gameObject->GetLayer()),
+                  described.contains("layer") ? TagManager::LayerNameToIndex(described["layer"].get<std::string>()) : 0);
         Transform* transform = Component<Transform>(*gameObject);
         ASSERT_NE(transform, nullptr);
         if (described.contains("position"))
