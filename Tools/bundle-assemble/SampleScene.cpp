@@ -92,6 +92,19 @@ const json& SceneBuilder::List(const json& root, const char* key)
     return root.contains(key) ? root[key] : empty;
 }
 
+// A list of entries (none when absent), each read with its place in the description.
+bool SceneBuilder::Entries(const json& root, const char* key,
+                           const std::function<bool(const json& entry, const std::string& where)>& read)
+{
+    const json& entries = List(root, key);
+    if (!entries.is_array())
+        return m_Description.Fail(key, "must be a list");
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!read(entries[i], std::string(key) + "[" + std::to_string(i) + "]"))
+            return false;
+    return true;
+}
+
 int PropertyID(const std::string& name)
 {
     ShaderPropertyName property;

@@ -16,68 +16,51 @@
 
 namespace SceneBuilding
 {
-// Clips: a file of the source folder as it is, or a sine the tool writes as a 16-bit WAV.
-bool SceneBuilder::AnimationClips(const json& root)
+// Legacy animation clips and animator clips: the same list shape, each kind filled by its own reader and
+// found by name in its own table.
+bool SceneBuilder::ClipEntries(const json& root, const char* key, ClipFiller fill,
+                               std::map<std::string, AnimationClip*>& clips)
 {
-    const json& clips = List(root, "animationClips");
-    if (!clips.is_array())
-        return m_Description.Fail("animationClips", "must be a list");
-    for (size_t i = 0; i < clips.size(); ++i)
-    {
-        const std::string where = "animationClips[" + std::to_string(i) + "]";
+    return Entries(root, key, [&](const json& entry, const std::string& where) {
         auto* clip = Asset<AnimationClip>(kMemAnimation);
         clip->ResetToDefaults();
         std::string place, what;
-        if (!FillAnimationClip(clips[i], where, *clip, place, what))
+        if (!fill(entry, where, *clip, place, what))
             return m_Description.Fail(place, what);
-        if (!m_AnimationClips.emplace(clip->GetName(), clip).second)
+        if (!clips.emplace(clip->GetName(), clip).second)
             return m_Description.Fail(where + ".name", "'" + std::string(clip->GetName()) + "' names a clip already");
-    }
-    return true;
+        return true;
+    });
+}
+
+bool SceneBuilder::AnimationClips(const json& root)
+{
+    return ClipEntries(root, "animationClips", FillAnimationClip, m_AnimationClips);
 }
 
 // Animator clips and the one-layer controllers that play them.
 bool SceneBuilder::AnimatorClips(const json& root)
 {
-    const json& clips = List(root, "animatorClips");
-    if (!clips.is_array())
-        return m_Description.Fail("animatorClips", "must be a list");
-    for (size_t i = 0; i < clips.size(); ++i)
-    {
-        const std::string where = "animatorClips[" + std::to_string(i) + "]";
-        auto* clip = Asset<AnimationClip>(kMemAnimation);
-        clip->ResetToDefaults();
-        std::string place, what;
-        if (!FillAnimatorClip(clips[i], where, *clip, place, what))
-            return m_Description.Fail(place, what);
-        if (!m_AnimatorClips.emplace(clip->GetName(), clip).second)
-            return m_Description.Fail(where + ".name", "'" + std::string(clip->GetName()) + "' names a clip already");
-    }
-    return true;
+    return ClipEntries(root, "animatorClips", FillAnimatorClip, m_AnimatorClips);
 }
 
 bool SceneBuilder::AnimatorControllers(const json& root)
 {
-    const json& controllers = List(root, "animatorControllers");
-    if (!controllers.is_array())
-        return m_Description.Fail("animatorControllers", "must be a list");
     auto clipNamed = [this](const std::string& name) -> AnimationClip* {
         auto found = m_AnimatorClips.find(name);
         return found == m_AnimatorClips.end() ? nullptr : found->second;
     };
-    for (size_t i = 0; i < controllers.size(); ++i)
-    {
-        const std::string where = "animatorControllers[" + std::to_string(i) + "]";
+    return Entries(root, "animatorControllers", [&](const json& entry, const std::string& where) {
         auto* controller = Asset<AnimatorController>(kMemAnimation);
         controller->ResetToDefaults();
         std::string place, what;
-        if (!FillAnimatorController(controllers[i], where, clipNamed, *controller, place, what))
+        if (!FillAnimatorController(entry, where, clipNamed, *controller, place, what))
             return m_Description.Fail(place, what);
         if (!m_AnimatorControllers.emplace(controller->GetName(), controller).second)
             return m_Description.Fail(where + ".name",
                                       "'" + std::string(controller->GetName()) + "' names a controller already");
-    }
-    return true;
+        return true;
+    });
 }
 
 bool SceneBuilder::AnimatorFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
@@ -102,9 +85,6 @@ bool SceneBuilder::AnimatorFrom(const json& entry, const std::string& where, Cor
 // Animators that name them take them.
 bool SceneBuilder::Avatars(const json& root)
 {
-    const json& avatars = List(root, "avatars");
-    if (!avatars.is_array())
-        return m_Description.Fail("avatars", "must be a list");
     auto objectsNamed = [this](const std::string& name) {
         std::vector<Transform*> found;
         for (Corva::GameObject* gameObject : m_GameObjects)
@@ -113,16 +93,16 @@ bool SceneBuilder::Avatars(const json& root)
         return found;
     };
     std::map<std::string, Avatar*> named;
-    for (size_t i = 0; i < avatars.size(); ++i)
-    {
-        const std::string where = "avatars[" + std::to_string(i) + "]";
+    if (!Entries(root, "avatars", [&](const json& entry, const std::string& where) {
         auto* avatar = Asset<Avatar>(kMemAnimation);
         std::string place, what;
-        if (!FillGenericAvatar(avatars[i], where, objectsNamed, *avatar, place, what))
+        if (!FillGenericAvatar(entry, where, objectsNamed, *avatar, place, what))
             return m_Description.Fail(place, what);
         if (!named.emplace(avatar->GetName(), avatar).second)
             return m_Description.Fail(where + ".name", "'" + std::string(avatar->GetName()) + "' names an avatar already");
-    }
+        return true;
+    }))
+        return false;
     for (const AvatarUser& user : m_AvatarUsers)
     {
         auto found = named.find(user.avatar);

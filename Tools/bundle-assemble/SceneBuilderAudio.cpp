@@ -17,13 +17,7 @@ namespace SceneBuilding
 {
 bool SceneBuilder::Clips(const json& root)
 {
-    const json& clips = List(root, "clips");
-    if (!clips.is_array())
-        return m_Description.Fail("clips", "must be a list");
-    for (size_t i = 0; i < clips.size(); ++i)
-    {
-        const std::string where = "clips[" + std::to_string(i) + "]";
-        const json& entry = clips[i];
+    return Entries(root, "clips", [&](const json& entry, const std::string& where) {
         std::string name;
         if (!entry.is_object())
             return m_Description.Fail(where, "must be an object");
@@ -33,7 +27,7 @@ bool SceneBuilder::Clips(const json& root)
             return m_Description.Fail(where + ".name", "must be a name no other clip has, got '" + name + "'");
         bool threeD = true;
         int loadMode = AudioClip::kDecompressOnLoad;
-        if (!Flag(entry, "3D", where, threeD) ||
+        if (!OptionalFlag(entry, "3D", where, threeD) ||
             (entry.contains("stream") && !WholeNumber(entry, "stream", where, 0, 2, loadMode)))
             return false;
         std::vector<UInt8> bytes;
@@ -65,8 +59,8 @@ bool SceneBuilder::Clips(const json& root)
             type = AudioClip::SoundTypeFromExtension("tone.wav");
         }
         m_Clips[name] = ClipAsset(name, bytes, type, threeD, loadMode);
-    }
-    return true;
+        return true;
+    });
 }
 
 // A sound file of the source folder as it is; the type comes from its extension.
@@ -102,21 +96,11 @@ AudioClip* SceneBuilder::ClipAsset(const std::string& name, const std::vector<UI
 // description, or a numbered run of clips made from numbered sound files.
 bool SceneBuilder::Resources(const json& root)
 {
-    const json& resources = List(root, "resources");
-    if (!resources.is_array())
-        return m_Description.Fail("resources", "must be a list");
-    for (size_t i = 0; i < resources.size(); ++i)
-    {
-        const std::string where = "resources[" + std::to_string(i) + "]";
-        const json& entry = resources[i];
+    return Entries(root, "resources", [&](const json& entry, const std::string& where) {
         if (!entry.is_object())
             return m_Description.Fail(where, "must be an object");
         if (entry.contains("pathPattern"))
-        {
-            if (!ClipRun(entry, where))
-                return false;
-            continue;
-        }
+            return ClipRun(entry, where);
         std::string path;
         if (!m_Description.Text(entry, "path", where, path) || !NewResourcePath(path, where + ".path"))
             return false;
@@ -127,7 +111,7 @@ bool SceneBuilder::Resources(const json& root)
                 return m_Description.Fail(where + ".prefab", "must name a prefab of the description (and stand alone), got " +
                                                              entry["prefab"].dump());
             m_Resources.push_back({path, found->second});
-            continue;
+            return true;
         }
         if (entry.contains("fontOf"))
         {
@@ -140,7 +124,7 @@ bool SceneBuilder::Resources(const json& root)
             text->SetName(fs::path(path).filename().string().c_str());
             text->AssignScript(found->second);
             m_Resources.push_back({path, text});
-            continue;
+            return true;
         }
         if (entry.contains("textAsset") == entry.contains("clip"))
             return m_Description.Fail(where, "needs either a \"textAsset\", a \"clip\", a \"prefab\" or a \"fontOf\"");
@@ -150,7 +134,7 @@ bool SceneBuilder::Resources(const json& root)
             if (found == m_Clips.end())
                 return m_Description.Fail(where + ".clip", "must name a clip of the description, got " + entry["clip"].dump());
             m_Resources.push_back({path, found->second});
-            continue;
+            return true;
         }
         std::string file, bytes;
         fs::path source;
@@ -165,8 +149,8 @@ bool SceneBuilder::Resources(const json& root)
         // The bytes as they are: ROM images are no text.
         text->AssignScript(bytes);
         m_Resources.push_back({path, text});
-    }
-    return true;
+        return true;
+    });
 }
 
 // {"pathPattern": "Sounds/Game/{n}", "clipFiles": "Sounds/{n}.wav", "first", "last", "3D", "stream",
@@ -180,7 +164,7 @@ bool SceneBuilder::ClipRun(const json& entry, const std::string& where)
     if (!m_Description.Text(entry, "pathPattern", where, pathPattern) ||
         !m_Description.Text(entry, "clipFiles", where, filePattern) ||
         !WholeNumber(entry, "first", where, 0, 1000000, first) ||
-        !WholeNumber(entry, "last", where, first, first + 100000, last) || !Flag(entry, "3D", where, threeD) ||
+        !WholeNumber(entry, "last", where, first, first + 100000, last) || !OptionalFlag(entry, "3D", where, threeD) ||
         (entry.contains("stream") && !WholeNumber(entry, "stream", where, 0, 2, loadMode)) ||
         (entry.contains("fileOffset") && !WholeNumber(entry, "fileOffset", where, 0, 1000000, fileOffset)))
         return false;
@@ -289,8 +273,8 @@ bool SceneBuilder::AudioSourceFrom(const json& entry, const std::string& where, 
         source->SetAudioClip(found->second);
     }
     bool enabled = true, loop = source->GetLoop(), playOnAwake = source->GetPlayOnAwake();
-    if (!Flag(entry, "enabled", where, enabled) || !Flag(entry, "loop", where, loop) ||
-        !Flag(entry, "playOnAwake", where, playOnAwake))
+    if (!OptionalFlag(entry, "enabled", where, enabled) || !OptionalFlag(entry, "loop", where, loop) ||
+        !OptionalFlag(entry, "playOnAwake", where, playOnAwake))
         return false;
     source->SetLoop(loop);
     source->SetPlayOnAwake(playOnAwake);

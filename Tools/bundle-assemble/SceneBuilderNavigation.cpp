@@ -11,28 +11,30 @@
 
 namespace SceneBuilding
 {
+// An agent or an obstacle: the navigation reader fills the component, which goes on the object enabled.
+template <class T>
+bool SceneBuilder::FilledNavigationComponent(
+    bool (*fill)(const json& entry, const std::string& where, T& component, std::string& place, std::string& what),
+    const json& entry, const std::string& where, Corva::GameObject& gameObject)
+{
+    auto* component = SceneObject<T>(kMemNavigation);
+    component->ResetToDefaults();
+    std::string place, what;
+    if (!fill(entry, where, *component, place, what))
+        return m_Description.Fail(place, what);
+    gameObject.AddComponentInternal(*component);
+    component->SetEnabled(true);
+    return true;
+}
+
 bool SceneBuilder::NavMeshAgentFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
 {
-    auto* agent = SceneObject<NavMeshAgent>(kMemNavigation);
-    agent->ResetToDefaults();
-    std::string place, what;
-    if (!FillNavMeshAgent(entry, where, *agent, place, what))
-        return m_Description.Fail(place, what);
-    gameObject.AddComponentInternal(*agent);
-    agent->SetEnabled(true);
-    return true;
+    return FilledNavigationComponent<NavMeshAgent>(FillNavMeshAgent, entry, where, gameObject);
 }
 
 bool SceneBuilder::NavMeshObstacleFrom(const json& entry, const std::string& where, Corva::GameObject& gameObject)
 {
-    auto* obstacle = SceneObject<NavMeshObstacle>(kMemNavigation);
-    obstacle->ResetToDefaults();
-    std::string place, what;
-    if (!FillNavMeshObstacle(entry, where, *obstacle, place, what))
-        return m_Description.Fail(place, what);
-    gameObject.AddComponentInternal(*obstacle);
-    obstacle->SetEnabled(true);
-    return true;
+    return FilledNavigationComponent<NavMeshObstacle>(FillNavMeshObstacle, entry, where, gameObject);
 }
 
 // Off-mesh links, once every object they may name as an end exists.

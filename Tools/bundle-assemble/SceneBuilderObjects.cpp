@@ -37,15 +37,10 @@ bool SceneBuilder::RotationFrom(const json& rotation, const std::string& where, 
 
 bool SceneBuilder::Scripts(const json& root)
 {
-    const json& scripts = List(root, "scripts");
-    if (!scripts.is_array())
-        return m_Description.Fail("scripts", "must be a list");
-    for (size_t i = 0; i < scripts.size(); ++i)
-    {
-        const std::string where = "scripts[" + std::to_string(i) + "]";
+    return Entries(root, "scripts", [&](const json& entry, const std::string& where) {
         std::string className, assembly;
-        if (!m_Description.Text(scripts[i], "class", where, className) ||
-            !m_Description.Text(scripts[i], "assembly", where, assembly))
+        if (!m_Description.Text(entry, "class", where, className) ||
+            !m_Description.Text(entry, "assembly", where, assembly))
             return false;
         if (!StartScripts(root, where))
             return false;
@@ -62,8 +57,8 @@ bool SceneBuilder::Scripts(const json& root)
         m_Scripts[className] = m_Assets.back();
         if (std::find(m_Assemblies.begin(), m_Assemblies.end(), assembly) == m_Assemblies.end())
             m_Assemblies.push_back(assembly);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Assemblies the script manager loads although no script asset names them (test assemblies
@@ -251,23 +246,18 @@ bool SceneBuilder::GameObjectFrom(const json& entry, const std::string& where, T
 // the prefab its name gives.
 bool SceneBuilder::Prefabs(const json& root)
 {
-    const json& prefabs = List(root, "prefabs");
-    if (!prefabs.is_array())
-        return m_Description.Fail("prefabs", "must be a list");
-    for (size_t i = 0; i < prefabs.size(); ++i)
-    {
-        const std::string where = "prefabs[" + std::to_string(i) + "]";
+    return Entries(root, "prefabs", [&](const json& entry, const std::string& where) {
         const size_t first = m_GameObjects.size();
         m_InPrefab = true;
-        const bool built = GameObjectFrom(prefabs[i], where);
+        const bool built = GameObjectFrom(entry, where);
         m_InPrefab = false;
         if (!built)
             return false;
         const std::string name = m_GameObjects[first]->GetName();
         if (!m_Prefabs.insert({name, m_GameObjects[first]}).second)
             return m_Description.Fail(where + ".name", "must be a name no other prefab has, got '" + name + "'");
-    }
-    return true;
+        return true;
+    });
 }
 
 // Every script component gets its fields: those the description gives, the class's own

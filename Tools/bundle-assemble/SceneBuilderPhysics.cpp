@@ -34,13 +34,7 @@ void SceneBuilder::UsePhysics()
 
 bool SceneBuilder::PhysicMaterials(const json& root)
 {
-    const json& materials = List(root, "physicMaterials");
-    if (!materials.is_array())
-        return m_Description.Fail("physicMaterials", "must be a list");
-    for (size_t i = 0; i < materials.size(); ++i)
-    {
-        const std::string where = "physicMaterials[" + std::to_string(i) + "]";
-        const json& entry = materials[i];
+    return Entries(root, "physicMaterials", [&](const json& entry, const std::string& where) {
         std::string name;
         if (!m_Description.Text(entry, "name", where, name))
             return false;
@@ -63,8 +57,8 @@ bool SceneBuilder::PhysicMaterials(const json& root)
         material->SetFrictionCombine(frictionCombine);
         material->SetBounceCombine(bounceCombine);
         m_PhysicMaterials[name] = material;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool SceneBuilder::PhysicsSettings(const json& root, FirstScene::Physics& physics)

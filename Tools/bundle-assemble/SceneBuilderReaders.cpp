@@ -12,6 +12,7 @@ bool SceneBuilder::OptionalNumber(const json& parent, const char* key, const std
     return !parent.contains(key) || m_Description.Number(parent, key, where, out);
 }
 
+// A flag that is absent keeps its default.
 bool SceneBuilder::OptionalFlag(const json& parent, const char* key, const std::string& where, bool& out)
 {
     if (!parent.contains(key))
@@ -44,17 +45,6 @@ bool SceneBuilder::WholeNumber(const json& parent, const char* key, const std::s
         return m_Description.Fail(where + "." + key, "must be a whole number from " + std::to_string(low) + " to " +
                                                         std::to_string(high) + ", got " + parent[key].dump());
     out = whole;
-    return true;
-}
-
-// A flag that is absent keeps its default.
-bool SceneBuilder::Flag(const json& parent, const char* key, const std::string& where, bool& out)
-{
-    if (!parent.contains(key))
-        return true;
-    if (!parent[key].is_boolean())
-        return m_Description.Fail(where + "." + key, "must be true or false");
-    out = parent[key].get<bool>();
     return true;
 }
 

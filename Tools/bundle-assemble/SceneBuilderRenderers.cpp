@@ -230,7 +230,7 @@ bool SceneBuilder::LineRendererFrom(const json& entry, const std::string& where,
         points.push_back(Vector3f(p[0], p[1], p[2]));
     }
     bool worldSpace = true;
-    if (!Flag(entry, "useWorldSpace", where, worldSpace))
+    if (!OptionalFlag(entry, "useWorldSpace", where, worldSpace))
         return false;
     auto* line = SceneObject<LineRenderer>(kMemRenderer);
     line->ResetToDefaults();

@@ -90,13 +90,7 @@ bool SceneBuilder::FormulaFrom(const json& entry, const std::string& where, Heig
 // (the first layer at full weight) and tree prototypes of its prefabs.
 bool SceneBuilder::Terrains(const json& root)
 {
-    const json& terrains = List(root, "terrains");
-    if (!terrains.is_array())
-        return m_Description.Fail("terrains", "must be a list");
-    for (size_t i = 0; i < terrains.size(); ++i)
-    {
-        const std::string where = "terrains[" + std::to_string(i) + "]";
-        const json& entry = terrains[i];
+    return Entries(root, "terrains", [&](const json& entry, const std::string& where) {
         std::string name;
         float levels = 0, scale[3];
         if (!entry.is_object() || !m_Description.Text(entry, "name", where, name) ||
@@ -223,8 +217,8 @@ bool SceneBuilder::Terrains(const json& root)
             return false;
         if (!m_Terrains.insert({name, terrain}).second)
             return m_Description.Fail(where + ".name", "must be a name no other terrain has, got '" + name + "'");
-    }
-    return true;
+        return true;
+    });
 }
 
 // Rows of trees: count[0] x count[1] of one prototype evenly from "from" to "to" (normalised

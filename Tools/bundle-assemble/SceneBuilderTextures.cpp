@@ -1,5 +1,7 @@
 #include "Tools/bundle-assemble/SceneBuilder.h"
 
+#include <cmath>
+
 #include <sstream>
 
 #include "Tools/bundle-assemble/DiscPicture.h"
@@ -20,50 +22,30 @@
 
 namespace SceneBuilding
 {
+namespace
+{
+UInt8 ColorByte(float value) { return UInt8(std::lround(std::fmin(std::fmax(value, 0.f), 255.f))); }
+} // namespace
+
 bool SceneBuilder::Textures(const json& root)
 {
-    const json& textures = List(root, "textures");
-    if (!textures.is_array())
-        return m_Description.Fail("textures", "must be a list");
-    for (size_t i = 0; i < textures.size(); ++i)
-    {
-        const std::string where = "textures[" + std::to_string(i) + "]";
-        const json& entry = textures[i];
-        if (entry.is_object() && entry.contains("text"))
-        {
-            if (!TextTexture(entry, where))
-                return false;
-            continue;
-        }
-        if (entry.is_object() && entry.contains("disc"))
-        {
-            if (!DiscTexture(entry, where))
-                return false;
-            continue;
-        }
-        if (entry.is_object() && entry.contains("bitmapFont"))
-        {
-            if (!FontTexture(entry, where))
-                return false;
-            continue;
-        }
-        if (entry.is_object() && entry.contains("picture"))
-        {
-            if (!PictureFileTexture(entry, where))
-                return false;
-            continue;
-        }
+    return Entries(root, "textures", [&](const json& entry, const std::string& where) {
+        // The kinds drawn from something other than cells, by the field that holds their drawing.
+        static const std::pair<const char*, bool (SceneBuilder::*)(const json&, const std::string&)> kDrawn[] = {
+            {"text", &SceneBuilder::TextTexture},
+            {"disc", &SceneBuilder::DiscTexture},
+            {"bitmapFont", &SceneBuilder::FontTexture},
+            {"picture", &SceneBuilder::PictureFileTexture}};
+        for (const auto& [field, read] : kDrawn)
+            if (entry.is_object() && entry.contains(field))
+                return (this->*read)(entry, where);
         std::string name;
         float size = 0, cell = 0, colors[8];
         if (!m_Description.Text(entry, "name", where, name) || !m_Description.Number(entry, "size", where, size) ||
             !m_Description.Number(entry, "cell", where, cell))
             return false;
         if (entry.contains("grid"))
-        {
-            if (!Grid(entry, where, name, size, cell))
-                return false;
-            continue;
-        }
+            return Grid(entry, where, name, size, cell);
         if (!entry.contains("colors") || !entry["colors"].is_array() || entry["colors"].size() != 2 ||
             !m_Description.Floats(entry["colors"][0], where + ".colors[0]", 4, colors) ||
             !m_Description.Floats(entry["colors"][1], where + ".colors[1]", 4, colors + 4))
@@ -79,8 +61,8 @@ bool SceneBuilder::Textures(const json& root)
                 return m_Description.Fail(where + ".filter", "must be \"point\" or \"bilinear\"");
             m_Textures[name]->SetFilterMode(filter == "point" ? 0 : 1);
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 // A sprite atlas: square cells of one colour each, the grid's colours row by row from the top
@@ -123,6 +105,15 @@ bool SceneBuilder::Checkerboard(const std::string& where, const std::string& nam
                 pixels[(size_t(y) * size + x) * 4 + c] = ColorByte(color[c]);
         }
     return PictureTexture(where, name, size, size, pixels);
+}
+
+// The two colours a drawn texture is made of, both required.
+bool SceneBuilder::InkAndPaper(const json& entry, const std::string& where, float ink[4], float paper[4])
+{
+    if (!entry.contains("ink") || !entry.contains("paper"))
+        return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
+    return m_Description.Floats(entry["ink"], where + ".ink", 4, ink) &&
+           m_Description.Floats(entry["paper"], where + ".paper", 4, paper);
 }
 
 // {"name", "text", "width", "height", "fontSize", "ink": [r, g, b, a], "paper": [r, g, b, a]}: the
@@ -170,10 +161,7 @@ bool SceneBuilder::TextFace(const json& entry, const std::string& where, const j
         !WholeNumber(sized, "width", where, 1, 1024, width) || !WholeNumber(sized, "height", where, 1, 1024, height) ||
         !WholeNumber(sized, "fontSize", where, 1, 512, fontSize))
         return false;
-    if (!entry.contains("ink") || !entry.contains("paper"))
-        return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
-    if (!m_Description.Floats(entry["ink"], where + ".ink", 4, ink) ||
-        !m_Description.Floats(entry["paper"], where + ".paper", 4, paper))
+    if (!InkAndPaper(entry, where, ink, paper))
         return false;
     if (name.empty() || name.find('/') != std::string::npos)
         return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
@@ -241,10 +229,7 @@ bool SceneBuilder::DiscTexture(const json& entry, const std::string& where)
         !m_Description.Number(disc, "inner", where + ".disc", request.inner) ||
         !m_Description.Number(disc, "outer", where + ".disc", request.outer))
         return false;
-    if (!entry.contains("ink") || !entry.contains("paper"))
-        return m_Description.Fail(where, "needs \"ink\" and \"paper\" colours");
-    if (!m_Description.Floats(entry["ink"], where + ".ink", 4, ink) ||
-        !m_Description.Floats(entry["paper"], where + ".paper", 4, paper))
+    if (!InkAndPaper(entry, where, ink, paper))
         return false;
     if (name.empty() || name.find('/') != std::string::npos)
         return m_Description.Fail(where + ".name", "must be a plain name, got '" + name + "'");
@@ -375,13 +360,7 @@ bool SceneBuilder::ShaderFor(const std::string& where, const std::string& file, 
 
 bool SceneBuilder::Materials(const json& root)
 {
-    const json& materials = List(root, "materials");
-    if (!materials.is_array())
-        return m_Description.Fail("materials", "must be a list");
-    for (size_t i = 0; i < materials.size(); ++i)
-    {
-        const std::string where = "materials[" + std::to_string(i) + "]";
-        const json& entry = materials[i];
+    return Entries(root, "materials", [&](const json& entry, const std::string& where) {
         std::string name, shaderFile;
         Shader* shader = nullptr;
         if (!m_Description.Text(entry, "name", where, name) ||
@@ -409,21 +388,15 @@ bool SceneBuilder::Materials(const json& root)
                 saved.m_TexEnvs[PropertyID(texture.key())].m_Texture = PPtr<Texture>(found->second);
             }
         m_Materials[name] = material;
-    }
-    return true;
+        return true;
+    });
 }
 
 // {"name", "parts": [{"kind": "cube" | "sphere" | "quad" | "capsule", "position", "rotation", "scale"}]}:
 // a mesh of the plain kinds placed together (SampleMeshes.h), which objects name as their "mesh".
 bool SceneBuilder::Meshes(const json& root)
 {
-    const json& meshes = List(root, "meshes");
-    if (!meshes.is_array())
-        return m_Description.Fail("meshes", "must be a list");
-    for (size_t i = 0; i < meshes.size(); ++i)
-    {
-        const std::string where = "meshes[" + std::to_string(i) + "]";
-        const json& entry = meshes[i];
+    return Entries(root, "meshes", [&](const json& entry, const std::string& where) {
         std::string name;
         if (!m_Description.Text(entry, "name", where, name))
             return false;
@@ -453,8 +426,8 @@ bool SceneBuilder::Meshes(const json& root)
         if (!FillPartsMesh(*mesh, parts, why))
             return m_Description.Fail(where + ".parts", why);
         m_Meshes[name] = mesh;
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace SceneBuilding
