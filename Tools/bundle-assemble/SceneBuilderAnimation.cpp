@@ -93,7 +93,7 @@ bool SceneBuilder::Avatars(const json& root)
         return found;
     };
     std::map<std::string, Avatar*> named;
-    if (!Entries(root, "avatars", [&](const json& entry, const std::string& where) {
+    auto readAvatar = [&](const json& entry, const std::string& where) {
         auto* avatar = Asset<Avatar>(kMemAnimation);
         std::string place, what;
         if (!FillGenericAvatar(entry, where, objectsNamed, *avatar, place, what))
@@ -101,7 +101,8 @@ bool SceneBuilder::Avatars(const json& root)
         if (!named.emplace(avatar->GetName(), avatar).second)
             return m_Description.Fail(where + ".name", "'" + std::string(avatar->GetName()) + "' names an avatar already");
         return true;
-    }))
+    };
+    if (!Entries(root, "avatars", readAvatar))
         return false;
     for (const AvatarUser& user : m_AvatarUsers)
     {

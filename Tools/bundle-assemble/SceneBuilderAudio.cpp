@@ -15,6 +15,7 @@
 
 namespace SceneBuilding
 {
+// Clips: a file of the source folder as it is, or a sine the tool writes as a 16-bit WAV.
 bool SceneBuilder::Clips(const json& root)
 {
     return Entries(root, "clips", [&](const json& entry, const std::string& where) {

@@ -65,18 +65,14 @@ bool SceneBuilder::Scripts(const json& root)
 // whose code the host calls by name), after those the scripts name.
 bool SceneBuilder::Assemblies(const json& root)
 {
-    const json& assemblies = List(root, "assemblies");
-    if (!assemblies.is_array())
-        return m_Description.Fail("assemblies", "must be a list");
-    for (size_t i = 0; i < assemblies.size(); ++i)
-    {
-        if (!assemblies[i].is_string() || assemblies[i].get<std::string>().empty())
-            return m_Description.Fail("assemblies[" + std::to_string(i) + "]", "must be a file name");
-        const std::string assembly = assemblies[i].get<std::string>();
+    return Entries(root, "assemblies", [&](const json& entry, const std::string& where) {
+        if (!entry.is_string() || entry.get<std::string>().empty())
+            return m_Description.Fail(where, "must be a file name");
+        const std::string assembly = entry.get<std::string>();
         if (std::find(m_Assemblies.begin(), m_Assemblies.end(), assembly) == m_Assemblies.end())
             m_Assemblies.push_back(assembly);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool SceneBuilder::Placement(const json& entry, const std::string& where, Transform& transform)
@@ -96,13 +92,8 @@ bool SceneBuilder::Placement(const json& entry, const std::string& where, Transf
 
 bool SceneBuilder::Objects(const json& root)
 {
-    const json& objects = List(root, "objects");
-    if (!objects.is_array())
-        return m_Description.Fail("objects", "must be a list");
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (!GameObjectFrom(objects[i], "objects[" + std::to_string(i) + "]"))
-            return false;
-    return true;
+    return Entries(root, "objects",
+                   [&](const json& entry, const std::string& where) { return GameObjectFrom(entry, where); });
 }
 
 // The script component of entry's "script" on the object, its "fields" set once every object
