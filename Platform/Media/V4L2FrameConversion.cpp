@@ -29,16 +29,27 @@ std::string Needs(const V4L2Format& format, size_t needed, size_t size)
            std::to_string(size);
 }
 
+// The row length of a packed format of the given bytes a pixel, zero (with the reason) when the
+// rows are shorter than their pixels or the frame shorter than its rows.
+size_t PackedStride(const V4L2Format& format, size_t bytesPerPixel, size_t size, std::string& error)
+{
+    const size_t row = (size_t)format.width * bytesPerPixel;
+    const size_t stride = format.bytesPerLine ? format.bytesPerLine : row;
+    const size_t needed = stride * (format.height - 1) + row;
+    if (stride < row || size < needed)
+    {
+        error = Needs(format, needed, size);
+        return 0;
+    }
+    return stride;
+}
+
 bool ConvertYUYV(const V4L2Format& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out,
                  std::string& error)
 {
-    const size_t stride = format.bytesPerLine ? format.bytesPerLine : (size_t)format.width * 2;
-    const size_t needed = stride * (format.height - 1) + (size_t)format.width * 2;
-    if (stride < (size_t)format.width * 2 || size < needed)
-    {
-        error = Needs(format, needed, size);
+    const size_t stride = PackedStride(format, 2, size, error);
+    if (!stride)
         return false;
-    }
     out.resize((size_t)format.width * format.height * 4);
     for (uint32_t row = 0; row < format.height; ++row)
     {
@@ -58,13 +69,9 @@ bool ConvertYUYV(const V4L2Format& format, const uint8_t* data, size_t size, std
 bool ConvertRGB24(const V4L2Format& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out,
                   std::string& error)
 {
-    const size_t stride = format.bytesPerLine ? format.bytesPerLine : (size_t)format.width * 3;
-    const size_t needed = stride * (format.height - 1) + (size_t)format.width * 3;
-    if (stride < (size_t)format.width * 3 || size < needed)
-    {
-        error = Needs(format, needed, size);
+    const size_t stride = PackedStride(format, 3, size, error);
+    if (!stride)
         return false;
-    }
     out.resize((size_t)format.width * format.height * 4);
     for (uint32_t row = 0; row < format.height; ++row)
     {

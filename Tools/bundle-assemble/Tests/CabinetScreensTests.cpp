@@ -215,23 +215,33 @@ std::array<double, 4> BoxOf(const Picture& picture, const std::array<int, 4>& wi
     return {(box[0] - within[0]) / w, (box[1] - within[1]) / h, (box[2] + 1 - within[0]) / w, (box[3] + 1 - within[1]) / h};
 }
 
-// The tour's first stop after "enter" looks at the Ostrak cabinet; the Kovix cabinet beside it shows
-// its whole screen at the frame's right. The Kovix still is black but for its characters near the
-// top left: the black of the screen (nothing else in that part of the room is pure black, the
-// bezel being lit) gives the screen's box, and the characters' pixels stand in the same part of it
-// as they stand in the still: upright (not flipped), not mirrored.
-TEST_F(CabinetScreens, AtTheFirstStopTheKovixScreenShowsItsStillUpright)
+// The tour's first stop after "enter" looks at the Ostrak cabinet, its heads-up's buttons standing
+// over the Kovix cabinet beside it; seven walks to the left (stops 7 down to 1) stop at the Kovix
+// cabinet, its whole screen in the frame's middle third, the heads-up over its right neighbour. The Kovix still is
+// black but for its characters near the top left: the black of the screen (nothing else in that
+// part of the room is pure black, the bezel being lit) gives the screen's box, and the characters'
+// pixels stand in the same part of it as they stand in the still: upright (not flipped), not
+// mirrored.
+TEST_F(CabinetScreens, AtItsStopTheKovixScreenShowsItsStillUpright)
 {
     const fs::path folder = s_Folder / "room";
     const fs::path bundle = CORVA_ARCADE_BUNDLE;
     const ScreenSize screen = BundleScreen(bundle);
     const json device = json::parse(ReadText(bundle / "Configuration.json"))["device"];
     const double scale = device.value("screenScale", 1);
-    constexpr int kFrames = 170;
+    // The first move into the arcade takes 1.5 s and a leg 0.5 s, at 30 frames a second: each walk
+    // starts once the last has landed.
+    constexpr int kFirstWalkFrame = 180, kWalkEvery = 20, kWalks = 7;
+    constexpr int kFrames = kFirstWalkFrame + kWalks * kWalkEvery + 20;
     std::string script;
     for (int f : {4, 9, 14})
         script += Tap(s_Room, screen, scale, "IntroSlideOne", "SlideButton", f);
     script += Tap(s_Room, screen, scale, "WelcomePanel", "EnterButton", 110);
+    for (int walk = 0; walk < kWalks; ++walk)
+    {
+        const int at = kFirstWalkFrame + walk * kWalkEvery;
+        script += std::to_string(at) + " key-down Left\n" + std::to_string(at + 1) + " key-up Left\n";
+    }
     WriteFile(folder / "input.txt", script);
     const CommandRun run = RunCommand(ApplicationFolders(bundle, folder) + "XDG_DATA_HOME=" + Quoted(folder / "data") +
                                       " SDL_AUDIODRIVER=dummy " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --frames " +
@@ -246,10 +256,10 @@ TEST_F(CabinetScreens, AtTheFirstStopTheKovixScreenShowsItsStillUpright)
     // picture keeps some of that blue and of the rest where the screen shows it, and the red stick's
     // ball standing in front of the screen's foot has none of it.
     auto lit = [](const unsigned char* p) { return p[2] >= 48 && p[0] + p[1] >= 96; };
-    // The screen: the box of the pure black pixels right of the frame's middle third.
-    const std::array<int, 4> right = {2 * frame.width / 3, 0, frame.width - 1, frame.height - 1};
+    // The screen: the box of the pure black pixels of the frame's middle third.
+    const std::array<int, 4> right = {frame.width / 3, 0, 2 * frame.width / 3 - 1, frame.height - 1};
     const std::array<double, 4> black01 = BoxOf(frame, right, black);
-    ASSERT_GE(black01[0], 0) << "no screen black in the frame's right third";
+    ASSERT_GE(black01[0], 0) << "no screen black in the frame's middle third";
     const double w = right[2] - right[0] + 1, h = right[3] - right[1] + 1;
     const std::array<int, 4> shown = {right[0] + int(std::lround(black01[0] * w)), int(std::lround(black01[1] * h)),
                                       right[0] + int(std::lround(black01[2] * w)) - 1, int(std::lround(black01[3] * h)) - 1};

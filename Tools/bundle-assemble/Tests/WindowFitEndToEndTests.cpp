@@ -199,14 +199,24 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
         const Picture frame = ReadPng(FramePath(frames, f));
         if (frame.width != kFrame.width)
             continue;
+        // The window draws the frame through a linear filter: each window pixel's centre sampled
+        // between the four frame pixels around it (the room's stills are fine patterns, which a
+        // nearest sample would not match).
         double difference = 0;
         for (int y = fit.y; y < fit.y + fit.height; ++y)
             for (int x = fit.x; x < fit.x + fit.width; ++x)
             {
-                const int fx = std::min(kFrame.width - 1, int((x - fit.x + 0.5) * kFrame.width / fit.width));
-                const int fy = std::min(kFrame.height - 1, int((y - fit.y + 0.5) * kFrame.height / fit.height));
+                const double u = std::clamp((x - fit.x + 0.5) * kFrame.width / fit.width - 0.5, 0.0, kFrame.width - 1.0);
+                const double v = std::clamp((y - fit.y + 0.5) * kFrame.height / fit.height - 0.5, 0.0, kFrame.height - 1.0);
+                const int x0 = int(u), y0 = int(v);
+                const int x1 = std::min(x0 + 1, kFrame.width - 1), y1 = std::min(y0 + 1, kFrame.height - 1);
+                const double a = u - x0, b = v - y0;
                 for (int c = 0; c < 3; ++c)
-                    difference += std::abs(int(frame.At(fx, fy)[c]) - int(window.At(x, y)[c]));
+                {
+                    const double top = (1 - a) * frame.At(x0, y0)[c] + a * frame.At(x1, y0)[c];
+                    const double bottom = (1 - a) * frame.At(x0, y1)[c] + a * frame.At(x1, y1)[c];
+                    difference += std::abs((1 - b) * top + b * bottom - window.At(x, y)[c]);
+                }
             }
         best = std::min(best, difference / (double(fit.width) * fit.height * 3));
     }

@@ -15,6 +15,8 @@ namespace FeedTests
 {
     public static class FeedAddressTests
     {
+        const double kLongestFrameSeconds = 2.0;
+
         static LinkObject Poster(string name)
         {
             GameObject poster = FeedFixture.Make(name);
@@ -78,7 +80,10 @@ namespace FeedTests
         }
 
         // A listener on 127.0.0.1 that takes the connection and never answers: the poster stays blank
-        // and the frames go on, a second's worth of them, while the request waits.
+        // and the frames go on, a second's worth of them, while the request waits. No frame from the
+        // start of the load on is held while the request waits: a fetch that waited for its answer in
+        // the frame (until some time-out) would hold one for seconds; the bound is far above a loaded
+        // machine's frame.
         [CorvaTest]
         public static IEnumerator AFeedThatNeverAnswersLeavesThePostersBlankAndTheFramesGoOn()
         {
@@ -93,14 +98,27 @@ namespace FeedTests
                 int port = ((IPEndPoint)silent.LocalEndpoint).Port;
                 TextureFileCache.SceneFeedAddress = "http://127.0.0.1:" + port + "/scene.xml";
                 TextureFileCache.AppFeedAddress = "";
+                System.Diagnostics.Stopwatch sinceLoad = System.Diagnostics.Stopwatch.StartNew();
+                double lastFrame = 0.0, longestFrame = 0.0;
                 cache.StartLoading();
-                foreach (object step in FeedFixture.Until(() => silent.Pending(), "the request reaching the silent server")) yield return step;
+                while (!silent.Pending())
+                {
+                    Assert.True(sinceLoad.Elapsed.TotalSeconds < 30.0, "the request reaching the silent server in time");
+                    yield return null;
+                    longestFrame = Math.Max(longestFrame, sinceLoad.Elapsed.TotalSeconds - lastFrame);
+                    lastFrame = sinceLoad.Elapsed.TotalSeconds;
+                }
                 taken.Add(silent.AcceptTcpClient());
                 int firstFrame = Time.frameCount;
                 float firstTime = Time.time;
                 System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
                 while (clock.Elapsed.TotalSeconds < 1.0 || Time.frameCount - firstFrame < 30)
+                {
                     yield return null;
+                    longestFrame = Math.Max(longestFrame, sinceLoad.Elapsed.TotalSeconds - lastFrame);
+                    lastFrame = sinceLoad.Elapsed.TotalSeconds;
+                }
+                Assert.True(longestFrame < kLongestFrameSeconds, "no frame held by the waiting request: the longest took " + longestFrame + " s");
                 Assert.True(Time.frameCount - firstFrame >= 30, "the frames went on");
                 Assert.True(Time.time > firstTime, "the engine's clock went on");
                 Assert.True(cache.sceneFeedText == null, "no feed text");

@@ -4,6 +4,7 @@
 // stops the room's ambient loop, a picker left without one plays it again, in the room's scene only.
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using System.IO;
 using CorvaEngine;
 using CorvaTests;
@@ -37,6 +38,10 @@ namespace FrontEndTests
             ArcadeSceneController.Instance = null;
             GameObject host = new GameObject("SceneController");
             ArcadeSceneController scene = host.AddComponent<ArcadeSceneController>();
+            // The pause and the resume each have the orientation manager announce its orientation again.
+            List<int> announced = new List<int>();
+            OrientationChangedHandler listen = orientation => announced.Add(orientation);
+            OrientationManager.OrientationChanged += listen;
             try
             {
                 Assert.True(ArcadeSceneController.Instance == scene, "the live controller");
@@ -45,13 +50,19 @@ namespace FrontEndTests
                 yield return 1;
                 Assert.True(LibraryPlays(), "the picked song plays");
 
+                announced.Clear();
                 host.SendMessage("OnApplicationPause", true);
+                Assert.Equal(OrientationManager.currentOrientation.ToString(), string.Join(" ", announced.ConvertAll(o => o.ToString()).ToArray()),
+                             "the pause announces the orientation once");
                 Assert.True(scene.musicWasPlaying, "the pause keeps that the song played");
                 Assert.False(LibraryPlays(), "and pauses it");
                 yield return 2;
                 Assert.False(LibraryPlays(), "paused it stays");
+                announced.Clear();
                 host.SendMessage("OnApplicationPause", false);
                 Assert.True(LibraryPlays(), "the resume plays it again");
+                Assert.Equal(OrientationManager.currentOrientation.ToString(), string.Join(" ", announced.ConvertAll(o => o.ToString()).ToArray()),
+                             "the resume announces the orientation once");
 
                 MediaPlayerBinding.Stop();
                 Assert.False(LibraryPlays(), "stopped");
@@ -62,6 +73,7 @@ namespace FrontEndTests
             }
             finally
             {
+                OrientationManager.OrientationChanged -= listen;
                 MediaPlayerBinding.Stop();
                 ArcadeSceneController.Instance = null;
                 Object.DestroyImmediate(host);
