@@ -1,6 +1,7 @@
 #include "Platform/GameService/LocalGameService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "Platform/AppHost/RunLoop.h"
@@ -34,9 +35,9 @@ void LocalGameService::Later(std::function<void()> call)
     m_MainLoop.PerformAfterDelay(std::move(call));
 }
 
-void LocalGameService::Stored(std::function<bool()> call)
+void LocalGameService::Stored(std::function<bool(bool)> call)
 {
-    m_StoredCalls.push_back(std::move(call));
+    m_StoredCalls.push_back({std::move(call), std::chrono::steady_clock::now()});
     if (!m_StoredCallsQueued)
     {
         m_StoredCallsQueued = true;
@@ -48,13 +49,14 @@ void LocalGameService::RunStoredCalls()
 {
     m_StoredCallsQueued = false;
     // Only those queued before this turn: a completion's own calls run on a later one.
+    const auto now = std::chrono::steady_clock::now();
     for (size_t count = m_StoredCalls.size(); count > 0; --count)
     {
-        std::function<bool()> call = std::move(m_StoredCalls.front());
+        StoredCall call = std::move(m_StoredCalls.front());
         m_StoredCalls.pop_front();
-        // However long another writer holds the store, the call is kept and tried again: a busy
-        // store is never the reason a report is refused.
-        if (!call())
+        // A writer that holds the store this long is not waited for: the call answers its error (a
+        // report is then kept by its caller, as for any refusal) instead of waiting past the run.
+        if (!call.run(now - call.since >= kLongestStoreWait))
         {
             m_StoredCalls.push_front(std::move(call));
             break;
@@ -71,6 +73,8 @@ bool LocalGameService::Busy(const std::string& error) const
 {
     return !error.empty() && m_Store && m_Store->WasBusy();
 }
+
+
 
 void LocalGameService::AuthenticateLocalPlayer(std::function<void(bool authenticated)> completion)
 {
@@ -89,10 +93,10 @@ void LocalGameService::LoadFriendIDs(std::function<void(std::vector<std::string>
 void LocalGameService::LoadPlayers(const std::vector<std::string>& ids,
                                    std::function<void(std::vector<GameServicePlayer>, const std::string&)> completion)
 {
-    auto answer = [this, ids, completion = std::move(completion)]() {
+    auto answer = [this, ids, completion = std::move(completion)](bool mustAnswer = false) {
         std::string error = m_Store ? std::string() : m_OpenError;
         std::vector<std::string> known = m_Store ? m_Store->KnownPlayers(error) : std::vector<std::string>();
-        if (Busy(error))
+        if (Busy(error) && !mustAnswer)
             return false;
         std::vector<GameServicePlayer> players;
         for (const std::string& id : ids)
@@ -138,11 +142,11 @@ void LocalGameService::LoadAchievements(
 {
     if (!m_Store)
         return Later([this, completion = std::move(completion)] { completion({}, m_OpenError); });
-    Stored([this, completion = std::move(completion)] {
+    Stored([this, completion = std::move(completion)](bool mustAnswer) {
         std::string error;
         std::vector<GameServiceAchievement> achievements;
         const std::vector<GameCenterStoredAchievement> stored = m_Store->LoadAchievements(error);
-        if (Busy(error))
+        if (Busy(error) && !mustAnswer)
             return false;
         for (const GameCenterStoredAchievement& stored : stored)
         {
@@ -162,9 +166,9 @@ void LocalGameService::ReportAchievement(const std::string& identifier, double p
     if (!m_Store)
         return Later([this, completion = std::move(completion)] { completion(m_OpenError); });
     // Dated when reported, however long another writer holds it up.
-    Stored([this, identifier, percentComplete, date = (int64_t)std::time(nullptr), completion = std::move(completion)] {
+    Stored([this, identifier, percentComplete, date = (int64_t)std::time(nullptr), completion = std::move(completion)](bool mustAnswer) {
         std::string error;
-        if (!m_Store->ReportAchievement(identifier, percentComplete, date, error) && Busy(error))
+        if (!m_Store->ReportAchievement(identifier, percentComplete, date, error) && Busy(error) && !mustAnswer)
             return false;
         completion(error);
         return true;
@@ -175,9 +179,9 @@ void LocalGameService::ResetAchievements(Done completion)
 {
     if (!m_Store)
         return Later([this, completion = std::move(completion)] { completion(m_OpenError); });
-    Stored([this, completion = std::move(completion)] {
+    Stored([this, completion = std::move(completion)](bool mustAnswer) {
         std::string error;
-        if (!m_Store->ResetAchievements(error) && Busy(error))
+        if (!m_Store->ResetAchievements(error) && Busy(error) && !mustAnswer)
             return false;
         completion(error);
         return true;
@@ -190,9 +194,9 @@ void LocalGameService::ReportScore(const std::string& category, int64_t value, D
         return Later([this, completion = std::move(completion)] {
             completion(m_Store ? std::string("no local player to report the score of") : m_OpenError);
         });
-    Stored([this, category, value, date = (int64_t)std::time(nullptr), completion = std::move(completion)] {
+    Stored([this, category, value, date = (int64_t)std::time(nullptr), completion = std::move(completion)](bool mustAnswer) {
         std::string error;
-        if (!m_Store->ReportScore(category, m_Settings.playerID, value, date, error) && Busy(error))
+        if (!m_Store->ReportScore(category, m_Settings.playerID, value, date, error) && Busy(error) && !mustAnswer)
             return false;
         completion(error);
         return true;
@@ -204,7 +208,7 @@ void LocalGameService::LoadScores(const GameServiceLeaderboardQuery& query,
 {
     if (!m_Store)
         return Later([this, completion = std::move(completion)] { completion(GameServiceLeaderboard(), m_OpenError); });
-    Stored([this, query, completion = std::move(completion)] {
+    Stored([this, query, completion = std::move(completion)](bool mustAnswer) {
         GameServiceLeaderboard leaderboard;
         std::string error;
         if (query.playerIDs)
@@ -227,7 +231,7 @@ void LocalGameService::LoadScores(const GameServiceLeaderboardQuery& query,
             if (auto local = m_Store->LoadPlayerScore(query.category, m_Settings.playerID, error))
                 leaderboard.localPlayerScore = ScoreFromStored(*local);
         leaderboard.maxRange = (uint32_t)std::max(0, m_Store->CountPlayers(query.category, error));
-        if (Busy(error))
+        if (Busy(error) && !mustAnswer)
             return false;
         if (!error.empty())
             leaderboard = GameServiceLeaderboard();

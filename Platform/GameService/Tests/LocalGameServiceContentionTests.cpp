@@ -257,9 +257,9 @@ TEST_F(LocalGameServiceContention, TwoProcessesWritingAtOnceLoseNoWriteAndNoFram
     EXPECT_EQ(Count("SELECT value FROM best_scores WHERE player = 'G:1'"), kWrites - 1);
 }
 
-// Another writer that holds the store for longer than the two seconds the store once waited: the
-// write is neither refused nor lost, but tried on every turn and stored once the writer is done.
-TEST_F(LocalGameServiceContention, AWriteHeldUpForLongerThanTwoSecondsIsStoredOnceTheOtherWriterIsDone)
+// Another writer that holds the store for longer than two seconds is not waited for past the run: the
+// write answers the busy store's error (its caller keeps the report) and stores nothing.
+TEST_F(LocalGameServiceContention, AWriteTheStoreHoldsLockedForLongerThanTwoSecondsAnswersItsError)
 {
     RunLoop loop;
     LocalGameService service({m_Path, "Corva Player", "G:1"}, loop);
@@ -273,11 +273,10 @@ TEST_F(LocalGameServiceContention, AWriteHeldUpForLongerThanTwoSecondsIsStoredOn
     EXPECT_FALSE(answer.has_value()) << "retried at first";
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     loop.RunTurn(2.0);
-    EXPECT_FALSE(answer.has_value()) << "still retried after two seconds: " << answer.value_or("");
+    ASSERT_TRUE(answer.has_value()) << "answered once it waited two seconds";
+    EXPECT_NE(answer->find(m_Path), std::string::npos) << *answer;
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     loop.RunTurn(3.0);
-    ASSERT_TRUE(answer.has_value()) << "answered once the other writer is done";
-    EXPECT_EQ(*answer, "");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM scores"), 1) << "the write is in the file";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM scores"), 0);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # run-all against a fake build folder: a benchmark that crashes, one that hangs past a short
-# time-out and a good one in Google Benchmark's format. The table must still be written with a
-# row for each, the crash and the time-out named in their rows, the good one's figures paired
-# with its baseline, and the run must end with a non-zero status.
+# time-out, one that stops with its own error, a good one in Google Benchmark's format and a managed
+# one that misses a goal. The table must still be written with a row for each, the crash, the
+# time-out and the error named in their rows, the good one's figures paired with its baseline, each
+# managed goal with its own figure, baseline and ratio, and the run must end with a non-zero status.
 set -uo pipefail
 python=$1
 run_all=$2
@@ -36,7 +37,28 @@ figures = {"benchmarks": [
 json.dump(figures, open(out[0], "w"))
 print("BM_Work 250 ns")
 FAKE
-chmod +x "$build"/Runtime/Fake/*
+# A benchmark that stops itself with an error (Google Benchmark still ends with status 0).
+cat >"$build/Runtime/Fake/ErrorBenchmark" <<FAKE
+#!$python
+import json, sys
+out = [a.split("=", 1)[1] for a in sys.argv if a.startswith("--benchmark_out=")]
+figures = {"benchmarks": [{"name": "BM_Load", "run_type": "iteration", "error_occurred": True,
+                           "error_message": "wrong row count", "real_time": 0, "time_unit": "ns"}]}
+json.dump(figures, open(out[0], "w"))
+print("benchmark_min_time")
+FAKE
+# A managed benchmark: figure lines, then the goals about them; a missed goal ends it with status 1.
+mkdir -p "$build/Assets/Fake"
+cat >"$build/Assets/Fake/ManagedFakeBenchmark.sh" <<'FAKE'
+echo "calls, ns per call, best of 7 rounds:"
+echo "  Widget.Call 30.0, empty call 10.0: 3.00x"
+echo "  Widget.Find 12.0, bare lookup 8.0: 1.50x"
+echo "  goal MISSED: Widget.Call within 2x the empty call"
+echo "  goal met: Widget.Find within 2x its bare lookup"
+echo "FAIL Widgets: missed 1 goal(s): Widget.Call within 2x the empty call"
+exit 1
+FAKE
+chmod +x "$build"/Runtime/Fake/* "$build"/Assets/Fake/*
 
 doc=$work/performance.md
 start=$(date +%s)
@@ -56,7 +78,13 @@ grep -Eq '^\| GoodBenchmark \| BM_Work \| 250 ns \| BM_PlainLoop 100 ns \| 2\.50
 grep -Eq '^\| GoodBenchmark \| BM_PlainLoop \| 100 ns \| \(a baseline\) \|' "$doc" || fail "the baseline's own row is missing"
 grep -Eq '^- cores: [0-9]+ online' "$doc" || fail "the machine's cores are not shown"
 grep -Eq '^- load average \(1, 5, 15 min\): [0-9.]+, ' "$doc" || fail "the machine's load is not shown"
-grep -q '2 crashed, failed or timed out' "$doc" || fail "the count of faults is wrong"
+grep -Eq '^\| ErrorBenchmark \| BM_Load \| error: wrong row count \|.*\| failed \(1 benchmark error\) \|$' "$doc" \
+  || fail "the benchmark's own error is not in its row"
+grep -Eq '^\| ManagedFakeBenchmark \| Widget.Call \| 30 ns \| empty call 10 ns \| 3\.00 \| Widget.Call within 2x the empty call \| no \| ok \(goals missed\) \|$' "$doc" \
+  || fail "the managed goal's row lacks its figure, baseline or ratio"
+grep -Eq '^\| ManagedFakeBenchmark \| Widget.Find \| 12 ns \| bare lookup 8 ns \| 1\.50 \| .*\| yes \|' "$doc" \
+  || fail "the second managed goal is not paired with its own figure line"
+grep -q '3 crashed, failed or timed out' "$doc" || fail "the count of faults is wrong"
 sleep 0.2
 # (a killed child whose parent is gone may linger as a zombie until it is reaped: that is gone too)
 state=$(ps -o stat= -p "$(cat "$work/hang-child.pid")" 2>/dev/null || true)

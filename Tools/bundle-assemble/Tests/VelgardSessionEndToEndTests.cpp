@@ -22,9 +22,7 @@
 #include <vector>
 
 #include "Assets/Editor/EmulationCode/Code/Velgard/Tests/VelgardTestRoms.h"
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -34,9 +32,7 @@ namespace
 constexpr int kFrames = 300;
 constexpr double kRate = 44100.0;
 constexpr double kFrameSeconds = 1.0 / 30;
-// The bundle's screen; the machine's picture.
-const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
-const int kWidth = kScreen.width, kRows = kScreen.height;
+// The machine's picture.
 constexpr int kPictureSize = 480;
 // The keyboard on the cabinet: left Ctrl button A (the gear, 0x10, toggled on each rising edge),
 // right Shift button F (lamp 0, 0x100, held), right Ctrl button E (lamp 1, 0x200, a pulse set again
@@ -51,25 +47,8 @@ const char* const kScript = "40 key-down Left Ctrl\n55 key-up Left Ctrl\n60 key-
 constexpr int kBootTicks = 29, kDriveFlagOffTick = 110;
 
 // The picture through the session's coordinates, on the quad the scene's description places.
-const ScreenQuad kQuad = BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Velgard", 477.5, 479.5, false);
-
-bool Shows(const Picture& frame, const Picture& alone)
-{
-    if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureSize || alone.height != kPictureSize)
-        return false;
-    const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
-    for (int y = kQuad.FirstY(); y < kQuad.EndY(kRows); ++y)
-        for (int x = kQuad.FirstX(); x < kQuad.EndX(kWidth); ++x)
-        {
-            if (banner.Contains(x, y))
-                continue;
-            const unsigned char* got = frame.At(x, y);
-            const unsigned char* want = alone.At(kQuad.ColumnOf(x), kQuad.RowOf(y));
-            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
-                return false;
-        }
-    return true;
-}
+const SessionView kView = SessionView::OnBundleScreen(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Velgard",
+                                                      kPictureSize, kPictureSize, 477.5, 479.5, false);
 
 // The alphanumerics glyph of byte (column c, row r) of the program's text: 16 x 16 pixels from picture
 // column 16 (c - 1) and row 480 - 16 (r + 1), the board's screen upside down; glyph g's pixel (i, j)
@@ -89,7 +68,7 @@ int DigitAt(const Picture& frame, int c, int r)
                 const int p = TestGlyphPixel(d + 1, i, j);
                 if (p == 0)
                     continue;
-                const int x = kQuad.WindowXOf(x0 + 2 * i), y = kQuad.WindowYOf(y0 + 2 * (7 - j));
+                const int x = kView.SessionXOf(x0 + 2 * i), y = kView.SessionYOf(y0 + 2 * (7 - j));
                 if (x < 0 || y < 0)
                     same = false;
                 else
@@ -130,55 +109,28 @@ std::vector<float> Prefix(const std::vector<float>& clip, long frames)
     return std::vector<float>(clip.begin(), clip.begin() + long(end));
 }
 
-class VelgardSessionRun : public ::testing::Test
+class VelgardSessionRun : public SessionRun<VelgardSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("VelgardSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Velgard";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"})
-            fs::copy_file(fs::path(CORVA_VELGARD_SESSION_ROMS) / name, roms / name);
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        std::ofstream(s_Folder / "input.txt") << kScript;
-        for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = FramesOf(run);
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene Velgard --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
-                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        }
-        s_Idle = RunCommand(std::string(CORVA_ARCADE_RUN) + " Velgard " + Quoted(roms) + " --frames " +
-                            std::to_string(kFirstInputFrame + 10) + " --png " + Quoted(s_Folder / "idle"));
+        Play({.scene = "Velgard", .images = CORVA_VELGARD_SESSION_ROMS,
+              .imageFiles = {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"}, .script = kScript, .frames = kFrames,
+              .options = "--frame-time 0.0333333"});
+        s_Idle = RunMachine("idle", kFirstInputFrame + 10);
         if (s_Runs[0].status != 0 || s_Idle.status != 0)
             return;
         // The session's frames before the first input are the idle machine's, a fixed number of frames on.
-        for (int offset = -5; offset <= 5 && s_Offset == kNoOffset; ++offset)
-        {
-            bool all = true;
-            for (int f = 5; f < kFirstInputFrame && all; ++f)
-                all = f + offset >= 1 && Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + offset)));
-            if (all)
-                s_Offset = offset;
-        }
+        s_Offset = IdleOffset(kView, 5, kFirstInputFrame);
         if (s_Offset == kNoOffset)
             return;
         // Machine frame f + offset is shown in frame f and took the inputs it draws. The gear bit the
         // program draws is the machine's gear: each change is one rising edge of the input.
+        s_Words = WordsOf(5, s_Offset, InputsOf);
         std::string script;
         long held = 0;
-        for (int f = 5; f <= kFrames; ++f)
+        for (const auto& [m, word] : s_Words)
         {
-            const long word = InputsOf(ReadPng(FramePath(FramesOf(0), f)));
-            const int m = f + s_Offset;
-            s_Words.push_back({m, word});
             if (word < 0)
                 continue;
             for (int bit = 0; bit < 16; ++bit)
@@ -186,71 +138,16 @@ protected:
                 if (((word ^ held) >> bit & 1) == 0)
                     continue;
                 if (bit == 4)
-                    script += std::to_string(m) + " bit4 pressed\n" + std::to_string(m + 1) + " bit4 released\n";
+                    script += Press(4, m, m + 1);
                 else
                     script += std::to_string(m) + " bit" + std::to_string(bit) +
                               ((word >> bit & 1) ? " pressed\n" : " released\n");
             }
             held = word;
         }
-        std::ofstream(s_Folder / "machine.txt") << script;
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Velgard " + Quoted(roms) + " --frames " +
-                               std::to_string(kFrames + s_Offset + 2) + " --png " + Quoted(s_Folder / "machine") +
-                               " --input " + Quoted(s_Folder / "machine.txt"));
+        s_Machine = RunMachine("machine", kFrames + s_Offset + 2, script);
     }
-
-    // The machine frames of run 1 whose drawn inputs had `bit` set: how many, in how many stretches,
-    // the first and the last.
-    static int FramesWith(long bit, int& stretches, int& first, int& last)
-    {
-        int frames = 0;
-        stretches = 0;
-        first = last = -2;
-        for (const auto& word : s_Words)
-        {
-            if (word.second < 0 || !(word.second & bit))
-                continue;
-            if (word.first != last + 1)
-                ++stretches;
-            if (first < 0)
-                first = word.first;
-            ++frames;
-            last = word.first;
-        }
-        return frames;
-    }
-
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
-
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    static fs::path Spoken(int n)
-    {
-        return fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(n) + ".wav");
-    }
-
-    static constexpr int kNoOffset = 1000;
-    static fs::path s_Folder;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Idle;
-    static CommandRun s_Machine;
-    static int s_Offset;
-    // (machine frame, the readable bits of the inputs the program drew for it), run 1.
-    static std::vector<std::pair<int, long>> s_Words;
 };
-
-fs::path VelgardSessionRun::s_Folder;
-CommandRun VelgardSessionRun::s_Runs[2];
-CommandRun VelgardSessionRun::s_Prefs[2];
-CommandRun VelgardSessionRun::s_Idle;
-CommandRun VelgardSessionRun::s_Machine;
-int VelgardSessionRun::s_Offset = VelgardSessionRun::kNoOffset;
-std::vector<std::pair<int, long>> VelgardSessionRun::s_Words;
 
 // Button A held for fifteen frames sets the gear bit in every one of them, yet the machine toggles
 // its gear on a rising edge only: the gear goes high once, at the press, and stays high after the
@@ -265,10 +162,10 @@ TEST_F(VelgardSessionRun, TheDrawnInputsShowTheGearTogglingOnceAndTheLampButtons
     ASSERT_NE(s_Offset, kNoOffset) << "the frames before the first input are no idle machine frames";
     for (const auto& word : s_Words)
         ASSERT_GE(word.second, 0) << "machine frame " << word.first << ": no inputs drawn";
-    int stretches = 0, first = 0, last = 0;
     const int flagDown = kDriveFlagOffTick - kBootTicks;
-    const int gearFrames = FramesWith(0x10, stretches, first, last);
-    EXPECT_EQ(stretches, 1) << "the gear went up once";
+    const BitFrames gear = FramesWith(0x10);
+    const int gearFrames = gear.frames, first = gear.first, last = gear.last;
+    EXPECT_EQ(gear.stretches, 1) << "the gear went up once";
     const int lag = first - (kFirstInputFrame + s_Offset);
     // The runs keep the clock's pace (for the capture), so a key's line and the machine frame it
     // reaches may lie a frame apart either way; the other keys then lie as far from theirs.
@@ -282,11 +179,12 @@ TEST_F(VelgardSessionRun, TheDrawnInputsShowTheGearTogglingOnceAndTheLampButtons
                             {0x40, 0, 0},   {0x80, 0, 0},   {0x2000, 0, 0},  {0x4000, 0, 0}, {0x8000, 0, 0}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(FramesWith(c[0], stretches, first, last), c[2]) << "bit 0x" << std::hex << c[0];
-        EXPECT_EQ(stretches, c[2] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
+        const BitFrames with = FramesWith(c[0]);
+        EXPECT_EQ(with.frames, c[2]) << "bit 0x" << std::hex << c[0];
+        EXPECT_EQ(with.stretches, c[2] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
         if (c[2] > 0)
         {
-            EXPECT_EQ(first, c[1] + s_Offset + lag) << "bit 0x" << std::hex << c[0] << ": as many frames on as the gear";
+            EXPECT_EQ(with.first, c[1] + s_Offset + lag) << "bit 0x" << std::hex << c[0] << ": as many frames on as the gear";
         }
     }
     EXPECT_EQ(LinesWith(LogOf(0), "Velgard: shifting down").size(), 1u) << "one shift down";
@@ -302,7 +200,7 @@ TEST_F(VelgardSessionRun, EachFrameIsTheMachinesFrameThroughTheSessionsCoordinat
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
         for (int f = 5; f <= kFrames; ++f)
-            ASSERT_TRUE(Shows(ReadPng(FramePath(FramesOf(run), f)), ReadPng(FramePath(s_Folder / "machine", f + s_Offset))))
+            ASSERT_TRUE(kView.Shows(ReadPng(FramePath(FramesOf(run), f)), ReadPng(MachineFrame(f + s_Offset))))
                 << "run " << run + 1 << ": frame " << f << " is not the machine's frame " << f + s_Offset;
     }
 }
@@ -335,14 +233,14 @@ TEST_F(VelgardSessionRun, TheCaptureFollowsTheSoundRulesOfCommands0And3)
     const double rounding = 0.5 / 32768;
     // The capture's spacing of commands a few frames apart: a frame and a mixer buffer either way.
     const double slack = 2 * kFrameSeconds + 2 * 1024.0 / kRate;
-    const double two = WavSeconds(Spoken(2)), zero = WavSeconds(Spoken(0));
+    const double two = WavSeconds(SpokenClip(2)), zero = WavSeconds(SpokenClip(0));
     ASSERT_GT(two, 4 * kFrameSeconds) << "clip 2 outlasts the frames before the 0";
     std::string problem;
-    const std::vector<float> clip2 = OfflineClip(Spoken(2), 1.0f, problem);
+    const std::vector<float> clip2 = OfflineClip(SpokenClip(2), 1.0f, problem);
     ASSERT_FALSE(clip2.empty()) << problem;
-    const std::vector<float> clip0 = OfflineClip(Spoken(0), 1.0f, problem);
+    const std::vector<float> clip0 = OfflineClip(SpokenClip(0), 1.0f, problem);
     ASSERT_FALSE(clip0.empty()) << problem;
-    const std::vector<float> clip1 = OfflineClip(Spoken(1), 1.0f, problem);
+    const std::vector<float> clip1 = OfflineClip(SpokenClip(1), 1.0f, problem);
     ASSERT_FALSE(clip1.empty()) << problem;
     for (int run = 0; run < 2; ++run)
     {

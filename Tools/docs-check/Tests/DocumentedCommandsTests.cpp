@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -57,13 +58,15 @@ fs::path ReaderFolder(const fs::path& scratch, const fs::path& source, const fs:
 struct ScriptRun
 {
     std::string command;
-    std::vector<const DocumentedCommand*> byLine;  // the script's lines from its third: their command
+    std::vector<const DocumentedCommand*> byLine;  // the script's lines from its fourth: their command
 };
 
 ScriptRun ScriptCommand(const std::vector<DocumentedBlock>& blocks, const fs::path& folder, int timeoutSeconds)
 {
     ScriptRun out;
-    std::string script = "set -e -o pipefail\ntrap 'echo \"documented-command-failed $LINENO $?\" >&2' ERR\n";
+    // A server a file starts in the background is stopped with the script, however the script ends.
+    std::string script = "set -e -o pipefail\ntrap 'echo \"documented-command-failed $LINENO $?\" >&2' ERR\n"
+                         "trap 'kill $(jobs -p) 2>/dev/null || true' EXIT\n";
     for (const DocumentedBlock& block : blocks)
         for (const DocumentedCommand& command : block.commands)
         {
@@ -94,7 +97,7 @@ std::string Failure(const ScriptRun& script, const CommandRun& run)
     static const std::regex marker(R"(documented-command-failed (\d+) )");
     if (std::regex_search(run.out, match, marker))
     {
-        const size_t index = size_t(std::stoul(match[1].str())) - 3;
+        const size_t index = size_t(std::stoul(match[1].str())) - 4;
         if (index < script.byLine.size())
             failed = script.byLine[index];
     }
@@ -187,17 +190,21 @@ TEST(DocumentedCommands, BlocksKeepTheLineEachCommandStandsOn)
     EXPECT_EQ(blocks[0].commands[1].line, 10);
 }
 
-// A file's blocks run in order in one shell (a here-document kept as written); a command that fails
-// is named by its file and line, not by its block's first.
+// A file's blocks run in order in one shell (a here-document kept as written, a background job
+// stopped with the shell); a command that fails is named by its file and line, not by its block's
+// first.
 TEST(DocumentedCommands, AFailingCommandIsNamedByItsFileAndLine)
 {
     const fs::path scratch = fs::path(std::getenv("CORVA_TEST_SCRATCH")) / "failing";
     fs::create_directories(scratch / "home");
     const std::vector<DocumentedBlock> blocks =
-        ReadDocumentedBlocks("docs/guide.md", "text\n```sh\ntrue\ncat > made.txt <<'EOF'\n  kept as it stands\nEOF\n```\n"
+        ReadDocumentedBlocks("docs/guide.md", "text\n```sh\nsleep 120 &\ncat > made.txt <<'EOF'\n  kept as it stands\nEOF\n```\n"
                                               "```sh\ngrep -q '^  kept as it stands$' made.txt\nls no-such-file-here\necho after\n```\n");
     ASSERT_EQ(blocks.size(), 2u);
-    const std::string failure = RunBlocks(blocks, scratch, 60);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string failure = RunBlocks(blocks, scratch, 90);
+    // The background job the file started is stopped with it, not left holding the run's output.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_NE(failure.find("docs/guide.md:10: `ls no-such-file-here` ended with status"), std::string::npos) << failure;
     EXPECT_EQ(RunBlocks(ReadDocumentedBlocks("docs/guide.md", "```sh\necho fine\n```\n"), scratch, 60), "");
 }

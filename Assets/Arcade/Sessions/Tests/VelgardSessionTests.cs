@@ -38,27 +38,11 @@ namespace SessionTests
         [DllImport("__Internal")] static extern int Velgard_GetGearShift();
         [DllImport("__Internal")] static extern void Velgard_GetPlayedSounds(int[] output, int max);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingVelgard> kGame =
+            new SessionUnderTest<RecordingVelgard>("Velgard", Velgard.RomFiles, "CORVA_VELGARD_SESSION_ROMS");
+
         const int kTicksAddress = 0xF301;
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Velgard"; }
-        }
-
-        public static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_VELGARD_SESSION_ROMS");
-            foreach (string name in Velgard.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
 
         static int ReadByte(int address)
         {
@@ -88,13 +72,6 @@ namespace SessionTests
             return session;
         }
 
-        static IEnumerator Started(Velgard session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
-        }
-
         // Engine frames until the program's tick count has reached `tick`.
         static IEnumerator UntilTick(int tick)
         {
@@ -117,9 +94,9 @@ namespace SessionTests
 
         static IEnumerator TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             // Per machine frame: (tick, state, skip, guard, followed, reports), kept when it changes.
             List<string> runs = new List<string>();
@@ -154,9 +131,9 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator ASoundOfACoinsMachineFrameReachesTheNextCollection()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             yield return UntilTick(100);
             session.paused = true;
@@ -186,15 +163,15 @@ namespace SessionTests
 
         static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard idle = MakeSession();
-            yield return Started(idle);
+            yield return kGame.Started(idle);
             Assert.True(Ticks() < 40, "attract mode");
             CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             Assert.Equal(0, idle.reports.Count, "attract mode: nothing reported");
 
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             yield return UntilTick(50);
             Assert.True(session.IsGameRunning(), "the game is followed");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
@@ -210,13 +187,13 @@ namespace SessionTests
 
         static IEnumerator ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
             GameObject holder = new GameObject("VelgardLamp3");
             UIPushButton lamp3 = holder.AddComponent<UIPushButton>();
             lamp3.SetInputListener(session.OnLampButton3);
             session.lampButtons[3] = lamp3;
-            yield return Started(session);
+            yield return kGame.Started(session);
             yield return UntilTick(60);
             Assert.Equal(1, session.lampStates[3], "lamp 3 lit from tick 40");
             Assert.False(lamp3.IsHidden(), "a lit lamp's button shows");
@@ -249,9 +226,9 @@ namespace SessionTests
 
         static IEnumerator AGearBitHeldForManyFramesTogglesTheGearOnceSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             int before = Velgard_GetGearShift();
             session.holdGear = true;
             int changes = 0, gear = before;
@@ -285,13 +262,13 @@ namespace SessionTests
 
         static IEnumerator TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
             GameObject holder = new GameObject("VelgardGear");
             UICyclingToggle gear = holder.AddComponent<UICyclingToggle>();
             gear.SetInputListener(session.OnGearButton);
             session.gearButton = gear;
-            yield return Started(session);
+            yield return kGame.Started(session);
             gear.Hide(true);
             yield return UntilTick(60);
             Assert.Equal(1, ReadByte(Velgard.DriveFlagAddress), "driving from tick 40");
@@ -319,9 +296,9 @@ namespace SessionTests
 
         static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             Assert.Equal(10, session.highScoreEntryCount, "ten entries");
             byte[] table = session.GetHighScoreTable();
             Assert.Equal(70, table.Length, "of seven bytes");

@@ -29,22 +29,16 @@
 #include "Classes/WWW/Tests/LocalHttpServer.h"
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
 #include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;
+using EndToEnd::Scratch;
+using EndToEnd::ReadText;
 
 extern char** environ;
 
 namespace
 {
-fs::path Scratch(const std::string& name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
 // The output's lines that start with the prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix)
 {
@@ -392,19 +386,11 @@ Picture ReadPng(const std::string& bytes)
     return picture;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Picture Frame(const fs::path& folder, int frame)
 {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-    return ReadPng(ReadFile(folder / "frames" / name));
+    return ReadPng(ReadText(folder / "frames" / name));
 }
 
 // The scene of the topic as its description gives it.
@@ -415,7 +401,7 @@ struct RenderingScene
     static RenderingScene Load()
     {
         RenderingScene scene;
-        scene.root = json::parse(ReadFile(fs::path(CORVA_MANAGED_API_SOURCE) / "Rendering/Scenes/Main.scene"));
+        scene.root = json::parse(ReadText(fs::path(CORVA_MANAGED_API_SOURCE) / "Rendering/Scenes/Main.scene"));
         return scene;
     }
 
