@@ -19,8 +19,30 @@ namespace
 {
 void ObserveConsoleLine(int logType, int consoleKind, const char* text)
 {
-    if (ApplicationLog::ShowsOnTerminal(logType, consoleKind))
-        ApplicationLog::Get().WriteToTerminal(text);
+    if (text == nullptr || !ApplicationLog::ShowsOnTerminal(logType, consoleKind))
+        return;
+    const std::string shown = ApplicationLog::TerminalForm(logType, text);
+    if (!shown.empty())
+        ApplicationLog::Get().WriteToTerminal(shown.c_str());
+}
+
+// Where the engine's trailer starts in a formatted entry (see WriteLogMessage): after a multi-line
+// text on a line of its own, else at the end of the one line; npos when there is none.
+size_t TrailerStart(const std::string& text)
+{
+    for (const char* opening : {" \n(Filename: ", " \n(Error: "})
+    {
+        const size_t at = text.rfind(opening);
+        if (at != std::string::npos)
+            return at;
+    }
+    for (const char* opening : {" (Filename: ", " (Error: "})
+    {
+        const size_t at = text.rfind(opening);
+        if (at != std::string::npos)
+            return at;
+    }
+    return std::string::npos;
 }
 
 void ShellLineToTerminal(const char* line)
@@ -50,6 +72,18 @@ ApplicationLog& ApplicationLog::Get()
 {
     static ApplicationLog log;
     return log;
+}
+
+std::string ApplicationLog::TerminalForm(int logType, const std::string& text)
+{
+    if (logType == kLogTypeNone)
+        return text;
+    std::string message = text.substr(0, TrailerStart(text));
+    if (logType == kLogTypeWarning)
+        message = message.substr(0, message.find('\n'));
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ' || message.back() == '\r'))
+        message.pop_back();
+    return message.empty() ? std::string() : message + "\n";
 }
 
 std::string ApplicationLog::DefaultFilePath()

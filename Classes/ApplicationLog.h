@@ -3,8 +3,9 @@
 // standard output and standard error (the engine's console, the shell's lines, Mono's and SDL's own)
 // goes, as it is, into a log file: Player.log in the Library folder, the previous run's kept as
 // Player-prev.log, or the file --log names. The terminal then gets only warnings, errors and script
-// exceptions, and one line naming the bundle, the scene and the log file. With --verbose the log stays
-// on the terminal as it was before there was a file, without the log file's detail lines.
+// exceptions, short (without the log's file-and-line trailer, a warning in one line), and one line
+// naming the bundle, the scene and the log file. With --verbose the log stays on the terminal as it
+// was before there was a file, without the log file's detail lines.
 
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     bool HasAnnouncedStart() const { return m_Announced; }
     // Which lines of the engine's console the terminal shows beside a log file.
     static bool ShowsOnTerminal(int logType, int consoleKind);
+    // What the terminal shows of a console line of that log type: an engine message without the
+    // trailer the log file keeps (" (Filename: F Line: N)", or a line of its own after a multi-line
+    // text), a warning as its first line alone; plain console output as it is. Empty: nothing.
+    static std::string TerminalForm(int logType, const std::string& text);
     // Writes the text to the terminal as it is (nothing while the log is on the terminal itself).
     void WriteToTerminal(const char* text) const;
 

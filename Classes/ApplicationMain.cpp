@@ -28,6 +28,7 @@
 #include "Platform/Preferences/SQLitePreferenceStore.h"
 #include "Platform/Views/SDLEventPump.h"
 #include "Platform/Views/SDLGLWindow.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Files/FileUtilities.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -120,7 +121,11 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     }
     ApplicationLog::Get().Start(options);
     if (options.frameTime > 0.0)
+    {
         InstallFixedStepClock(options.frameTime);
+        // The sound follows the same clock: each frame mixes a frame's time of it.
+        SetAudioOutputStep(options.frameTime);
+    }
     SetEngineStartScene(options.scene.c_str());
     // Nothing starts on a record read only in part.
     ConfigurationRecord record;
@@ -164,15 +169,16 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     textureCache.textureName = &ShellTextureCacheGetName;
     SetShellTextureCacheCalls(textureCache);
     InstallIPhoneWWW();
-    // Windowed, the main screen is a window of its size in points; the frame of its size in pixels
-    // is scaled into it. A window that cannot open leaves the device without a context.
+    // Windowed, the main screen is a window of its size in pixels (or the largest of its shape the
+    // screen holds); whatever size it is given later, it shows the whole frame scaled to fit. A window
+    // that cannot open leaves the device without a context.
     std::unique_ptr<SDLGLWindow> window;
     if (!options.headless)
     {
         const DeviceDescription& screen = GetDeviceDescription();
         std::string windowError;
-        window = SDLGLWindow::Create("CorvaApp", int(screen.screenWidth + 0.5f), int(screen.screenHeight + 0.5f),
-                                     windowError);
+        window = SDLGLWindow::Create("CorvaApp", int(screen.screenWidth * screen.screenScale + 0.5f),
+                                     int(screen.screenHeight * screen.screenScale + 0.5f), windowError);
         if (!window)
             ShellLog("%s\n", windowError.c_str());
     }
@@ -183,14 +189,14 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     if (window)
     {
         pump = std::make_unique<SDLEventPump>(*window);
-        pump->SetLayoutListener(&GetMainDisplayLayoutListener());
-        // The game view fills the window: fingers and the mouse on it reach the touch table, typed
-        // text the keyboard, controller buttons the controllers, from the same drain as the window.
+        // The game view is the picture in the window: fingers and the mouse on it reach the touch
+        // table in its points, typed text the keyboard, controller buttons the controllers, from the
+        // same drain as the window.
         static PlatformView gameView;
         const DeviceDescription& screen = GetDeviceDescription();
         gameView.width = screen.screenWidth;
         gameView.height = screen.screenHeight;
-        pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView));
+        pump->SetEventForwarder(&RouteInputEvent, CreateInputEventRouter(gameView, window.get()));
         InstallShellInputAtLaunch(std::move(scriptedInput), gameView, false);
         // Worked by hand, alerts are message boxes; a script answers them with its alert lines.
         if (options.inputFile.empty())

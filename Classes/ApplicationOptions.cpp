@@ -128,13 +128,28 @@ bool EnsureWritableFolder(const std::string& folder, std::string& error)
     struct stat info{};
     if (stat(folder.c_str(), &info) != 0)
     {
-        if (errno != ENOENT || mkdir(folder.c_str(), 0755) != 0)
+        // The whole path is made, each missing folder from the top down; the first that cannot be
+        // made is named.
+        for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1))
+        {
+            const std::string part = folder.substr(0, end);
+            if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            {
+                error = "--png folder " + quoted + " cannot be made" +
+                        (end == std::string::npos ? std::string() : " (at " + Quoted(part.c_str(), kPrintablePathLength) + ")") +
+                        ": " + std::strerror(errno);
+                return false;
+            }
+            if (end == std::string::npos)
+                break;
+        }
+        if (stat(folder.c_str(), &info) != 0)
         {
             error = "--png folder " + quoted + " cannot be made: " + std::strerror(errno);
             return false;
         }
     }
-    else if (!S_ISDIR(info.st_mode))
+    if (!S_ISDIR(info.st_mode))
     {
         error = "--png folder " + quoted + " is not a folder";
         return false;
@@ -376,7 +391,7 @@ std::string ApplicationHelpText()
     for (const ApplicationHelpRow& row : ApplicationEnvironmentTable())
         rows.emplace_back(row.name, row.meaning);
     AppendRows(text, rows);
-    text += "\nInput kinds (--input: one FRAME KIND ARGS a line, positions in window points, # a comment):\n";
+    text += "\nInput kinds (--input: one FRAME KIND ARGS a line, positions in screen points, # a comment):\n";
     AppendRows(text, ScriptedInputKindHelp());
     text += "\nThe terminal shows warnings, errors and script exceptions and one line naming the bundle, the\n"
             "scene and the log file; the whole log goes to the log file (the previous run's default log is\n"

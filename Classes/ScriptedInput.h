@@ -13,8 +13,9 @@
 // picker pick N... and picker cancel (the open media picker answered: the songs numbered N, from 1,
 // picked, or a cancel; while the picker is open the engine presents no frame, so the next picker
 // line answers it whatever its frame).
-// Coordinates are window points; '#' starts a comment (so a text cannot hold one). The file is
-// outside input: all of it is checked before the run.
+// Coordinates are the screen's points, the launch view's (a window that shows the picture at another
+// size maps its own pointer to them, see WindowPointer.h); '#' starts a comment (so a text cannot
+// hold one). The file is outside input: all of it is checked before the run.
 
 #include <cstdint>
 #include <string>

@@ -430,578 +430,183 @@ public class GameCenterManager : Vantrel.EventManagerBase
 
     public void loadPlayerDataDidFail(string text)
     {
-        Action<string> first = s_loadPlayerDataDidFailEvent;
-        Action<string> second = s_loadPlayerDataDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("loadPlayerDataDidFail", failure);
-        }
+        Raise("loadPlayerDataDidFail", s_loadPlayerDataDidFailEvent, text, s_loadPlayerDataDidFailPairedEvent, text);
     }
 
     public void loadPlayerDataDidLoad(string text)
     {
         List<GameCenterPlayer> records;
-        try
-        {
-            records = GameCenterPlayer.ListFromJson(text);
-        }
-        catch (Exception failure)
-        {
-            Unreadable("loadPlayerDataDidLoad", text, failure);
-            return;
-        }
-        Action<List<GameCenterPlayer>> first = s_loadPlayerDataDidLoadEvent;
-        Action<List<GameCenterPlayer>> second = s_loadPlayerDataDidLoadPairedEvent;
-        try
-        {
-            if (first != null)
-                first(records);
-            if (second != null)
-                second(records);
-        }
-        catch (Exception failure)
-        {
-            Failed("loadPlayerDataDidLoad", failure);
-        }
+        if (TryRead("loadPlayerDataDidLoad", text, GameCenterPlayer.ListFromJson, out records))
+            Raise("loadPlayerDataDidLoad", s_loadPlayerDataDidLoadEvent, records, s_loadPlayerDataDidLoadPairedEvent, records);
     }
 
     public void playerDidAuthenticate(string text)
     {
-        Action first = s_playerDidAuthenticateEvent;
-        Action second = s_playerDidAuthenticatePairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first();
-            if (second != null)
-                second();
-        }
-        catch (Exception failure)
-        {
-            Failed("playerDidAuthenticate", failure);
-        }
+        Raise("playerDidAuthenticate", s_playerDidAuthenticateEvent, s_playerDidAuthenticatePairedEvent);
     }
 
     public void playerAuthenticationFailed(string text)
     {
-        Action<string> first = s_playerAuthenticationFailedEvent;
-        Action<string> second = s_playerAuthenticationFailedPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("playerAuthenticationFailed", failure);
-        }
+        Raise("playerAuthenticationFailed", s_playerAuthenticationFailedEvent, text, s_playerAuthenticationFailedPairedEvent, text);
     }
 
     public void playerDidLogOut(string text)
     {
-        Action first = s_playerDidLogOutEvent;
-        Action second = s_playerDidLogOutPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first();
-            if (second != null)
-                second();
-        }
-        catch (Exception failure)
-        {
-            Failed("playerDidLogOut", failure);
-        }
+        Raise("playerDidLogOut", s_playerDidLogOutEvent, s_playerDidLogOutPairedEvent);
     }
 
     public void loadProfilePhotoDidFail(string text)
     {
-        Action<string> first = s_loadProfilePhotoDidFailEvent;
-        Action<string> second = s_loadProfilePhotoDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("loadProfilePhotoDidFail", failure);
-        }
+        Raise("loadProfilePhotoDidFail", s_loadProfilePhotoDidFailEvent, text, s_loadProfilePhotoDidFailPairedEvent, text);
     }
 
     public void loadProfilePhotoDidLoad(string text)
     {
-        Action<string> first = s_loadProfilePhotoDidLoadEvent;
-        Action<string> second = s_loadProfilePhotoDidLoadPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("loadProfilePhotoDidLoad", failure);
-        }
+        Raise("loadProfilePhotoDidLoad", s_loadProfilePhotoDidLoadEvent, text, s_loadProfilePhotoDidLoadPairedEvent, text);
     }
 
     public void loadCategoryTitlesDidFail(string text)
     {
-        Action<string> first = s_loadCategoryTitlesDidFailEvent;
-        Action<string> second = s_loadCategoryTitlesDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("loadCategoryTitlesDidFail", failure);
-        }
+        Raise("loadCategoryTitlesDidFail", s_loadCategoryTitlesDidFailEvent, text, s_loadCategoryTitlesDidFailPairedEvent, text);
     }
 
     public void categoriesDidLoad(string text)
     {
         List<GameCenterLeaderboard> records;
-        try
-        {
-            records = GameCenterLeaderboard.ListFromJson(text);
-        }
-        catch (Exception failure)
-        {
-            Unreadable("categoriesDidLoad", text, failure);
-            return;
-        }
-        Action<List<GameCenterLeaderboard>> first = s_categoriesDidLoadEvent;
-        Action<List<GameCenterLeaderboard>> second = s_categoriesDidLoadPairedEvent;
-        try
-        {
-            if (first != null)
-                first(records);
-            if (second != null)
-                second(records);
-        }
-        catch (Exception failure)
-        {
-            Failed("categoriesDidLoad", failure);
-        }
+        if (TryRead("categoriesDidLoad", text, GameCenterLeaderboard.ListFromJson, out records))
+            Raise("categoriesDidLoad", s_categoriesDidLoadEvent, records, s_categoriesDidLoadPairedEvent, records);
     }
 
     public void reportScoreDidFail(string text)
     {
-        Action<string> first = s_reportScoreDidFailEvent;
-        Action<string> second = s_reportScoreDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("reportScoreDidFail", failure);
-        }
+        Raise("reportScoreDidFail", s_reportScoreDidFailEvent, text, s_reportScoreDidFailPairedEvent, text);
     }
 
     public void reportScoreDidFinish(string text)
     {
-        Action<string> first = s_reportScoreDidFinishEvent;
-        Action<string> second = s_reportScoreDidFinishPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("reportScoreDidFinish", failure);
-        }
+        Raise("reportScoreDidFinish", s_reportScoreDidFinishEvent, text, s_reportScoreDidFinishPairedEvent, text);
     }
 
     public void retrieveScoresDidFail(string text)
     {
-        Action<string> first = s_retrieveScoresDidFailEvent;
-        Action<string> second = s_retrieveScoresDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("retrieveScoresDidFail", failure);
-        }
+        Raise("retrieveScoresDidFail", s_retrieveScoresDidFailEvent, text, s_retrieveScoresDidFailPairedEvent, text);
     }
 
     public void retrieveScoresDidLoad(string text)
     {
         Debug.Log(kScoresReceived + text);
-        Action<GameCenterRetrieveScoresResult> first = s_retrieveScoresDidLoadEvent;
-        Action<List<GameCenterScore>> second = s_retrieveScoresDidLoadPairedEvent;
-        if (first == null && second == null)
+        if (s_retrieveScoresDidLoadEvent == null && s_retrieveScoresDidLoadPairedEvent == null)
             return;
         GameCenterRetrieveScoresResult result = ReadScoresResult("retrieveScoresDidLoad", text);
-        if (result == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(result);
-            if (second != null)
-                second(result.scores);
-        }
-        catch (Exception failure)
-        {
-            Failed("retrieveScoresDidLoad", failure);
-        }
+        if (result != null)
+            Raise("retrieveScoresDidLoad", s_retrieveScoresDidLoadEvent, result, s_retrieveScoresDidLoadPairedEvent, result.scores);
     }
 
     public void retrieveScoresForPlayerIdDidFail(string text)
     {
-        Action<string> first = s_retrieveScoresForPlayerIdDidFailEvent;
-        Action<string> second = s_retrieveScoresForPlayerIdDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("retrieveScoresForPlayerIdDidFail", failure);
-        }
+        Raise("retrieveScoresForPlayerIdDidFail", s_retrieveScoresForPlayerIdDidFailEvent, text, s_retrieveScoresForPlayerIdDidFailPairedEvent, text);
     }
 
     public void retrieveScoresForPlayerIdDidLoad(string text)
     {
-        Action<GameCenterRetrieveScoresResult> first = s_retrieveScoresForPlayerIdDidLoadEvent;
-        Action<List<GameCenterScore>> second = s_retrieveScoresForPlayerIdDidLoadPairedEvent;
-        if (first == null && second == null)
+        if (s_retrieveScoresForPlayerIdDidLoadEvent == null && s_retrieveScoresForPlayerIdDidLoadPairedEvent == null)
             return;
         GameCenterRetrieveScoresResult result = ReadScoresResult("retrieveScoresForPlayerIdDidLoad", text);
-        if (result == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(result);
-            if (second != null)
-                second(result.scores);
-        }
-        catch (Exception failure)
-        {
-            Failed("retrieveScoresForPlayerIdDidLoad", failure);
-        }
+        if (result != null)
+            Raise("retrieveScoresForPlayerIdDidLoad", s_retrieveScoresForPlayerIdDidLoadEvent, result, s_retrieveScoresForPlayerIdDidLoadPairedEvent, result.scores);
     }
 
     public void reportAchievementDidFail(string text)
     {
-        Action<string> first = s_reportAchievementDidFailEvent;
-        Action<string> second = s_reportAchievementDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("reportAchievementDidFail", failure);
-        }
+        Raise("reportAchievementDidFail", s_reportAchievementDidFailEvent, text, s_reportAchievementDidFailPairedEvent, text);
     }
 
     public void reportAchievementDidFinish(string text)
     {
-        Action<string> first = s_reportAchievementDidFinishEvent;
-        Action<string> second = s_reportAchievementDidFinishPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("reportAchievementDidFinish", failure);
-        }
+        Raise("reportAchievementDidFinish", s_reportAchievementDidFinishEvent, text, s_reportAchievementDidFinishPairedEvent, text);
     }
 
     public void loadAchievementsDidFail(string text)
     {
-        Action<string> first = s_loadAchievementsDidFailEvent;
-        Action<string> second = s_loadAchievementsDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("loadAchievementsDidFail", failure);
-        }
+        Raise("loadAchievementsDidFail", s_loadAchievementsDidFailEvent, text, s_loadAchievementsDidFailPairedEvent, text);
     }
 
     public void achievementsDidLoad(string text)
     {
         List<GameCenterAchievement> records;
-        try
-        {
-            records = GameCenterAchievement.ListFromJson(text);
-        }
-        catch (Exception failure)
-        {
-            Unreadable("achievementsDidLoad", text, failure);
-            return;
-        }
-        Action<List<GameCenterAchievement>> first = s_achievementsDidLoadEvent;
-        Action<List<GameCenterAchievement>> second = s_achievementsDidLoadPairedEvent;
-        try
-        {
-            if (first != null)
-                first(records);
-            if (second != null)
-                second(records);
-        }
-        catch (Exception failure)
-        {
-            Failed("achievementsDidLoad", failure);
-        }
+        if (TryRead("achievementsDidLoad", text, GameCenterAchievement.ListFromJson, out records))
+            Raise("achievementsDidLoad", s_achievementsDidLoadEvent, records, s_achievementsDidLoadPairedEvent, records);
     }
 
     public void resetAchievementsDidFail(string text)
     {
-        Action<string> first = s_resetAchievementsDidFailEvent;
-        Action<string> second = s_resetAchievementsDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("resetAchievementsDidFail", failure);
-        }
+        Raise("resetAchievementsDidFail", s_resetAchievementsDidFailEvent, text, s_resetAchievementsDidFailPairedEvent, text);
     }
 
     public void resetAchievementsDidFinish(string text)
     {
-        Action first = s_resetAchievementsDidFinishEvent;
-        Action second = s_resetAchievementsDidFinishPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first();
-            if (second != null)
-                second();
-        }
-        catch (Exception failure)
-        {
-            Failed("resetAchievementsDidFinish", failure);
-        }
+        Raise("resetAchievementsDidFinish", s_resetAchievementsDidFinishEvent, s_resetAchievementsDidFinishPairedEvent);
     }
 
     public void retrieveAchievementsMetaDataDidFail(string text)
     {
-        Action<string> first = s_retrieveAchievementsMetaDataDidFailEvent;
-        Action<string> second = s_retrieveAchievementsMetaDataDidFailPairedEvent;
-        if (first == null && second == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-            if (second != null)
-                second(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("retrieveAchievementsMetaDataDidFail", failure);
-        }
+        Raise("retrieveAchievementsMetaDataDidFail", s_retrieveAchievementsMetaDataDidFailEvent, text, s_retrieveAchievementsMetaDataDidFailPairedEvent, text);
     }
 
     public void achievementMetadataDidLoad(string text)
     {
         List<GameCenterAchievementMetadata> records;
-        try
-        {
-            records = GameCenterAchievementMetadata.ListFromJson(text);
-        }
-        catch (Exception failure)
-        {
-            Unreadable("achievementMetadataDidLoad", text, failure);
-            return;
-        }
-        Action<List<GameCenterAchievementMetadata>> first = s_achievementMetadataDidLoadEvent;
-        Action<List<GameCenterAchievementMetadata>> second = s_achievementMetadataDidLoadPairedEvent;
-        try
-        {
-            if (first != null)
-                first(records);
-            if (second != null)
-                second(records);
-        }
-        catch (Exception failure)
-        {
-            Failed("achievementMetadataDidLoad", failure);
-        }
+        if (TryRead("achievementMetadataDidLoad", text, GameCenterAchievementMetadata.ListFromJson, out records))
+            Raise("achievementMetadataDidLoad", s_achievementMetadataDidLoadEvent, records, s_achievementMetadataDidLoadPairedEvent, records);
     }
 
     public void selectChallengeablePlayerIDsDidFail(string text)
     {
-        Action<string> first = s_selectChallengeablePlayerIDsDidFailEvent;
-        if (first == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("selectChallengeablePlayerIDsDidFail", failure);
-        }
+        Raise("selectChallengeablePlayerIDsDidFail", s_selectChallengeablePlayerIDsDidFailEvent, text, null, text);
     }
 
     public void selectChallengeablePlayerIDsDidFinish(string text)
     {
-        Action<List<object>> first = s_selectChallengeablePlayerIDsDidFinishEvent;
-        if (first == null)
+        if (s_selectChallengeablePlayerIDsDidFinishEvent == null)
             return;
         List<object> identifiers = Vantrel.Json.Decode(text) as List<object>;
         if (identifiers == null)
-        {
             Unreadable("selectChallengeablePlayerIDsDidFinish", text, null);
-            return;
-        }
-        try
-        {
-            first(identifiers);
-        }
-        catch (Exception failure)
-        {
-            Failed("selectChallengeablePlayerIDsDidFinish", failure);
-        }
+        else
+            Raise("selectChallengeablePlayerIDsDidFinish", s_selectChallengeablePlayerIDsDidFinishEvent, identifiers, null, identifiers);
     }
 
     public void localPlayerDidSelectChallenge(string text)
     {
-        Action<GameCenterChallenge> first = s_localPlayerDidSelectChallengeEvent;
-        if (first == null)
+        if (s_localPlayerDidSelectChallengeEvent == null)
             return;
         object decoded = Vantrel.Json.DecodeAsDictionary(text);
         if (decoded == null)
-        {
             Unreadable("localPlayerDidSelectChallenge", text, null);
-            return;
-        }
-        try
-        {
-            first(new GameCenterChallenge(decoded));
-        }
-        catch (Exception failure)
-        {
-            Failed("localPlayerDidSelectChallenge", failure);
-        }
+        else
+            Raise("localPlayerDidSelectChallenge", s_localPlayerDidSelectChallengeEvent, new GameCenterChallenge(decoded), null, (GameCenterChallenge)null);
     }
 
     public void localPlayerDidCompleteChallenge(string text)
     {
-        Action<GameCenterChallenge> first = s_localPlayerDidCompleteChallengeEvent;
-        if (first == null)
+        if (s_localPlayerDidCompleteChallengeEvent == null)
             return;
         object decoded = Vantrel.Json.DecodeAsDictionary(text);
         if (decoded == null)
-        {
             Unreadable("localPlayerDidCompleteChallenge", text, null);
-            return;
-        }
-        try
-        {
-            first(new GameCenterChallenge(decoded));
-        }
-        catch (Exception failure)
-        {
-            Failed("localPlayerDidCompleteChallenge", failure);
-        }
+        else
+            Raise("localPlayerDidCompleteChallenge", s_localPlayerDidCompleteChallengeEvent, new GameCenterChallenge(decoded), null, (GameCenterChallenge)null);
     }
 
     public void remotePlayerDidCompleteChallenge(string text)
     {
-        Action<GameCenterChallenge> first = s_remotePlayerDidCompleteChallengeEvent;
-        if (first == null)
+        if (s_remotePlayerDidCompleteChallengeEvent == null)
             return;
         object decoded = Vantrel.Json.DecodeAsDictionary(text);
         if (decoded == null)
-        {
             Unreadable("remotePlayerDidCompleteChallenge", text, null);
-            return;
-        }
-        try
-        {
-            first(new GameCenterChallenge(decoded));
-        }
-        catch (Exception failure)
-        {
-            Failed("remotePlayerDidCompleteChallenge", failure);
-        }
+        else
+            Raise("remotePlayerDidCompleteChallenge", s_remotePlayerDidCompleteChallengeEvent, new GameCenterChallenge(decoded), null, (GameCenterChallenge)null);
     }
 
     public void challengesLoaded(string text)
@@ -1009,77 +614,77 @@ public class GameCenterManager : Vantrel.EventManagerBase
         if (s_challengesLoadedEvent == null)
             return;
         List<GameCenterChallenge> records;
-        try
-        {
-            records = GameCenterChallenge.ListFromJson(text);
-        }
-        catch (Exception failure)
-        {
-            Unreadable("challengesLoaded", text, failure);
-            return;
-        }
-        Action<List<GameCenterChallenge>> first = s_challengesLoadedEvent;
-        try
-        {
-            if (first != null)
-                first(records);
-        }
-        catch (Exception failure)
-        {
-            Failed("challengesLoaded", failure);
-        }
+        if (TryRead("challengesLoaded", text, GameCenterChallenge.ListFromJson, out records))
+            Raise("challengesLoaded", s_challengesLoadedEvent, records, null, records);
     }
 
     public void challengesFailedToLoad(string text)
     {
-        Action<string> first = s_challengesFailedToLoadEvent;
-        if (first == null)
-            return;
-        try
-        {
-            if (first != null)
-                first(text);
-        }
-        catch (Exception failure)
-        {
-            Failed("challengesFailedToLoad", failure);
-        }
+        Raise("challengesFailedToLoad", s_challengesFailedToLoadEvent, text, null, text);
     }
 
     public void challengeIssuedSuccessfully(string text)
     {
-        Action<List<object>> first = s_challengeIssuedSuccessfullyEvent;
-        if (first == null)
+        if (s_challengeIssuedSuccessfullyEvent == null)
             return;
         List<object> identifiers = Vantrel.Json.Decode(text) as List<object>;
         if (identifiers == null)
-        {
             Unreadable("challengeIssuedSuccessfully", text, null);
-            return;
-        }
-        try
-        {
-            first(identifiers);
-        }
-        catch (Exception failure)
-        {
-            Failed("challengeIssuedSuccessfully", failure);
-        }
+        else
+            Raise("challengeIssuedSuccessfully", s_challengeIssuedSuccessfullyEvent, identifiers, null, identifiers);
     }
 
     public void challengeNotIssued(string text)
     {
-        Action first = s_challengeNotIssuedEvent;
-        if (first == null)
-            return;
+        Raise("challengeNotIssued", s_challengeNotIssuedEvent, null);
+    }
+
+    // A callback's event, then its paired one (null for the callbacks without), each given its
+    // argument; a handler that fails ends the delivery there, logged.
+    static void Raise<T, U>(string callback, Action<T> first, T value, Action<U> second, U pairedValue)
+    {
+        try
+        {
+            if (first != null)
+                first(value);
+            if (second != null)
+                second(pairedValue);
+        }
+        catch (Exception failure)
+        {
+            Failed(callback, failure);
+        }
+    }
+
+    static void Raise(string callback, Action first, Action second)
+    {
         try
         {
             if (first != null)
                 first();
+            if (second != null)
+                second();
         }
         catch (Exception failure)
         {
-            Failed("challengeNotIssued", failure);
+            Failed(callback, failure);
+        }
+    }
+
+    // A callback's records read from its text by the record's reader; false, the text logged, when
+    // the reader refuses it.
+    static bool TryRead<T>(string callback, string text, Func<string, T> read, out T value)
+    {
+        try
+        {
+            value = read(text);
+            return true;
+        }
+        catch (Exception failure)
+        {
+            Unreadable(callback, text, failure);
+            value = default(T);
+            return false;
         }
     }
 

@@ -1,6 +1,6 @@
 // The rating prompt: it asks the user to rate the application in the store once the conditions set
-// here are met. The bootstrap sets the store identifier and counts the launch; every return to the
-// foreground is counted too. The other operations have no caller in the application.
+// here are met. The bootstrap sets the rating page's address and the store identifier appended to it,
+// and counts the launch; every return to the foreground is counted too. The other operations have no caller in the application.
 using System.Runtime.InteropServices;
 
 public static class RatingPromptBinding
@@ -22,6 +22,9 @@ public static class RatingPromptBinding
 
     [DllImport("__Internal")]
     static extern void _ratingPromptSetAppId(string appId);
+
+    [DllImport("__Internal")]
+    static extern void _ratingPromptSetRatingPageAddress(string address);
 
     [DllImport("__Internal")]
     static extern void _ratingPromptAppLaunched(bool canPrompt);
@@ -75,6 +78,13 @@ public static class RatingPromptBinding
     {
         if (NativeBinding.Reach("_ratingPromptSetAppId", appId))
             _ratingPromptSetAppId(appId);
+    }
+
+    // The page the prompt opens is this address with the store identifier appended.
+    public static void SetRatingPageAddress(string address)
+    {
+        if (NativeBinding.Reach("_ratingPromptSetRatingPageAddress", address))
+            _ratingPromptSetRatingPageAddress(address);
     }
 
     public static void AppLaunched(bool canPrompt)

@@ -23,6 +23,14 @@ public partial class Tweener
         return NormalizeArgs(args);
     }
 
+    // The operations that only launch: the prepared table as the kind and variant given.
+    static void LaunchPrepared(GameObject target, TweenArgTable args, string operation, string kind, string variant)
+    {
+        args = Prepared(target, args, operation);
+        if (args != null)
+            LaunchAs(target, args, kind, variant);
+    }
+
     static void LaunchAs(GameObject target, TweenArgTable args, string kind, string variant)
     {
         args["kind"] = kind;
@@ -81,6 +89,15 @@ public partial class Tweener
     }
 
     // Runs a table form; a wrong value in the caller's table is reported and nothing launched.
+    // The operations that read the object first: the table prepared in place (the work reads it
+    // through its closure), then the work guarded.
+    static void GuardedPrepared(GameObject target, ref TweenArgTable args, string operation, Action work)
+    {
+        args = Prepared(target, args, operation);
+        if (args != null)
+            Guarded(operation, target, work);
+    }
+
     static void Guarded(string operation, GameObject target, Action work)
     {
         try
@@ -103,10 +120,7 @@ public partial class Tweener
 
     public static void TravelTo(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TravelTo");
-        if (args == null)
-            return;
-        Guarded("TravelTo", target, () => { CopyTransform(args, "place"); LaunchAs(target, args, "travel", "goal"); });
+        GuardedPrepared(target, ref args, "TravelTo", () => { CopyTransform(args, "place"); LaunchAs(target, args, "travel", "goal"); });
     }
 
     public static void TravelFrom(GameObject target, Vector3 place, float seconds)
@@ -116,10 +130,7 @@ public partial class Tweener
 
     public static void TravelFrom(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TravelFrom");
-        if (args == null)
-            return;
-        Guarded("TravelFrom", target, () =>
+        GuardedPrepared(target, ref args, "TravelFrom", () =>
         {
             Transform t = target.transform;
             bool local = UsesLocal(args);
@@ -185,9 +196,7 @@ public partial class Tweener
 
     public static void TravelPlus(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TravelPlus");
-        if (args != null)
-            LaunchAs(target, args, "travel", "plus");
+        LaunchPrepared(target, args, "TravelPlus", "travel", "plus");
     }
 
     public static void TravelTimes(GameObject target, Vector3 extent, float seconds)
@@ -197,9 +206,7 @@ public partial class Tweener
 
     public static void TravelTimes(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TravelTimes");
-        if (args != null)
-            LaunchAs(target, args, "travel", "times");
+        LaunchPrepared(target, args, "TravelTimes", "travel", "times");
     }
 
     public static void SizeTo(GameObject target, Vector3 size, float seconds)
@@ -209,10 +216,7 @@ public partial class Tweener
 
     public static void SizeTo(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "SizeTo");
-        if (args == null)
-            return;
-        Guarded("SizeTo", target, () => { CopyTransform(args, "size"); LaunchAs(target, args, "size", "goal"); });
+        GuardedPrepared(target, ref args, "SizeTo", () => { CopyTransform(args, "size"); LaunchAs(target, args, "size", "goal"); });
     }
 
     public static void SizeFrom(GameObject target, Vector3 size, float seconds)
@@ -222,10 +226,7 @@ public partial class Tweener
 
     public static void SizeFrom(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "SizeFrom");
-        if (args == null)
-            return;
-        Guarded("SizeFrom", target, () =>
+        GuardedPrepared(target, ref args, "SizeFrom", () =>
         {
             Transform t = target.transform;
             Vector3 old = t.localScale;
@@ -242,9 +243,7 @@ public partial class Tweener
 
     public static void SizePlus(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "SizePlus");
-        if (args != null)
-            LaunchAs(target, args, "size", "plus");
+        LaunchPrepared(target, args, "SizePlus", "size", "plus");
     }
 
     public static void SizeTimes(GameObject target, Vector3 extent, float seconds)
@@ -254,9 +253,7 @@ public partial class Tweener
 
     public static void SizeTimes(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "SizeTimes");
-        if (args != null)
-            LaunchAs(target, args, "size", "times");
+        LaunchPrepared(target, args, "SizeTimes", "size", "times");
     }
 
     public static void TurnTo(GameObject target, Vector3 angles, float seconds)
@@ -266,10 +263,7 @@ public partial class Tweener
 
     public static void TurnTo(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TurnTo");
-        if (args == null)
-            return;
-        Guarded("TurnTo", target, () => { CopyTransform(args, "angles"); LaunchAs(target, args, "turn", "goal"); });
+        GuardedPrepared(target, ref args, "TurnTo", () => { CopyTransform(args, "angles"); LaunchAs(target, args, "turn", "goal"); });
     }
 
     public static void TurnFrom(GameObject target, Vector3 angles, float seconds)
@@ -279,10 +273,7 @@ public partial class Tweener
 
     public static void TurnFrom(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TurnFrom");
-        if (args == null)
-            return;
-        Guarded("TurnFrom", target, () =>
+        GuardedPrepared(target, ref args, "TurnFrom", () =>
         {
             Transform t = target.transform;
             bool local = UsesLocal(args);
@@ -304,9 +295,7 @@ public partial class Tweener
 
     public static void TurnPlus(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TurnPlus");
-        if (args != null)
-            LaunchAs(target, args, "turn", "plus");
+        LaunchPrepared(target, args, "TurnPlus", "turn", "plus");
     }
 
     public static void TurnTimes(GameObject target, Vector3 extent, float seconds)
@@ -316,9 +305,7 @@ public partial class Tweener
 
     public static void TurnTimes(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TurnTimes");
-        if (args != null)
-            LaunchAs(target, args, "turn", "times");
+        LaunchPrepared(target, args, "TurnTimes", "turn", "times");
     }
 
     public static void FaceTo(GameObject target, Vector3 facetarget, float seconds)
@@ -328,10 +315,7 @@ public partial class Tweener
 
     public static void FaceTo(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "FaceTo");
-        if (args == null)
-            return;
-        Guarded("FaceTo", target, () =>
+        GuardedPrepared(target, ref args, "FaceTo", () =>
         {
             Transform source = TransformUnder(args, "facetarget");
             if (source != null)
@@ -350,10 +334,7 @@ public partial class Tweener
 
     public static void FaceFrom(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "FaceFrom");
-        if (args == null)
-            return;
-        Guarded("FaceFrom", target, () =>
+        GuardedPrepared(target, ref args, "FaceFrom", () =>
         {
             Transform t = target.transform;
             Vector3 old = t.eulerAngles;
@@ -376,9 +357,7 @@ public partial class Tweener
 
     public static void JitterPlace(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "JitterPlace");
-        if (args != null)
-            LaunchAs(target, args, "jitter", "place");
+        LaunchPrepared(target, args, "JitterPlace", "jitter", "place");
     }
 
     public static void JitterSize(GameObject target, Vector3 extent, float seconds)
@@ -388,9 +367,7 @@ public partial class Tweener
 
     public static void JitterSize(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "JitterSize");
-        if (args != null)
-            LaunchAs(target, args, "jitter", "size");
+        LaunchPrepared(target, args, "JitterSize", "jitter", "size");
     }
 
     public static void JitterAngles(GameObject target, Vector3 extent, float seconds)
@@ -400,9 +377,7 @@ public partial class Tweener
 
     public static void JitterAngles(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "JitterAngles");
-        if (args != null)
-            LaunchAs(target, args, "jitter", "angles");
+        LaunchPrepared(target, args, "JitterAngles", "jitter", "angles");
     }
 
     static void LaunchKick(GameObject target, TweenArgTable args, string variant)

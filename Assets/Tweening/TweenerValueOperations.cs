@@ -52,10 +52,7 @@ public partial class Tweener
 
     public static void TintTo(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TintTo");
-        if (args == null)
-            return;
-        Guarded("TintTo", target, () =>
+        GuardedPrepared(target, ref args, "TintTo", () =>
         {
             TintChildren(target, args, false);
             LinearUnlessGiven(args);
@@ -70,10 +67,7 @@ public partial class Tweener
 
     public static void TintFrom(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "TintFrom");
-        if (args == null)
-            return;
-        Guarded("TintFrom", target, () =>
+        GuardedPrepared(target, ref args, "TintFrom", () =>
         {
             TintChildren(target, args, true);
             LinearUnlessGiven(args);
@@ -175,10 +169,7 @@ public partial class Tweener
 
     public static void SoundFrom(GameObject target, TweenArgTable args)
     {
-        args = Prepared(target, args, "SoundFrom");
-        if (args == null)
-            return;
-        Guarded("SoundFrom", target, () =>
+        GuardedPrepared(target, ref args, "SoundFrom", () =>
         {
             AudioSource source = args.ContainsKey("speaker") ? args["speaker"] as AudioSource : (AudioSource)target.GetComponent(typeof(AudioSource));
             if (source == null)

@@ -23,7 +23,6 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/AppHost/Application.h"
 #include "Platform/Views/ViewAnimations.h"
-#include "Platform/Views/WindowLayoutListener.h"
 #include "Platform/Views/WindowShape.h"
 #include "Platform/Views/WindowSplash.h"
 #include "Platform/Folders/PlatformFolders.h"
@@ -317,20 +316,6 @@ void OrientGameView(int orientation)
     CommitAnimationTransaction();
 }
 
-// A resized window lays the game view out at its new size.
-class WindowLayout : public WindowLayoutListener
-{
-public:
-    void LayoutSubviews(int widthPoints, int heightPoints) override
-    {
-        if (g_Main == nullptr || !g_Main->view)
-            return;
-        g_Main->view->SetBounds(float(widthPoints), float(heightPoints));
-        g_Main->view->LayoutSubviews();
-    }
-};
-WindowLayout g_WindowLayout;
-
 void QueryExtensions()
 {
     if (MainContext() != nullptr)
@@ -363,11 +348,6 @@ void InitializeMainDisplay(const MainDisplayRun& run)
     ops.mainWindow = &MainWindow;
     SetShellViewOperations(&ops);
     SetMainDisplayContextProvider(&g_Main->provider);
-}
-
-WindowLayoutListener& GetMainDisplayLayoutListener()
-{
-    return g_WindowLayout;
 }
 
 DisplayConnection* GetMainDisplay()

@@ -7,7 +7,6 @@
 
 class DisplayConnection;
 class GLWindowPresenter;
-class WindowLayoutListener;
 class WindowShape;
 class WindowSplash;
 
@@ -28,5 +27,3 @@ struct MainDisplayRun
 // Made once; installs the start-up provider and the shell's display operations.
 void InitializeMainDisplay(const MainDisplayRun& run);
 DisplayConnection* GetMainDisplay();
-// Hears the window's resizes as the game view's layout passes (window sizes are in points).
-WindowLayoutListener& GetMainDisplayLayoutListener();

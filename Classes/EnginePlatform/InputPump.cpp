@@ -48,7 +48,7 @@ void DeliverText(const std::string& utf8, void*)
 // What the touch table does not carry of the mouse: the wheel's turn as the mouse delta's z for
 // the frame (the wheel axis reads it; the frame's close clears it), and the position of a mouse
 // that moves without the button, in screen pixels as the touches are.
-void NoteMouse(const SDL_Event& event, const PlatformView& view)
+void NoteMouse(const SDL_Event& event, const PlatformView& view, const SDLTouchTranslator& touches)
 {
     InputManager* input = GetInputManager();
     if (!input)
@@ -65,7 +65,8 @@ void NoteMouse(const SDL_Event& event, const PlatformView& view)
              (event.motion.state & SDL_BUTTON_LMASK) == 0)
     {
         float x = 0.0f, y = 0.0f;
-        WindowPointInView(view, float(event.motion.x), float(event.motion.y), x, y);
+        touches.MouseInWindowPoints(event.motion.windowID, float(event.motion.x), float(event.motion.y), x, y);
+        WindowPointInView(view, x, y, x, y);
         ViewPointToScreen(x, y, view, x, y);
         input->SetMousePosition(x, y);
     }
@@ -80,9 +81,10 @@ std::vector<std::pair<InputEventObserver, void*>>& Observers()
 
 struct InstalledPump
 {
-    explicit InstalledPump(const PlatformView& view)
+    InstalledPump(const PlatformView& view, const WindowPointer* pointer)
         : view(view), touches(view, &DeliverTouches, nullptr), keys(&DeliverKey, nullptr)
     {
+        touches.SetWindowPointer(pointer);
         pump.SetTouchTranslator(&touches);
         pump.SetKeyTranslator(&keys);
         pump.SetGameControllers(&GetPlatformGameControllers());
@@ -92,7 +94,7 @@ struct InstalledPump
     {
         for (const auto& observer : Observers())
             observer.first(event, observer.second);
-        NoteMouse(event, view);
+        NoteMouse(event, view, touches);
         pump.HandleEvent(event);
     }
     const PlatformView& view;
@@ -105,7 +107,7 @@ struct InstalledPump
 void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView)
 {
     // Lives as long as the run loop's hooks, which are never removed.
-    InstalledPump* installed = static_cast<InstalledPump*>(CreateInputEventRouter(gameView));
+    InstalledPump* installed = static_cast<InstalledPump*>(CreateInputEventRouter(gameView, nullptr));
     runLoop.AddPumpHook([installed] {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -113,10 +115,10 @@ void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView)
     });
 }
 
-void* CreateInputEventRouter(const PlatformView& gameView)
+void* CreateInputEventRouter(const PlatformView& gameView, const WindowPointer* pointer)
 {
     SetTouchGameView(&gameView);
-    return NewObjectWithLabel<InstalledPump>(kMemInput, gameView);
+    return NewObjectWithLabel<InstalledPump>(kMemInput, gameView, pointer);
 }
 
 void RouteInputEvent(const SDL_Event& event, void* router)

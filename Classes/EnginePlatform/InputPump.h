@@ -4,6 +4,7 @@
 // wheel), the platform's game controllers (pause presses) and the on-screen keyboard (typed text).
 
 class RunLoop;
+class WindowPointer;
 struct PlatformView;
 union SDL_Event;
 
@@ -12,8 +13,9 @@ void InstallInputPump(RunLoop& runLoop, const PlatformView& gameView);
 
 // For a host whose window pump already drains SDL's queue: the input side of the same routing,
 // handed each event the window did not read. The returned handle is the forwarder's user data;
-// it and the game view live for the rest of the process.
-void* CreateInputEventRouter(const PlatformView& gameView);
+// it, the game view and the window pointer live for the rest of the process. The window pointer
+// (null: none) maps the window's own pointer positions to the game view's points.
+void* CreateInputEventRouter(const PlatformView& gameView, const WindowPointer* pointer = nullptr);
 void RouteInputEvent(const SDL_Event& event, void* router);
 
 // Every event the pump routes, seen first by each observer in the order they were added (the

@@ -1,8 +1,11 @@
 #include "Classes/EnginePlatform/TouchInput.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Classes/EnginePlatform/GUIEventPush.h"
 #include "Classes/EnginePlatform/MotionSensors.h"
@@ -61,6 +64,40 @@ struct TouchTable
 };
 
 TouchTable g_Touches;
+
+struct ResponderTouch
+{
+    uintptr_t identity;
+    TouchResponder* responder;
+};
+
+std::vector<TouchResponder*> g_Responders;
+std::vector<ResponderTouch> g_ResponderTouches;
+
+// The responder the touch is, or becomes, the property of; null for the game's.
+TouchResponder* ResponderFor(const PlatformTouch& touch)
+{
+    for (size_t i = 0; i < g_ResponderTouches.size(); ++i)
+    {
+        if (g_ResponderTouches[i].identity != touch.identity)
+            continue;
+        TouchResponder* owner = g_ResponderTouches[i].responder;
+        if (touch.phase == kTouchBegan)
+            g_ResponderTouches.erase(g_ResponderTouches.begin() + (long)i);
+        else
+            return owner;
+        break;
+    }
+    if (touch.phase != kTouchBegan)
+        return nullptr;
+    for (TouchResponder* responder : g_Responders)
+        if (responder->TouchLandsOn(touch))
+        {
+            g_ResponderTouches.push_back({touch.identity, responder});
+            return responder;
+        }
+    return nullptr;
+}
 
 // The line the stale-touch error has always been reported at.
 constexpr int kStaleTouchLine = 311;
@@ -354,8 +391,25 @@ void ProcessTouchEvent(const PlatformTouchEvent& event)
         if (slot.frame < frame && slot.nativeTouch != 0 && IsFinished(slot.record.phase))
             slot.nativeTouch = 0;
 
+    // The responders' touches first; they are told after the table is filed, so that what they
+    // do (a list opening over the game) finds the game's touches in place.
+    std::vector<std::pair<TouchResponder*, PlatformTouch>> told;
     for (int i = 0; i < event.changedCount; ++i)
-        ApplyTouch(event.changed[i], frame);
+    {
+        const PlatformTouch& touch = event.changed[i];
+        if (TouchResponder* responder = touch.identity != 0 ? ResponderFor(touch) : nullptr)
+        {
+            told.emplace_back(responder, touch);
+            if (IsFinished(touch.phase))
+                g_ResponderTouches.erase(std::remove_if(g_ResponderTouches.begin(), g_ResponderTouches.end(),
+                                                        [&](const ResponderTouch& owned) {
+                                                            return owned.identity == touch.identity;
+                                                        }),
+                                         g_ResponderTouches.end());
+            continue;
+        }
+        ApplyTouch(touch, frame);
+    }
 
     for (TouchSlot& slot : g_Touches.slots)
     {
@@ -366,6 +420,31 @@ void ProcessTouchEvent(const PlatformTouchEvent& event)
         slot.record.phase = kTouchCancelled;
         LogEngineMessage("Stale touch detected!", 0, "", kStaleTouchLine, kLogModeError, 0, 0);
     }
+
+    for (const auto& [responder, touch] : told)
+    {
+        // A responder removed by an earlier one's answer hears nothing more.
+        if (std::find(g_Responders.begin(), g_Responders.end(), responder) == g_Responders.end())
+            continue;
+        if (touch.phase == kTouchBegan)
+            responder->TouchBegan(touch);
+        else if (touch.phase == kTouchEnded)
+            responder->TouchEnded(touch);
+    }
+}
+
+void AddTouchResponder(TouchResponder* responder)
+{
+    if (responder && std::find(g_Responders.begin(), g_Responders.end(), responder) == g_Responders.end())
+        g_Responders.push_back(responder);
+}
+
+void RemoveTouchResponder(TouchResponder* responder)
+{
+    g_Responders.erase(std::remove(g_Responders.begin(), g_Responders.end(), responder), g_Responders.end());
+    g_ResponderTouches.erase(std::remove_if(g_ResponderTouches.begin(), g_ResponderTouches.end(),
+                                            [&](const ResponderTouch& owned) { return owned.responder == responder; }),
+                             g_ResponderTouches.end());
 }
 
 void AdvanceTouchFrame()

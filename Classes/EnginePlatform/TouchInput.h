@@ -52,6 +52,24 @@ void EngineRemoveTouchView(const PlatformView* view);
 void RegisterTouchView(const PlatformView* view, int mode);
 void UnregisterTouchView(const PlatformView* view);
 
+// A view over the game view that takes the touches that land on it, as the window system gives a
+// touch to the view under it (the promo button). A touch that begins on a responder is the
+// responder's until it ends or is cancelled and never reaches the game; it is told the start and
+// the end (not a cancel). Responders are asked in the order added; not owned.
+class TouchResponder
+{
+public:
+    virtual bool TouchLandsOn(const PlatformTouch& touch) const = 0;
+    virtual void TouchBegan(const PlatformTouch& touch) = 0;
+    virtual void TouchEnded(const PlatformTouch& touch) = 0;
+
+protected:
+    ~TouchResponder() = default;
+};
+void AddTouchResponder(TouchResponder* responder);
+// Its touches are forgotten: their rest reaches no one.
+void RemoveTouchResponder(TouchResponder* responder);
+
 void InitTouchInput();
 void ResetTouches();
 void ProcessTouchEvent(const PlatformTouchEvent& event);

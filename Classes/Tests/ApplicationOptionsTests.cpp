@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,23 @@ TEST(ApplicationOptionsTest, HeadlessFramesAndAPngFolderThatIsMadeWhenMissing)
     EXPECT_FALSE(plain.help);
     EXPECT_FALSE(plain.version);
     rmdir(folder.c_str());
-    rmdir(root.c_str());
+
+    // The whole path is made: here three folders of which none is there yet, given relative to the
+    // working folder and with a doubled and a trailing slash.
+    const std::string deep = root + "/a/b//c/";
+    ASSERT_TRUE(Parse({"--png", deep}, options, error)) << error;
+    for (const std::string& made : {root + "/a", root + "/a/b", root + "/a/b/c"})
+    {
+        EXPECT_EQ(stat(made.c_str(), &info), 0) << made;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
+    }
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(root);
+    const bool relative = Parse({"--png", "x/y"}, options, error);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(relative) << error;
+    EXPECT_EQ(stat((root + "/x/y").c_str(), &info), 0);
+    std::filesystem::remove_all(root);
 }
 
 // Good command lines, each with what it sets: both spellings of a value, the log's two places, and
@@ -272,8 +289,8 @@ TEST(ApplicationOptionsTest, APngFolderThatCannotBeWrittenIsRefused)
         std::string folder;
         std::string says;
     } cases[] = {{file, "is not a folder"},
-                 {root + "/missing/deeper", "cannot be made"},
-                 {file + "/below", "cannot be made"}};
+                 {file + "/below", "cannot be made: Not a directory"},
+                 {file + "/below/deeper", "cannot be made (at '" + file + "/below'): Not a directory"}};
     for (const Case& c : cases)
     {
         ApplicationOptions options;
@@ -425,4 +442,53 @@ TEST(ApplicationLogTest, TheTerminalShowsProblemsOnly)
     for (const Row& row : rows)
         EXPECT_EQ(ApplicationLog::ShowsOnTerminal(row.logType, row.kind), row.shown)
             << "log type " << row.logType << ", kind " << row.kind;
+}
+
+namespace
+{
+std::vector<std::string> g_Entries;
+void KeepEntry(int, int, const char* text)
+{
+    g_Entries.emplace_back(text);
+}
+} // namespace
+
+// On the terminal each engine message is short: the entry as the engine writes it (captured from its
+// console writer, in both of its shapes) less the file-and-line trailer the log file keeps; a
+// warning is one line even when a stack trace follows it; plain console output is left as it is.
+TEST(ApplicationLogTest, TheTerminalShowsEachWarningInOneLineWithoutTheLogsTrailer)
+{
+    struct Row
+    {
+        const char* message;
+        const char* secondDetail; // null: none, the entry in one line
+        int errorCode;
+        int modeFlags;
+        int logType;
+        std::string shown;
+    } rows[] = {
+        {"Feed: the fetch failed", "", 0, kLogModeScriptWarning, kLogTypeWarning, "Feed: the fetch failed\n"},
+        {"Feed: no feed text to apply", nullptr, 0, kLogModeWarning, kLogTypeWarning, "Feed: no feed text to apply\n"},
+        {"careful", "at Room.Start ()\nat Room.Awake ()", 0, kLogModeScriptWarning, kLogTypeWarning, "careful\n"},
+        {"two\nlines", nullptr, 0, kLogModeWarning, kLogTypeWarning, "two\n"},
+        {"coded", nullptr, 7, kLogModeWarning, kLogTypeWarning, "coded\n"},
+        {"it broke", "at Room.Start ()", 0, kLogModeScriptError, kLogTypeError, "it broke\nat Room.Start ()\n"},
+        {"failed", nullptr, -3, kLogModeError, kLogTypeError, "failed\n"},
+        {"names (Filename: x Line: 1) inside", nullptr, 0, kLogModeWarning, kLogTypeWarning,
+         "names (Filename: x Line: 1) inside\n"},
+    };
+    for (const Row& row : rows)
+    {
+        g_Entries.clear();
+        SetConsoleLineObserver(&KeepEntry);
+        SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
+        WriteLogMessage(row.message, "", row.secondDetail, row.errorCode, "CorvaEngineDebug", 49, row.modeFlags, 0, 0);
+        SetConsoleOutputHook(nullptr);
+        SetConsoleLineObserver(nullptr);
+        ASSERT_EQ(g_Entries.size(), 1u) << row.message;
+        EXPECT_NE(g_Entries[0].find("Filename: CorvaEngineDebug Line: 49)"), std::string::npos) << g_Entries[0];
+        EXPECT_EQ(ApplicationLog::TerminalForm(row.logType, g_Entries[0]), row.shown) << g_Entries[0];
+    }
+    EXPECT_EQ(ApplicationLog::TerminalForm(kLogTypeNone, "plain (Filename: x Line: 2)\n"), "plain (Filename: x Line: 2)\n");
+    EXPECT_EQ(ApplicationLog::TerminalForm(kLogTypeWarning, " \n(Filename:  Line: 3)\n\n"), "") << "nothing to show";
 }

@@ -521,8 +521,18 @@ public:
     int setThreadHooks(ThreadHook started, ThreadHook ending, void* userData);
     // Offline output: every frame renderOffline hands out is also written to this float WAV file.
     int setOfflineFile(const char* utf8Path);
-    // Offline output: mixes whole blocks as needed and hands out exactly frames stereo frames.
+    // Offline output: mixes exactly frames stereo frames, in blocks of at most the DSP buffer
+    // length (the last one short), so that a sound played between two renders starts at the first
+    // frame of the next.
     int renderOffline(float* output, unsigned frames);
+    // Before init: on a device that captures to a file (SDL's disk driver), the mixer mixes only the
+    // frames stepOutput grants and the device waits for them instead of writing silence, so that
+    // the capture's clock follows the caller's steps (a fixed frame time), not the wall clock. On
+    // any other output the mixer keeps its own pace and steps do nothing.
+    int setSteppedOutput(bool stepped);
+    // Stepped output: grants frames to the mixer and returns once they are mixed (a few seconds at
+    // most, should the device stop taking them).
+    int stepOutput(unsigned frames);
 };
 
 #undef AUDIOKIT_HANDLE_BASICS

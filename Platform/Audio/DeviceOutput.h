@@ -20,6 +20,9 @@ public:
     virtual void Close() = 0;
     // True once after the device list changed (from any thread); read by System::update.
     virtual bool TakeDeviceListChange() = 0;
+    // Whether the open device writes what it is given to a file (a capture) rather than playing it:
+    // only such a device waits for a stepped output's frames.
+    virtual bool IsCapture() { return false; }
 };
 
 using DeviceOutputFactory = DeviceOutput* (*)();

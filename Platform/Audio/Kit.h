@@ -124,7 +124,9 @@
     X(System, getChannelsPlaying, (int* channels), channels) \
     X(System, setThreadHooks, (ThreadHook started, ThreadHook ending, void* userData), started, ending, userData) \
     X(System, setOfflineFile, (const char* utf8Path), utf8Path) \
-    X(System, renderOffline, (float* output, unsigned frames), output, frames)
+    X(System, renderOffline, (float* output, unsigned frames), output, frames) \
+    X(System, setSteppedOutput, (bool stepped), stepped) \
+    X(System, stepOutput, (unsigned frames), frames)
 
 #define AUDIOKIT_UNWRAP(...) __VA_ARGS__
 #define AUDIOKIT_LEADING_COMMA(...) __VA_OPT__(, ) __VA_ARGS__

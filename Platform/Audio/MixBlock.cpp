@@ -16,7 +16,7 @@ void SetInsideCallback(bool inside);
 class MixPass
 {
 public:
-    explicit MixPass(MixerKit& kit) : k(kit), plan(kit.m_Plan), n(kit.m_BlockFrames) {}
+    MixPass(MixerKit& kit, unsigned frames) : k(kit), plan(kit.m_Plan), n(frames) {}
     void Run(float* output)
     {
         Plan();
@@ -95,9 +95,9 @@ private:
     double m_Ratio = 1.0;
 };
 
-void MixerKit::MixBlock(float* output)
+void MixerKit::MixBlock(float* output, unsigned frames)
 {
-    MixPass(*this).Run(output);
+    MixPass(*this, frames).Run(output);
 }
 
 void MixPass::Plan()

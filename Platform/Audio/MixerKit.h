@@ -102,7 +102,9 @@ private:
     void RunThread();
 
     // Mixing (MixBlock.cpp)
-    void MixBlock(float* output);
+    // frames: at most m_BlockFrames (the device's thread mixes whole blocks; the offline output the
+    // frames it is asked for).
+    void MixBlock(float* output, unsigned frames);
 
     // Sounds (MixerKitSound.cpp)
     int CreateSoundLocked(const char* nameOrData, unsigned mode, const CreateSoundExInfo* info, Sound* sound,
@@ -172,9 +174,15 @@ private:
     std::atomic<bool> m_StopThread{false};
     std::atomic<uint64_t> m_Discarded{0};
     KitFloats m_ThreadBlock;
+    // Stepped output (under the lock): the frames granted and not mixed yet; m_StepDone wakes the
+    // granting caller.
+    bool m_Stepped = false;
+    // Stepped and on a capture device: the mixer waits for steps (else it keeps the device's pace
+    // and steps do nothing).
+    bool m_StepActive = false;
+    uint64_t m_StepBudget = 0;
+    std::condition_variable m_StepDone;
     // Offline
-    KitFloats m_OfflineBlock;
-    unsigned m_OfflineLeft = 0;
     uint64_t m_OfflineHandedOut = 0;
     FloatWavFile m_OfflineFile;
     KitVector<char> m_OfflinePath;

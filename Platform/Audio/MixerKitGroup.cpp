@@ -116,7 +116,6 @@ void MixerKit::FreeEverythingLocked()
     m_ChannelBlock.Reset();
     m_ZoneReverb.Free();
     m_ThreadBlock.Reset();
-    m_OfflineBlock.Reset();
 }
 
 int MixerKit::System_getMasterChannelGroup(System self, ChannelGroup* group)

@@ -1,8 +1,10 @@
 // The system's operations: set-up before init, init and close, outputs and the mixer thread,
 // listener and 3D settings, clocks and offline rendering.
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "Platform/Audio/MixerKit.h"
 #include "Platform/Audio/Spatial.h"
@@ -469,20 +471,14 @@ int MixerKit::System_renderOffline(System self, float* output, unsigned frames)
         if (m_ActiveOutput != OUTPUTTYPE_OFFLINE || (!output && frames > 0))
             return RESULT_INVALID_PARAM;
     }
-    // The caller's thread is the mixer here: no lock is held across the blocks.
+    // The caller's thread is the mixer here: no lock is held across the blocks. Only the frames
+    // asked for are mixed (the last block of a render may be short), so that a sound played
+    // between two renders starts at the first frame of the next one, not at a later block's.
     unsigned done = 0;
     while (done < frames)
     {
-        if (m_OfflineLeft == 0)
-        {
-            MixBlock(m_OfflineBlock.data());
-            m_OfflineLeft = m_BlockFrames;
-        }
-        unsigned from = m_BlockFrames - m_OfflineLeft;
-        unsigned run = std::min(m_OfflineLeft, frames - done);
-        std::memcpy(output + size_t(done) * kChannels, m_OfflineBlock.data() + size_t(from) * kChannels,
-                    size_t(run) * kChannels * sizeof(float));
-        m_OfflineLeft -= run;
+        const unsigned run = std::min(m_BlockFrames, frames - done);
+        MixBlock(output + size_t(done) * kChannels, run);
         done += run;
     }
     Lock lock(m_Mutex);
@@ -492,17 +488,41 @@ int MixerKit::System_renderOffline(System self, float* output, unsigned frames)
     return RESULT_OK;
 }
 
+int MixerKit::System_setSteppedOutput(System self, bool stepped)
+{
+    SYSTEM_PROLOGUE();
+    if (m_Initialised)
+        return RESULT_INITIALIZED;
+    m_Stepped = stepped;
+    return RESULT_OK;
+}
+
+int MixerKit::System_stepOutput(System self, unsigned frames)
+{
+    SYSTEM_PROLOGUE();
+    if (!m_Initialised)
+        return RESULT_UNINITIALIZED;
+    if (!m_Stepped)
+        return RESULT_INVALID_PARAM;
+    if (!m_StepActive || !m_ThreadRunning)
+        return RESULT_OK;
+    m_StepBudget += frames;
+    m_ThreadWake.notify_all();
+    // Mixed before the caller goes on, so that what it plays next lands after these frames. A device
+    // that stopped taking frames is not waited for beyond a few seconds.
+    const bool done = m_StepDone.wait_for(lock, std::chrono::seconds(5), [&] { return m_StepBudget == 0 || m_StopThread.load(); });
+    return done ? RESULT_OK : RESULT_OUTPUT_INIT;
+}
+
 int MixerKit::StartOutputLocked()
 {
+    m_StepActive = false;
     int type = m_OutputType;
     if (type == OUTPUTTYPE_AUTODETECT)
         type = (m_Device && m_Device->NumDrivers() > 0) ? OUTPUTTYPE_DEVICE : OUTPUTTYPE_NOSOUND;
     m_ActiveOutput = type;
     if (type == OUTPUTTYPE_OFFLINE)
     {
-        if (!m_OfflineBlock.Allocate(size_t(m_BlockFrames) * kChannels, MEMORY_DSP_BUFFER))
-            return RESULT_MEMORY;
-        m_OfflineLeft = 0;
         m_OfflineHandedOut = 0;
         if (!m_OfflinePath.empty() && !m_OfflineFile.Open(m_OfflinePath.data(), kChannels, kRate))
             return RESULT_FILE_NOTFOUND;
@@ -514,7 +534,10 @@ int MixerKit::StartOutputLocked()
     {
         if (!m_Device || m_Device->NumDrivers() <= 0)
             return RESULT_OUTPUT_INIT;
-        int result = m_Ring.Configure(m_BlockFrames, unsigned(m_NumBuffers - 1));
+        // Patient from the device's first pull: a stepped capture's first frames come with the
+        // caller's first step, however late.
+        m_StepActive = m_Stepped && m_Device->IsCapture();
+        int result = m_Ring.Configure(m_BlockFrames, unsigned(m_NumBuffers - 1), m_StepActive);
         if (result != RESULT_OK)
             return result;
         if (m_Device->Open(m_Driver, m_BlockFrames, m_Ring) != RESULT_OK)
@@ -539,6 +562,15 @@ void MixerKit::StopOutput(Lock& lock)
     if (m_ActiveOutput == OUTPUTTYPE_DEVICE && m_Device)
     {
         lock.unlock();
+        if (m_StepActive)
+        {
+            // A stepped device waits for frames: it takes what was mixed (a few seconds at most),
+            // then stops waiting.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (m_Ring.FramesHeld() > 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            m_Ring.Stop();
+        }
         m_Device->Close();
         lock.lock();
     }
@@ -547,6 +579,7 @@ void MixerKit::StopOutput(Lock& lock)
         m_StopThread.store(true);
         m_Ring.Stop();
         m_ThreadWake.notify_all();
+        m_StepDone.notify_all();
         lock.unlock();
         pthread_join(m_Thread, nullptr);
         lock.lock();
@@ -578,14 +611,41 @@ void MixerKit::RunThread()
     }
     if (started)
         started(hookData);
+    bool stepped;
+    {
+        Lock lock(m_Mutex);
+        stepped = m_StepActive;
+    }
+    // Stepped: no more than the frames granted, up to a block at a time; the grant's caller waits
+    // until they are mixed.
+    auto granted = [&](unsigned& count) {
+        Lock lock(m_Mutex);
+        m_ThreadWake.wait(lock, [&] { return m_StepBudget > 0 || m_StopThread.load(); });
+        if (m_StopThread.load())
+            return false;
+        count = unsigned(std::min<uint64_t>(frames, m_StepBudget));
+        return true;
+    };
+    auto mixed = [&](unsigned count) {
+        Lock lock(m_Mutex);
+        m_StepBudget -= count;
+        if (m_StepBudget == 0)
+            m_StepDone.notify_all();
+    };
     if (output == OUTPUTTYPE_DEVICE)
     {
         while (m_Ring.WaitForSpace() && !m_StopThread.load())
         {
-            MixBlock(m_ThreadBlock.data());
-            m_Ring.Push(m_ThreadBlock.data());
+            unsigned count = frames;
+            if (stepped && !granted(count))
+                break;
+            MixBlock(m_ThreadBlock.data(), count);
+            m_Ring.Push(m_ThreadBlock.data(), count);
+            if (stepped)
+                mixed(count);
         }
     }
+
     else
     {
         // No sound: mix and discard at the pace of the clock.
@@ -594,7 +654,7 @@ void MixerKit::RunThread()
         auto next = Clock::now();
         while (!m_StopThread.load())
         {
-            MixBlock(m_ThreadBlock.data());
+            MixBlock(m_ThreadBlock.data(), m_BlockFrames);
             m_Discarded.fetch_add(frames);
             next += blockTime;
             Lock lock(m_Mutex);

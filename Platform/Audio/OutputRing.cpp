@@ -6,9 +6,10 @@
 
 namespace AudioKit
 {
-int OutputRing::Configure(unsigned blockFrames, unsigned blocks)
+int OutputRing::Configure(unsigned blockFrames, unsigned blocks, bool patient)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Patient = patient;
     m_BlockFrames = blockFrames;
     m_CapacityFrames = blockFrames * blocks;
     m_Read = m_Held = 0;
@@ -25,16 +26,17 @@ bool OutputRing::WaitForSpace()
     return !m_Stopped;
 }
 
-void OutputRing::Push(const float* block)
+void OutputRing::Push(const float* block, unsigned frames)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_CapacityFrames - m_Held < m_BlockFrames)
+    const unsigned count = frames == 0 || frames > m_BlockFrames ? m_BlockFrames : frames;
+    if (m_CapacityFrames - m_Held < count)
         return;
     unsigned write = (m_Read + m_Held) % m_CapacityFrames;
-    unsigned first = std::min(m_BlockFrames, m_CapacityFrames - write);
+    unsigned first = std::min(count, m_CapacityFrames - write);
     std::memcpy(m_Buffer.data() + size_t(write) * 2, block, size_t(first) * 2 * sizeof(float));
-    std::memcpy(m_Buffer.data(), block + size_t(first) * 2, size_t(m_BlockFrames - first) * 2 * sizeof(float));
-    m_Held += m_BlockFrames;
+    std::memcpy(m_Buffer.data(), block + size_t(first) * 2, size_t(count - first) * 2 * sizeof(float));
+    m_Held += count;
     m_Pushed = true;
     m_Data.notify_one();
 }
@@ -55,7 +57,11 @@ unsigned OutputRing::Pop(float* output, unsigned frames, unsigned maxWaitMicrose
                 // Until the first block there is nothing to play but what the mixer is about to make:
                 // the device waits for it longer (a second at most).
                 auto ready = [&] { return m_Held > 0 || m_Stopped; };
-                m_Data.wait_until(lock, m_Pushed ? deadline : start + std::chrono::seconds(1), ready);
+                m_Data.wait_until(lock,
+                                  m_Patient ? std::chrono::steady_clock::now() + std::chrono::seconds(5)
+                                  : m_Pushed ? deadline
+                                             : start + std::chrono::seconds(1),
+                                  ready);
                 if (m_Stopped || m_Held == 0)
                     break;
             }

@@ -16,10 +16,13 @@ class OutputRing
 {
 public:
     // 0, or 43 when the buffer cannot be had.
-    int Configure(unsigned blockFrames, unsigned blocks);
+    // patient: the device's pulls wait for the mixer (a few seconds at most) instead of hearing
+    // silence once their wait is up (a stepped output, whose mixer waits for its caller's steps).
+    int Configure(unsigned blockFrames, unsigned blocks, bool patient = false);
     // Waits until a whole block fits, or until Stop; false after Stop.
     bool WaitForSpace();
-    void Push(const float* block);
+    // At most a block; frames 0 means a whole block.
+    void Push(const float* block, unsigned frames = 0);
     // Copies frames stereo frames out, waiting up to maxWaitMicroseconds for the mixer to catch up
     // and zero-filling what is still not there; returns the frames copied.
     unsigned Pop(float* output, unsigned frames, unsigned maxWaitMicroseconds = 0);
@@ -39,6 +42,7 @@ private:
     unsigned m_Held = 0;
     bool m_Stopped = false;
     bool m_Pushed = false; // a block has come since Configure
+    bool m_Patient = false;
     std::atomic<uint64_t> m_Taken{0};
 };
 } // namespace AudioKit

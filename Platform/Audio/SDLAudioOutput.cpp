@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include <atomic>
 #include <cstdio>
 
@@ -73,6 +75,13 @@ public:
     }
 
     bool TakeDeviceListChange() override { return m_Changed.exchange(false); }
+
+    // SDL's disk driver writes the device's sound to a file.
+    bool IsCapture() override
+    {
+        const char* driver = Start() ? SDL_GetCurrentAudioDriver() : nullptr;
+        return driver != nullptr && std::strcmp(driver, "disk") == 0;
+    }
 
 private:
     bool Start()

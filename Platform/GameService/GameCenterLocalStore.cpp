@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "Platform/GameService/StoreCheckpointer.h"
+
 #include <climits>
 
 namespace
@@ -69,6 +71,7 @@ std::unique_ptr<GameCenterLocalStore> GameCenterLocalStore::Open(const std::stri
         sqlite3_close(database);
         return nullptr;
     }
+    // Opening happens once, before the first frame: it may wait for another writer to finish.
     sqlite3_busy_timeout(database, 2000);
     // Read before anything is written: a file that is not a store stays as it is.
     std::string check;
@@ -94,25 +97,61 @@ std::unique_ptr<GameCenterLocalStore> GameCenterLocalStore::Open(const std::stri
         if (present.Ok() && present.Step() == SQLITE_ROW)
             tables = sqlite3_column_int(present.Get(), 0);
     }
-    if (!Execute(database, "PRAGMA synchronous=FULL") ||
-        (tables != 5 && (!Execute(database, "BEGIN IMMEDIATE") || !Execute(database, kSchema) || !Execute(database, "COMMIT"))))
+    if (tables != 5 && (!Execute(database, "BEGIN IMMEDIATE") || !Execute(database, kSchema) || !Execute(database, "COMMIT")))
     {
         error = path + ": cannot prepare the game center store: " + sqlite3_errmsg(database);
         sqlite3_close(database);
         return nullptr;
     }
-    return std::unique_ptr<GameCenterLocalStore>(new GameCenterLocalStore(database, path));
+    // The store is written from the main thread: a commit goes to the write-ahead log without
+    // waiting for the disk (the checkpointer syncs it off the main thread), and a write that meets
+    // another writer fails at once as busy, for the caller to retry, instead of holding up the
+    // frame. A store another connection holds locked stays in its rollback journal, synced on
+    // each commit, until it is next opened.
+    bool logged = false;
+    {
+        Statement mode(database, "PRAGMA journal_mode=WAL");
+        logged = mode.Ok() && mode.Step() == SQLITE_ROW && mode.ColumnText(0) == "wal";
+    }
+    if (!Execute(database, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL") ||
+        (logged && !Execute(database, "PRAGMA wal_autocheckpoint=0")))
+    {
+        error = path + ": cannot prepare the game center store: " + sqlite3_errmsg(database);
+        sqlite3_close(database);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(database, 0);
+    std::unique_ptr<GameCenterLocalStore> store(new GameCenterLocalStore(database, path));
+    if (logged)
+        store->m_Checkpointer = std::make_unique<StoreCheckpointer>(path);
+    return store;
+}
+
+GameCenterLocalStore::GameCenterLocalStore(sqlite3* database, std::string path)
+    : m_Database(database), m_Path(std::move(path))
+{
 }
 
 GameCenterLocalStore::~GameCenterLocalStore()
 {
+    // Its last checkpoint first; the last connection's close then copies in what is left.
+    m_Checkpointer.reset();
     sqlite3_close(m_Database);
 }
 
 bool GameCenterLocalStore::Fail(std::string& error, const char* what) const
 {
+    const int code = sqlite3_errcode(m_Database);
+    m_Busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     error = m_Path + ": " + what + ": " + sqlite3_errmsg(m_Database);
     return false;
+}
+
+void GameCenterLocalStore::Committed()
+{
+    m_Busy = false;
+    if (m_Checkpointer)
+        m_Checkpointer->Request();
 }
 
 bool GameCenterLocalStore::ReportScore(const std::string& category, const std::string& playerID, int64_t value,
@@ -146,6 +185,7 @@ bool GameCenterLocalStore::ReportScore(const std::string& category, const std::s
         Execute(m_Database, "ROLLBACK");
         return false;
     }
+    Committed();
     return true;
 }
 
@@ -189,8 +229,13 @@ std::optional<GameCenterStoredScore> GameCenterLocalStore::LoadPlayerScore(const
     }
     best.Text(1, category);
     best.Text(2, playerID);
-    if (best.Step() != SQLITE_ROW)
+    const int found = best.Step();
+    if (found != SQLITE_ROW)
+    {
+        if (found != SQLITE_DONE)
+            Fail(error, "cannot read the score");
         return std::nullopt;
+    }
     GameCenterStoredScore score{category, playerID, sqlite3_column_int64(best.Get(), 0),
                                 sqlite3_column_int64(best.Get(), 1), 0};
     Statement better(m_Database, "SELECT COUNT(*) FROM best_scores WHERE category = ?1 AND value > ?2");
@@ -206,7 +251,9 @@ int GameCenterLocalStore::CountPlayers(const std::string& category, std::string&
     if (!count.Ok())
         return Fail(error, "cannot count the scores"), 0;
     count.Text(1, category);
-    return count.Step() == SQLITE_ROW ? (int)sqlite3_column_int64(count.Get(), 0) : 0;
+    if (count.Step() != SQLITE_ROW)
+        return Fail(error, "cannot count the scores"), 0;
+    return (int)sqlite3_column_int64(count.Get(), 0);
 }
 
 bool GameCenterLocalStore::ReportAchievement(const std::string& identifier, double percentComplete, int64_t date,
@@ -224,6 +271,7 @@ bool GameCenterLocalStore::ReportAchievement(const std::string& identifier, doub
     upsert.Integer(4, date);
     if (upsert.Step() != SQLITE_DONE)
         return Fail(error, "cannot store the achievement");
+    Committed();
     return true;
 }
 
@@ -237,9 +285,12 @@ std::vector<GameCenterStoredAchievement> GameCenterLocalStore::LoadAchievements(
         Fail(error, "cannot read the achievements");
         return achievements;
     }
-    while (query.Step() == SQLITE_ROW)
+    int step;
+    while ((step = query.Step()) == SQLITE_ROW)
         achievements.push_back({query.ColumnText(0), sqlite3_column_double(query.Get(), 1),
                                 sqlite3_column_int64(query.Get(), 2) != 0, sqlite3_column_int64(query.Get(), 3)});
+    if (step != SQLITE_DONE)
+        Fail(error, "cannot read the achievements");
     return achievements;
 }
 
@@ -247,6 +298,7 @@ bool GameCenterLocalStore::ResetAchievements(std::string& error)
 {
     if (!Execute(m_Database, "DELETE FROM achievements"))
         return Fail(error, "cannot reset the achievements");
+    Committed();
     return true;
 }
 
@@ -259,8 +311,11 @@ std::vector<std::string> GameCenterLocalStore::Categories(std::string& error)
         Fail(error, "cannot read the leaderboards");
         return categories;
     }
-    while (query.Step() == SQLITE_ROW)
+    int step;
+    while ((step = query.Step()) == SQLITE_ROW)
         categories.push_back(query.ColumnText(0));
+    if (step != SQLITE_DONE)
+        Fail(error, "cannot read the leaderboards");
     return categories;
 }
 
@@ -273,7 +328,10 @@ std::vector<std::string> GameCenterLocalStore::KnownPlayers(std::string& error)
         Fail(error, "cannot read the players");
         return players;
     }
-    while (query.Step() == SQLITE_ROW)
+    int step;
+    while ((step = query.Step()) == SQLITE_ROW)
         players.push_back(query.ColumnText(0));
+    if (step != SQLITE_DONE)
+        Fail(error, "cannot read the players");
     return players;
 }

@@ -2,7 +2,8 @@
 // The game service's local backend: one SQLite file in the Library folder holding the scores
 // reported to each leaderboard and the local player's achievement progress. Every write is one
 // transaction, so a crash mid-write loses nothing already stored; statements take their values
-// as bound parameters only. Main thread.
+// as bound parameters only. Main thread: no call waits for the disk or for another writer; one
+// that meets another writer fails with WasBusy() set, and is to be retried.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+class StoreCheckpointer;
 
 struct GameCenterStoredScore
 {
@@ -61,11 +63,17 @@ public:
     // Every player ID the store has a score of.
     std::vector<std::string> KnownPlayers(std::string& error);
     const std::string& GetPath() const { return m_Path; }
+    // Whether the last failed call failed only because another connection was writing: nothing
+    // was changed, and the same call succeeds once that writer is done.
+    bool WasBusy() const { return m_Busy; }
 
 private:
-    GameCenterLocalStore(sqlite3* database, std::string path) : m_Database(database), m_Path(std::move(path)) {}
+    GameCenterLocalStore(sqlite3* database, std::string path);
     bool Fail(std::string& error, const char* what) const;
+    void Committed();
 
     sqlite3* m_Database;
     std::string m_Path;
+    mutable bool m_Busy = false;
+    std::unique_ptr<StoreCheckpointer> m_Checkpointer;
 };

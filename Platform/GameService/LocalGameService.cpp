@@ -1,6 +1,7 @@
 #include "Platform/GameService/LocalGameService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "Platform/AppHost/RunLoop.h"
@@ -34,6 +35,47 @@ void LocalGameService::Later(std::function<void()> call)
     m_MainLoop.PerformAfterDelay(std::move(call));
 }
 
+void LocalGameService::Stored(std::function<bool(bool)> call)
+{
+    m_StoredCalls.push_back({std::move(call), std::chrono::steady_clock::now()});
+    if (!m_StoredCallsQueued)
+    {
+        m_StoredCallsQueued = true;
+        Later([this] { RunStoredCalls(); });
+    }
+}
+
+void LocalGameService::RunStoredCalls()
+{
+    m_StoredCallsQueued = false;
+    // Only those queued before this turn: a completion's own calls run on a later one.
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t count = m_StoredCalls.size(); count > 0; --count)
+    {
+        StoredCall call = std::move(m_StoredCalls.front());
+        m_StoredCalls.pop_front();
+        // A writer that holds the store this long is not waited for: the call answers its error (a
+        // report is then kept by its caller, as for any refusal) instead of waiting past the run.
+        if (!call.run(now - call.since >= kLongestStoreWait))
+        {
+            m_StoredCalls.push_front(std::move(call));
+            break;
+        }
+    }
+    if (!m_StoredCalls.empty() && !m_StoredCallsQueued)
+    {
+        m_StoredCallsQueued = true;
+        Later([this] { RunStoredCalls(); });
+    }
+}
+
+bool LocalGameService::Busy(const std::string& error) const
+{
+    return !error.empty() && m_Store && m_Store->WasBusy();
+}
+
+
+
 void LocalGameService::AuthenticateLocalPlayer(std::function<void(bool authenticated)> completion)
 {
     const bool authenticated = m_Store != nullptr && !m_Settings.playerID.empty();
@@ -51,9 +93,11 @@ void LocalGameService::LoadFriendIDs(std::function<void(std::vector<std::string>
 void LocalGameService::LoadPlayers(const std::vector<std::string>& ids,
                                    std::function<void(std::vector<GameServicePlayer>, const std::string&)> completion)
 {
-    Later([this, ids, completion = std::move(completion)] {
+    auto answer = [this, ids, completion = std::move(completion)](bool mustAnswer = false) {
         std::string error = m_Store ? std::string() : m_OpenError;
         std::vector<std::string> known = m_Store ? m_Store->KnownPlayers(error) : std::vector<std::string>();
+        if (Busy(error) && !mustAnswer)
+            return false;
         std::vector<GameServicePlayer> players;
         for (const std::string& id : ids)
         {
@@ -62,7 +106,12 @@ void LocalGameService::LoadPlayers(const std::vector<std::string>& ids,
                 players.push_back({id, local ? m_Settings.playerAlias : id, false});
         }
         completion(std::move(players), error);
-    });
+        return true;
+    };
+    if (m_Store)
+        Stored(std::move(answer));
+    else
+        Later(std::move(answer));
 }
 
 void LocalGameService::LoadPlayerPhoto(const std::string&,
@@ -91,12 +140,15 @@ void LocalGameService::LoadAchievementImage(
 void LocalGameService::LoadAchievements(
     std::function<void(std::vector<GameServiceAchievement>, const std::string&)> completion)
 {
-    Later([this, completion = std::move(completion)] {
-        if (!m_Store)
-            return completion({}, m_OpenError);
+    if (!m_Store)
+        return Later([this, completion = std::move(completion)] { completion({}, m_OpenError); });
+    Stored([this, completion = std::move(completion)](bool mustAnswer) {
         std::string error;
         std::vector<GameServiceAchievement> achievements;
-        for (const GameCenterStoredAchievement& stored : m_Store->LoadAchievements(error))
+        const std::vector<GameCenterStoredAchievement> stored = m_Store->LoadAchievements(error);
+        if (Busy(error) && !mustAnswer)
+            return false;
+        for (const GameCenterStoredAchievement& stored : stored)
         {
             const auto described = std::find_if(m_Descriptions.begin(), m_Descriptions.end(),
                                                 [&](const auto& d) { return d.identifier == stored.identifier; });
@@ -105,48 +157,59 @@ void LocalGameService::LoadAchievements(
                                     (double)stored.lastReportedDate});
         }
         completion(error.empty() ? std::move(achievements) : std::vector<GameServiceAchievement>(), error);
+        return true;
     });
 }
 
 void LocalGameService::ReportAchievement(const std::string& identifier, double percentComplete, Done completion)
 {
-    Later([this, identifier, percentComplete, completion = std::move(completion)] {
-        std::string error = m_Store ? std::string() : m_OpenError;
-        if (m_Store)
-            m_Store->ReportAchievement(identifier, percentComplete, (int64_t)std::time(nullptr), error);
+    if (!m_Store)
+        return Later([this, completion = std::move(completion)] { completion(m_OpenError); });
+    // Dated when reported, however long another writer holds it up.
+    Stored([this, identifier, percentComplete, date = (int64_t)std::time(nullptr), completion = std::move(completion)](bool mustAnswer) {
+        std::string error;
+        if (!m_Store->ReportAchievement(identifier, percentComplete, date, error) && Busy(error) && !mustAnswer)
+            return false;
         completion(error);
+        return true;
     });
 }
 
 void LocalGameService::ResetAchievements(Done completion)
 {
-    Later([this, completion = std::move(completion)] {
-        std::string error = m_Store ? std::string() : m_OpenError;
-        if (m_Store)
-            m_Store->ResetAchievements(error);
+    if (!m_Store)
+        return Later([this, completion = std::move(completion)] { completion(m_OpenError); });
+    Stored([this, completion = std::move(completion)](bool mustAnswer) {
+        std::string error;
+        if (!m_Store->ResetAchievements(error) && Busy(error) && !mustAnswer)
+            return false;
         completion(error);
+        return true;
     });
 }
 
 void LocalGameService::ReportScore(const std::string& category, int64_t value, Done completion)
 {
-    Later([this, category, value, completion = std::move(completion)] {
-        std::string error = m_Store ? std::string() : m_OpenError;
-        if (m_Store && m_Settings.playerID.empty())
-            error = "no local player to report the score of";
-        else if (m_Store)
-            m_Store->ReportScore(category, m_Settings.playerID, value, (int64_t)std::time(nullptr), error);
+    if (!m_Store || m_Settings.playerID.empty())
+        return Later([this, completion = std::move(completion)] {
+            completion(m_Store ? std::string("no local player to report the score of") : m_OpenError);
+        });
+    Stored([this, category, value, date = (int64_t)std::time(nullptr), completion = std::move(completion)](bool mustAnswer) {
+        std::string error;
+        if (!m_Store->ReportScore(category, m_Settings.playerID, value, date, error) && Busy(error) && !mustAnswer)
+            return false;
         completion(error);
+        return true;
     });
 }
 
 void LocalGameService::LoadScores(const GameServiceLeaderboardQuery& query,
                                   std::function<void(GameServiceLeaderboard, const std::string&)> completion)
 {
-    Later([this, query, completion = std::move(completion)] {
+    if (!m_Store)
+        return Later([this, completion = std::move(completion)] { completion(GameServiceLeaderboard(), m_OpenError); });
+    Stored([this, query, completion = std::move(completion)](bool mustAnswer) {
         GameServiceLeaderboard leaderboard;
-        if (!m_Store)
-            return completion(leaderboard, m_OpenError);
         std::string error;
         if (query.playerIDs)
         {
@@ -168,9 +231,12 @@ void LocalGameService::LoadScores(const GameServiceLeaderboardQuery& query,
             if (auto local = m_Store->LoadPlayerScore(query.category, m_Settings.playerID, error))
                 leaderboard.localPlayerScore = ScoreFromStored(*local);
         leaderboard.maxRange = (uint32_t)std::max(0, m_Store->CountPlayers(query.category, error));
+        if (Busy(error) && !mustAnswer)
+            return false;
         if (!error.empty())
             leaderboard = GameServiceLeaderboard();
         completion(std::move(leaderboard), error);
+        return true;
     });
 }
 

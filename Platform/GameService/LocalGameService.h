@@ -3,8 +3,13 @@
 // configuration names and the achievement descriptions the bundle ships. The player is
 // authenticated once the store has opened, never underage; it has no friends and no photos; the
 // players known are those the store has scores of. Every completion comes on a later turn of the
-// main run loop; the screens are not drawn and finish on a later turn.
+// main run loop; the screens are not drawn and finish on a later turn. The store is reached in the
+// order of the calls; a call that finds another writer (another process on the same store) at work
+// is retried on each later turn, never holding up a frame, until it is done or (after two seconds of
+// another writer holding the store) answers the busy store's error, for its caller to keep.
 
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +68,13 @@ public:
 private:
     // The call on a later turn; a service whose store is not open fails it with the open error.
     void Later(std::function<void()> call);
+    // A call on the store on a later turn, after those queued before it: it answers false when the
+    // store was busy, and then runs again (it and those after it) on the next turn; once it has
+    // waited kLongestStoreWait, it is told to answer (with the busy store's error) instead.
+    void Stored(std::function<bool(bool mustAnswer)> call);
+    void RunStoredCalls();
+    // Whether the error came only from another writer at work, so the call is to be retried.
+    bool Busy(const std::string& error) const;
 
     LocalGameServiceSettings m_Settings;
     RunLoop& m_MainLoop;
@@ -70,5 +82,13 @@ private:
     std::string m_OpenError;
     std::unique_ptr<GameCenterLocalStore> m_Store;
     std::vector<GameServiceAchievementDescription> m_Descriptions;
+    struct StoredCall
+    {
+        std::function<bool(bool mustAnswer)> run;
+        std::chrono::steady_clock::time_point since;
+    };
+    static constexpr std::chrono::seconds kLongestStoreWait{2};
+    std::deque<StoredCall> m_StoredCalls;
+    bool m_StoredCallsQueued = false;
     bool m_Authenticated = false;
 };

@@ -2,6 +2,35 @@
 
 #include <SDL.h>
 
+#include "Platform/Input/WindowPointer.h"
+
+void SDLTouchTranslator::MouseInWindowPoints(uint32_t windowID, float x, float y, float& pointX, float& pointY) const
+{
+    if (m_Pointer == nullptr || windowID == 0 || windowID != m_Pointer->PointerWindowID())
+    {
+        pointX = x;
+        pointY = y;
+        return;
+    }
+    m_Pointer->WindowToView(x, y, m_View.width, m_View.height, pointX, pointY);
+    pointX += m_View.originX;
+    pointY += m_View.originY;
+}
+
+void SDLTouchTranslator::FingerInWindowPoints(uint32_t windowID, float fractionX, float fractionY, float& pointX,
+                                              float& pointY) const
+{
+    if (m_Pointer == nullptr || windowID == 0 || windowID != m_Pointer->PointerWindowID())
+    {
+        pointX = m_View.originX + fractionX * m_View.width;
+        pointY = m_View.originY + fractionY * m_View.height;
+        return;
+    }
+    float width = 0.0f, height = 0.0f;
+    m_Pointer->PointerWindowSize(width, height);
+    MouseInWindowPoints(windowID, fractionX * width, fractionY * height, pointX, pointY);
+}
+
 SDLTouchTranslator::Active* SDLTouchTranslator::Find(uintptr_t identity)
 {
     for (Active& active : m_Active)
@@ -82,8 +111,7 @@ bool SDLTouchTranslator::HandleEvent(const SDL_Event& event)
             touch.identity = identity;
             touch.phase = event.type == SDL_FINGERDOWN ? kTouchBegan : event.type == SDL_FINGERUP ? kTouchEnded
                                                                                                  : kTouchMoved;
-            touch.windowX = m_View.originX + event.tfinger.x * m_View.width;
-            touch.windowY = m_View.originY + event.tfinger.y * m_View.height;
+            FingerInWindowPoints(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, touch.windowX, touch.windowY);
             touch.timestamp = (double)event.tfinger.timestamp / 1000.0;
             touch.tapCount = 1;
             if (event.type == SDL_FINGERDOWN && !Find(identity))
@@ -100,8 +128,8 @@ bool SDLTouchTranslator::HandleEvent(const SDL_Event& event)
                 return false;
             touch.identity = kMouseTouchIdentity;
             touch.phase = event.type == SDL_MOUSEBUTTONDOWN ? kTouchBegan : kTouchEnded;
-            touch.windowX = (float)event.button.x;
-            touch.windowY = (float)event.button.y;
+            MouseInWindowPoints(event.button.windowID, (float)event.button.x, (float)event.button.y, touch.windowX,
+                                touch.windowY);
             touch.timestamp = (double)event.button.timestamp / 1000.0;
             touch.tapCount = event.button.clicks;
             Deliver(touch);
@@ -111,8 +139,8 @@ bool SDLTouchTranslator::HandleEvent(const SDL_Event& event)
                 return false;
             touch.identity = kMouseTouchIdentity;
             touch.phase = kTouchMoved;
-            touch.windowX = (float)event.motion.x;
-            touch.windowY = (float)event.motion.y;
+            MouseInWindowPoints(event.motion.windowID, (float)event.motion.x, (float)event.motion.y, touch.windowX,
+                                touch.windowY);
             touch.timestamp = (double)event.motion.timestamp / 1000.0;
             // A drag keeps the click count of the press that started it.
             touch.tapCount = Find(kMouseTouchIdentity)->taps;

@@ -1,5 +1,7 @@
 #include "Platform/Media/VideoCapture.h"
 
+#include "Platform/Media/V4L2VideoCapture.h"
+
 namespace
 {
 VideoCaptureLayer* g_Layer = nullptr;
@@ -12,6 +14,7 @@ void SetVideoCaptureLayer(VideoCaptureLayer* layer)
 
 VideoCaptureLayer& GetVideoCaptureLayer()
 {
-    static NoVideoCapture none;
-    return g_Layer ? *g_Layer : none;
+    // The machine's video devices; without a camera it lists none.
+    static V4L2VideoCapture devices(GetV4L2RealDevices());
+    return g_Layer ? *g_Layer : devices;
 }

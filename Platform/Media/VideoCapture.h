@@ -3,8 +3,8 @@
 // names and positions, a device input, a video output that delivers 32-bit BGRA frames to a
 // delegate on a serial queue of its own or on the main queue, the device's frame-rate ranges
 // under its configuration lock, and a session with presets that starts and stops. The real
-// backend of this platform lists no device; the fake one has scripted devices, presets, ranges
-// and frames.
+// backend of this platform is the video devices' (V4L2VideoCapture); the fake one has scripted
+// devices, presets, ranges and frames.
 
 #include <memory>
 #include <string>
@@ -101,7 +101,7 @@ public:
     virtual bool Has1920x1080Preset() const = 0;
 };
 
-// This platform's: capture exists as an interface, and no device is listed.
+// Capture that exists as an interface and lists no device.
 class NoVideoCapture final : public VideoCaptureLayer
 {
 public:
@@ -113,6 +113,6 @@ public:
     bool Has1920x1080Preset() const override { return true; }
 };
 
-// Not owned; null puts this platform's layer back.
+// Not owned; null puts this platform's layer (the machine's video devices) back.
 void SetVideoCaptureLayer(VideoCaptureLayer* layer);
 VideoCaptureLayer& GetVideoCaptureLayer();

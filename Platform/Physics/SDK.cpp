@@ -157,6 +157,14 @@ void ReleasePhysicsSDK(SDK* sdk)
     KitFree(sdk);
     if (sdk == g_SDK)
         g_SDK = nullptr;
+    // With nothing it gave out still alive, the caller's allocator is let go and the library goes
+    // back to its own allocation: Bullet used directly afterwards would otherwise call into an
+    // allocator its owner may already have destroyed.
+    if (!g_SDK && g_LiveBlocks.load() == 0)
+    {
+        g_Allocator = nullptr;
+        btAlignedAllocSetCustomAligned(nullptr, nullptr);
+    }
     gContactAddedCallback = nullptr;
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;

@@ -4,6 +4,8 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include "Platform/Views/PictureFit.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -63,6 +65,18 @@ std::unique_ptr<SDLGLWindow> SDLGLWindow::Create(const std::string& title, int w
         return nullptr;
     }
     std::unique_ptr<SDLGLWindow> window(new SDLGLWindow());
+    // The pointer maps through the picture asked for until a frame is presented.
+    window->m_PictureW = widthPixels;
+    window->m_PictureH = heightPixels;
+    // A window larger than the screen's usable area would be cut off by it.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (widthPixels > usable.w || heightPixels > usable.h))
+    {
+        const PictureRect fit = FitPicture(widthPixels, heightPixels, usable.w, usable.h);
+        widthPixels = fit.width;
+        heightPixels = fit.height;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -137,6 +151,22 @@ unsigned SDLGLWindow::WindowID() const
     return SDL_GetWindowID(m_Window);
 }
 
+void SDLGLWindow::PointerWindowSize(float& width, float& height) const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    width = float(w > 0 ? w : 0);
+    height = float(h > 0 ? h : 0);
+}
+
+void SDLGLWindow::WindowToView(float windowX, float windowY, float viewWidth, float viewHeight, float& x,
+                               float& y) const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    WindowPositionInView(FitPicture(m_PictureW, m_PictureH, w, h), viewWidth, viewHeight, windowX, windowY, x, y);
+}
+
 void SDLGLWindow::SetLandscape(bool landscape)
 {
     int width = 0, height = 0;
@@ -164,8 +194,11 @@ void SDLGLWindow::PresentFramebuffer(unsigned framebuffer, int width, int height
         return;
     int drawW = 0, drawH = 0;
     DrawableSize(drawW, drawH);
+    m_PictureW = width;
+    m_PictureH = height;
     {
         EnableKeeper scissor(GL_SCISSOR_TEST);
+        ClearBars(width, height, drawW, drawH);
         if (CurrentContextMajorVersion() >= 3)
             PresentWithBlit(framebuffer, width, height, drawW, drawH);
         else
@@ -221,9 +254,12 @@ void SDLGLWindow::ShowSplash(const uint8_t* rgba, int width, int height, bool in
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const bool sameSize = width == drawW && height == drawH;
-        glBlitFramebuffer(0, 0, width, height, 0, drawH, drawW, 0, GL_COLOR_BUFFER_BIT,
-                          sameSize ? GL_NEAREST : GL_LINEAR);
+        const PictureRect fit = FitPicture(width, height, drawW, drawH);
+        const int bottom = drawH - fit.y - fit.height;
+        const bool sameSize = width == fit.width && height == fit.height;
+        if (!fit.Empty())
+            glBlitFramebuffer(0, 0, width, height, fit.x, bottom + fit.height, fit.x + fit.width, bottom,
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &texture);
@@ -244,18 +280,45 @@ void SDLGLWindow::ShowSplash(const uint8_t* rgba, int width, int height, bool in
         eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+void SDLGLWindow::ClearBars(int width, int height, int drawW, int drawH)
+{
+    const PictureRect fit = FitPicture(width, height, drawW, drawH);
+    if (fit.x == 0 && fit.y == 0 && fit.width == drawW && fit.height == drawH)
+        return;
+    GLfloat clearColor[4] = {};
+    GLboolean colorMask[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    // Both presents bind the frame's framebuffer again before they read it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+}
+
 void SDLGLWindow::PresentWithBlit(unsigned framebuffer, int width, int height, int drawW, int drawH)
 {
+    const PictureRect fit = FitPicture(width, height, drawW, drawH);
+    if (fit.Empty())
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = width == drawW && height == drawH;
-    glBlitFramebuffer(0, 0, width, height, 0, 0, drawW, drawH, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    // GL counts rows from the bottom; the fit is centred from the top.
+    const int bottom = drawH - fit.y - fit.height;
+    const bool sameSize = width == fit.width && height == fit.height;
+    glBlitFramebuffer(0, 0, width, height, fit.x, bottom, fit.x + fit.width, bottom + fit.height, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
 // ES 2.0 has no framebuffer blit: the frame is copied into a texture and drawn as a quad over the
 // window, with every piece of state the draw touches put back afterwards.
 void SDLGLWindow::PresentWithQuad(unsigned framebuffer, int width, int height, int drawW, int drawH)
 {
+    const PictureRect fit = FitPicture(width, height, drawW, drawH);
+    if (fit.Empty())
+        return;
     GLint program = 0, activeTexture = 0, texture = 0, arrayBuffer = 0, viewport[4] = {};
     GLint attribEnabled = 0, attribSize = 0, attribType = 0, attribNormalized = 0, attribStride = 0,
           attribBuffer = 0;
@@ -316,7 +379,7 @@ void SDLGLWindow::PresentWithQuad(unsigned framebuffer, int width, int height, i
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
-        glViewport(0, 0, drawW, drawH);
+        glViewport(fit.x, drawH - fit.y - fit.height, fit.width, fit.height);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }

@@ -52,7 +52,19 @@ struct PassEntry
     bool nested = false;
     // Animator::s_BindingsGeneration when the entry was last found bound.
     UInt32 generation = 0;
+    // The write-back job already told the hierarchy it changed (nobody there listens).
+    bool notified = false;
 };
+
+// The largest hierarchy a write-back job tells of its change itself; a larger one is told on the
+// main thread.
+constexpr size_t kQuietNotifyLimit = 4096;
+
+UInt32 ChangeMaskOf(const ControllerBindingSet* controllerSet, const AvatarTransformBindings* avatarSet)
+{
+    const UInt32 sent = controllerSet ? controllerSet->changeMask : 0;
+    return sent | (avatarSet ? avatarSet->changeMask & ~sent : 0);
+}
 
 tarvolo::ControllerBindingData RuntimeBinding(const ::ControllerBindingData& data)
 {
@@ -84,19 +96,50 @@ tarvolo::ControllerWorkspace* ControllerWorkspaceOf(const AnimatorEvaluationSet&
     return set.avatarWorkspace ? set.avatarWorkspace->m_ControllerWorkspace : nullptr;
 }
 
+// A run of consecutive entries of a pass list that one job takes in order.
+struct PassChunk
+{
+    PassEntry* begin = nullptr;
+    PassEntry* end = nullptr;
+    void* (*job)(void*) = nullptr;
+    bool skipNested = false;
+};
+
+void* RunChunk(void* data)
+{
+    const PassChunk& chunk = *static_cast<PassChunk*>(data);
+    for (PassEntry* entry = chunk.begin; entry != chunk.end; ++entry)
+        if (entry->animator && !(chunk.skipNested && entry->nested))
+            chunk.job(entry);
+    return nullptr;
+}
+
 // Each job of the list whose filter holds, in one group; a group or submission the scheduler
 // refuses runs the job here. Nested entries (when the job writes transforms) run after the wait.
+// A job per Animator would cost more in hand-over than its work on a small rig: the list goes to
+// the workers in a few runs of consecutive entries each (several per thread, so that a slow one
+// does not hold up the group), and each Animator's records are read by one thread in list order.
 void RunGroup(dynamic_array<PassEntry>& list, void* (*job)(void*), bool writesTransforms)
 {
     JobScheduler* scheduler = GetJobScheduler();
-    const int group = scheduler ? scheduler->BeginGroup((int)list.size()) : -1;
-    for (PassEntry& entry : list)
+    const int threads = scheduler ? scheduler->GetWorkerCount() + 1 : 1;
+    const size_t n = list.size();
+    constexpr size_t kChunksPerThread = 4;
+    const size_t chunkCount = threads > 1 ? std::min(n, (size_t)threads * kChunksPerThread) : (n ? 1 : 0);
+    dynamic_array<PassChunk> chunks(kMemTempAlloc);
+    chunks.resize_uninitialized(chunkCount);
+    for (size_t c = 0; c < chunkCount; ++c)
     {
-        if (!entry.animator || (writesTransforms && entry.nested))
-            continue;
-        if (group < 0 || !scheduler->SubmitJob(group, job, &entry, nullptr))
-            job(&entry);
+        PassChunk& chunk = chunks[c];
+        chunk.begin = list.begin() + n * c / chunkCount;
+        chunk.end = list.begin() + n * (c + 1) / chunkCount;
+        chunk.job = job;
+        chunk.skipNested = writesTransforms;
     }
+    const int group = scheduler && chunkCount > 1 ? scheduler->BeginGroup((int)chunkCount) : -1;
+    for (PassChunk& chunk : chunks)
+        if (group < 0 || !scheduler->SubmitJob(group, &RunChunk, &chunk, nullptr))
+            RunChunk(&chunk);
     if (group >= 0)
         scheduler->WaitForGroup(group);
     if (writesTransforms)
@@ -215,6 +258,11 @@ struct AnimatorPass
             if (output.m_DynamicValuesOutput)
                 AnimatorBindings::WriteBoundTransforms(set.genericBindings, *output.m_DynamicValuesOutput,
                                                        entry.transform);
+            // Where nobody listens the change notification only drops caches and sets the
+            // changed flags of this Animator's own hierarchy: done here, on the job's thread.
+            const UInt32 mask = ChangeMaskOf(set.genericBindings, set.avatarBindings);
+            entry.notified = !entry.nested && entry.transform && mask && !(mask & kParentingChanged) &&
+                             entry.transform->MarkChildrenChangedQuietly(kQuietNotifyLimit);
             return nullptr;
         }
         const tarvolo::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
@@ -346,7 +394,12 @@ struct AnimatorPass
                 continue;
             AnimatorEvaluationSet& set = animator.m_EvaluationSet;
             if (animator.m_HasTransformHierarchy)
-                AnimatorBindings::NotifyTransformChanges(*entry.transform, set.genericBindings, set.avatarBindings, true);
+            {
+                if (!entry.notified)
+                    AnimatorBindings::NotifyTransformChanges(*entry.transform, set.genericBindings,
+                                                             set.avatarBindings, true);
+                entry.notified = false;
+            }
             else if (set.avatarConstant && set.avatarMemory->m_SkeletonPoseOutputReady &&
                      set.avatarOutput->m_SkeletonPoseOutput)
                 AnimatorBindings::WriteExposedTransforms(set.avatarBindings, *set.avatarOutput->m_SkeletonPoseOutput);

@@ -115,6 +115,13 @@ AudioMemberCalls& GetAudioMemberCalls()
     return g_MemberCalls;
 }
 
+static double g_OutputStep = 0.0;
+
+void SetAudioOutputStep(double seconds)
+{
+    g_OutputStep = seconds > 0.0 && std::isfinite(seconds) ? seconds : 0.0;
+}
+
 void SetAudioSystemFactory(AudioSystemFactory factory)
 {
     g_SystemFactory = factory ? factory : &DefaultSystemFactory;
@@ -328,6 +335,14 @@ bool AudioManager::InitNormal()
     // The mixer thread runs managed code (script clips and filters): it attaches itself for life
     // as it starts and detaches as it ends.
     m_FMODSystem.setThreadHooks(&AudioMixerThreadStarted, &AudioMixerThreadEnding, nullptr);
+    // On a fixed frame time a capture's mixer mixes what each update grants (the offline output
+    // needs no step).
+    int output = AudioKit::OUTPUTTYPE_AUTODETECT;
+    if (g_OutputStep > 0.0 && m_FMODSystem.getOutput(&output) == AudioKit::RESULT_OK &&
+        output != AudioKit::OUTPUTTYPE_OFFLINE &&
+        !CheckFMODResult(m_FMODSystem.setSteppedOutput(true), "FMOD failed to initialize ... "))
+        return false;
+    m_OutputSteps = m_OutputStepFrames = 0;
 
     return CheckFMODResult(m_FMODSystem.init(100, flags, &driverData), "FMOD failed to initialize ... ");
 }
@@ -370,6 +385,19 @@ void AudioManager::Update()
     if (g_MemberCalls.zoneUpdate)
         WalkList(m_ReverbZones, [](AudioReverbZone& zone) { g_MemberCalls.zoneUpdate(zone); });
     m_FMODSystem.update();
+    int output = AudioKit::OUTPUTTYPE_AUTODETECT;
+    if (g_OutputStep > 0.0 && m_FMODSystem.getOutput(&output) == AudioKit::RESULT_OK &&
+        output != AudioKit::OUTPUTTYPE_OFFLINE)
+    {
+        // Rounded on the running total: the steps' fractions of a frame never add up to a drift.
+        int rate = 44100;
+        m_FMODSystem.getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ++m_OutputSteps;
+        const UInt64 target = (UInt64)std::llround(double(m_OutputSteps) * g_OutputStep * double(rate));
+        if (target > m_OutputStepFrames)
+            m_FMODSystem.stepOutput(unsigned(target - m_OutputStepFrames));
+        m_OutputStepFrames = target;
+    }
 }
 
 void AudioManager::FixedUpdate()

@@ -95,6 +95,11 @@ typedef int (*AudioSystemFactory)(AudioKit::System* system);
 void SetAudioSystemFactory(AudioSystemFactory factory);
 AudioSystemFactory GetAudioSystemFactory();
 
+// A fixed frame time (the application's --frame-time), before the manager starts its system: the
+// output is stepped, each Update mixing that much sound, so that the output's clock (and a capture
+// of it) follows the frames rather than the wall clock. 0 turns it off.
+void SetAudioOutputStep(double seconds);
+
 class AudioManager : public GlobalGameManager
 {
     CORVA_OBJECT_CLASS(AudioManager, GlobalGameManager, 11)
@@ -213,6 +218,9 @@ private:
     int m_LastFMODErrorResult = 0;
     AudioScratchArrays* m_ScratchArrays = nullptr;
     UInt64 m_AccumulatedPauseTicks = 0;
+    // Stepped output: the updates stepped and the frames granted since the system started.
+    UInt64 m_OutputSteps = 0;
+    UInt64 m_OutputStepFrames = 0;
     UInt64 m_PauseStartTicks = 0;
     bool m_DisableAudio = false;
 };

@@ -25,11 +25,11 @@ T& Self(MonoObject* self)
     return *ScriptingObjectToObjectOrRaise<T>(self);
 }
 
-// The built-in font's material stands in for "Font.mat", which the built-in table does not list.
+// The text element's material when it has none at all, not even the default font's.
 Corva::Material* BuiltinFontMaterial()
 {
     BuiltinResourceManager& resources = GetBuiltinResourceManager();
-    Object* object = resources.IsBuilt() ? resources.GetResource(Corva::Material::ClassID, "Arial.ttf") : nullptr;
+    Object* object = resources.IsBuilt() ? resources.GetResource(Corva::Material::ClassID, "Font.mat") : nullptr;
     return object != nullptr && Object::IsDerivedFrom(object->GetClassID(), Corva::Material::ClassID)
                ? static_cast<Corva::Material*>(object)
                : nullptr;

@@ -231,6 +231,15 @@ void MeshCollider::ResetToDefaults()
     m_Convex = false;
 }
 
+void MeshCollider::ResetWithContext()
+{
+    Corva::GameObject* gameObject = GetGameObject();
+    if (!gameObject || m_Mesh.Resolve())
+        return;
+    if (auto* filter = static_cast<MeshFilter*>(gameObject->GetComponentDerivedFrom(MeshFilter::ClassID)))
+        SetSharedMesh(filter->GetSharedMesh());
+}
+
 Vector2f MeshCollider::GetRaycastTexCoord(const Vector2f& barycentric, const Vector3f&, int triangleIndex, int uvSet)
 {
     Mesh* mesh = m_Mesh.Resolve();

@@ -22,6 +22,9 @@ public:
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;
+    // Without a mesh of its own, the mesh collider takes the mesh filter's beside it (the filter
+    // may have got its mesh only after the collider was added).
+    void ResetWithContext() override;
     // The mesh-destroyed subscription.
     static void InitClass();
 

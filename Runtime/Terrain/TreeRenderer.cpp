@@ -17,6 +17,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
+#include "Runtime/Core/Objects/ObjectDefines.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/Material.h"
@@ -309,6 +310,8 @@ void TreeRenderer::ActivateBillboardNode(TreeNode& node)
             Mesh* mesh = CreateRuntimeMesh(4, kMemBaseObject);
             if (!mesh)
                 break;
+            // Made by the renderer and kept across level loads until the node lets it go.
+            mesh->SetHideFlags(kHideFlagsDontUnload);
             mesh->SetName("tree billboard");
             node.billboardMeshes.push_back(mesh);
             GenerateBillboardMesh(*mesh, node.trees.data() + first, std::min(kMaxBillboardsPerMesh, count - first),
@@ -443,6 +446,7 @@ size_t TreeRenderer::GenerateLooseBillboards(dynamic_array<int32_t>& billboards)
             Mesh* mesh = CreateRuntimeMesh(4, kMemBaseObject);
             if (!mesh)
                 break;
+            mesh->SetHideFlags(kHideFlagsDontUnload);
             mesh->MarkDynamic();
             m_LooseBillboardMeshes.push_back(mesh);
         }

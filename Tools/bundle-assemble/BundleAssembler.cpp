@@ -281,6 +281,11 @@ std::vector<fs::path> ScenesInBuildOrder(std::vector<fs::path> scenes)
 }
 } // namespace
 
+void RegisterBundleClasses()
+{
+    EnsureToolClasses();
+}
+
 std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene)
 {
     EnsureToolClasses();

@@ -23,6 +23,10 @@ struct FirstScene;
 // script assemblies, then the first scene's objects (neither for a scene without objects or assemblies).
 std::vector<UInt8> MainDataFileBytes(const std::vector<std::string>& sceneNames, const FirstScene* scene = nullptr);
 
+// The engine's classes the tool writes, registered once a process as the application's start
+// registers them, so that a process that reads a built bundle back makes its objects as themselves.
+void RegisterBundleClasses();
+
 // False with an error naming the file or folder and what was wrong; the bundle folder is made
 // when missing, and files of an earlier bundle there are replaced. The extra assemblies are
 // copied into "Data/Managed" after those of the source folder.

@@ -1,11 +1,13 @@
 #include "Tools/bundle-assemble/DefaultResources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Shaders/ShaderPropertyName.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Tools/bundle-assemble/DefaultSkin.h"
+#include "Tools/bundle-assemble/SampleMeshes.h"
 
 extern "C" const unsigned char corva_builtin_font_shader[];
 extern "C" const size_t corva_builtin_font_shader_size;
@@ -47,6 +50,19 @@ constexpr SInt64 kFontMaterialID = 10100;
 constexpr SInt64 kFontShaderID = 10101;
 constexpr SInt64 kFontID = 10102;
 constexpr SInt64 kFontTextureID = 10103;
+constexpr SInt64 kTextMaterialID = 10104;
+// The primitives' meshes (GameObject.CreatePrimitive) under the built-in table's local IDs.
+struct PrimitiveMesh
+{
+    SInt64 localID;
+    const char* name;
+    const char* kind;
+};
+const PrimitiveMesh kPrimitiveMeshes[] = {
+    {10202, "Cube", "cube"},         {10206, "New-Cylinder", "cylinder"}, {10207, "New-Sphere", "sphere"},
+    {10208, "New-Capsule", "capsule"}, {10209, "New-Plane", "plane"},     {10210, "Quad", "quad"},
+};
+
 // The size the built-in font is made for, and the side of its first glyph texture (the packer's
 // starting size, so that the first rebuild keeps it).
 constexpr int kFontSize = 16;
@@ -156,6 +172,13 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
     mainTexture.Init("_MainTex");
     material->GetSavedProperties().m_TexEnvs[mainTexture.index].m_Texture = PPtr<Texture>(texture);
 
+    // "Font.mat": the text elements' material of last resort, the font shader on the built-in
+    // font's glyphs.
+    auto* textMaterial = objects.Make<Corva::Material>(kMemShader);
+    textMaterial->SetName("Font");
+    textMaterial->SetShader(shader);
+    textMaterial->GetSavedProperties().m_TexEnvs[mainTexture.index].m_Texture = PPtr<Texture>(texture);
+
     auto* font = objects.Make<Font>(kMemFont);
     font->SetName("Arial");
     font->SetConvertCase(Font::kDynamicFont);
@@ -186,12 +209,26 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
                                               {texture->GetInstanceID(), {0, (SInt32)kFontTextureID}},
                                               {material->GetInstanceID(), {0, (SInt32)kFontMaterialID}},
                                               {font->GetInstanceID(), {0, (SInt32)kFontID}},
+                                              {textMaterial->GetInstanceID(), {0, (SInt32)kTextMaterialID}},
                                               {guiTextureShader->GetInstanceID(), {0, (SInt32)kGUITextureShaderID}}};
+    std::vector<std::pair<SInt64, Object*>> meshes;
+    for (const PrimitiveMesh& primitive : kPrimitiveMeshes)
+    {
+        auto* mesh = objects.Make<Mesh>(kMemGeometry);
+        mesh->SetName(primitive.name);
+        if (!FillSampleMesh(*mesh, primitive.kind))
+        {
+            error = std::string("The built-in mesh ") + primitive.name + " could not be made";
+            return false;
+        }
+        meshes.emplace_back(primitive.localID, mesh);
+    }
+
     FixtureFile file;
     const std::pair<SInt64, Object*> stored[] = {
         {kErrorShaderID, errorShader}, {kGUIClipShaderID, clipShader}, {kGUIClipTextShaderID, clipTextShader}, {kGUITextureShaderID, guiTextureShader},
         {kGUIBlitShaderID, blitShader}, {kFontMaterialID, material}, {kFontShaderID, shader}, {kFontID, font},
-        {kFontTextureID, texture}, {kDefaultSkinID, skin}, {kDefaultSkinScriptID, skinScript}};
+        {kFontTextureID, texture}, {kTextMaterialID, textMaterial}, {kDefaultSkinID, skin}, {kDefaultSkinScriptID, skinScript}};
     for (const auto& entry : stored)
     {
         FixtureObject object;
@@ -206,6 +243,17 @@ bool DefaultResourcesFileBytes(const std::string& fontFile, std::vector<UInt8>& 
         }
         file.objects.push_back(object);
     }
+    for (const auto& entry : meshes)
+    {
+        FixtureObject object;
+        object.localID = entry.first;
+        object.classID = entry.second->GetDynamicClassID();
+        object.bytes = SerializeObjectBytes(*entry.second, references);
+        file.objects.push_back(object);
+    }
+    // The object table in local-ID order, as the player's files keep it.
+    std::sort(file.objects.begin(), file.objects.end(),
+              [](const FixtureObject& a, const FixtureObject& b) { return a.localID < b.localID; });
     bytes = WriteFixtureFile(file);
     return true;
 }

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "Runtime/Animator/Tarvolo/PathHash.h"
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Camera/Mesh/MeshCombiner.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -118,6 +123,71 @@ Geometry Capsule()
     return capsule;
 }
 
+// A side of 24 segments and two caps (each cap with its own ring, normal along the axis).
+Geometry Cylinder()
+{
+    const int segments = 24;
+    const double pi = 3.14159265358979323846;
+    Geometry cylinder;
+    for (int side = 0; side < 2; ++side)
+        for (int segment = 0; segment <= segments; ++segment)
+        {
+            const double phi = 2.0 * pi * segment / segments;
+            const Vector3f normal(float(std::cos(phi)), 0.0f, float(std::sin(phi)));
+            cylinder.Add(normal * 0.5f + Vector3f(0, side == 0 ? -1.0f : 1.0f, 0), normal,
+                         Vector2f(float(segment) / segments, float(side)));
+        }
+    for (int segment = 0; segment < segments; ++segment)
+        for (SInt32 index : {segment, segment + segments + 1, segment + 1, segment + 1, segment + segments + 1,
+                             segment + segments + 2})
+            cylinder.triangles.push_back(index);
+    for (int cap = 0; cap < 2; ++cap)
+    {
+        const float y = cap == 0 ? -1.0f : 1.0f;
+        const Vector3f normal(0, y, 0);
+        const SInt32 centre = SInt32(cylinder.positions.size());
+        cylinder.Add(Vector3f(0, y, 0), normal, Vector2f(0.5f, 0.5f));
+        for (int segment = 0; segment <= segments; ++segment)
+        {
+            const double phi = 2.0 * pi * segment / segments;
+            const float x = float(std::cos(phi)), z = float(std::sin(phi));
+            cylinder.Add(Vector3f(x * 0.5f, y, z * 0.5f), normal, Vector2f(0.5f + x * 0.5f, 0.5f + z * 0.5f));
+        }
+        for (int segment = 0; segment < segments; ++segment)
+        {
+            const SInt32 a = centre + 1 + segment;
+            if (cap == 0)
+                for (SInt32 index : {centre, a, a + 1})
+                    cylinder.triangles.push_back(index);
+            else
+                for (SInt32 index : {centre, a + 1, a})
+                    cylinder.triangles.push_back(index);
+        }
+    }
+    return cylinder;
+}
+
+// 10 x 10 cells of 1 in the XZ plane centred on the origin, normal +Y.
+Geometry Plane()
+{
+    const int cells = 10;
+    Geometry plane;
+    const Vector3f up(0, 1, 0);
+    for (int row = 0; row <= cells; ++row)
+        for (int column = 0; column <= cells; ++column)
+            plane.Add(Vector3f(float(column) - cells * 0.5f, 0, float(row) - cells * 0.5f), up,
+                      Vector2f(float(column) / cells, float(row) / cells));
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column)
+        {
+            const SInt32 a = row * (cells + 1) + column;
+            const SInt32 b = a + cells + 1;
+            for (SInt32 index : {a, b, b + 1, a, b + 1, a + 1})
+                plane.triangles.push_back(index);
+        }
+    return plane;
+}
+
 Geometry Quad()
 {
     Geometry quad;
@@ -218,11 +288,74 @@ bool FillSampleMesh(Mesh& mesh, const std::string& kind)
         geometry = Quad();
     else if (kind == "capsule")
         geometry = Capsule();
+    else if (kind == "cylinder")
+        geometry = Cylinder();
+    else if (kind == "plane")
+        geometry = Plane();
     else
         return false;
     FillGeometry(mesh, geometry);
     mesh.RecalculateBounds();
     return true;
+}
+
+bool FillPartsMesh(Mesh& mesh, const std::vector<SampleMeshPart>& parts, std::string& error)
+{
+    if (parts.empty())
+    {
+        error = "there are no parts";
+        return false;
+    }
+    // One mesh of each plain kind the parts name, combined through the parts' placements by the
+    // engine's own combiner, which takes normals through the inverse transpose and turns a mirrored
+    // part's triangles round. The kinds' meshes are the tool's scratch: made here, destroyed here.
+    std::map<std::string, Mesh*> kinds;
+    auto release = [&kinds]() {
+        for (auto& kind : kinds)
+            DestroySingleObject(kind.second);
+    };
+    std::vector<CombineInstance> instances;
+    size_t vertices = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const SampleMeshPart& part = parts[i];
+        Mesh*& kind = kinds[part.kind];
+        if (kind == nullptr)
+        {
+            kind = static_cast<Mesh*>(Object::Produce(Mesh::ClassID, 0, kMemGeometry, kCreateAndRegister));
+            kind->SetName(part.kind.c_str());
+            if (!FillSampleMesh(*kind, part.kind))
+            {
+                release();
+                error = "part " + std::to_string(i) + " is of no plain kind: \"" + part.kind + "\"";
+                return false;
+            }
+        }
+        if (part.scale[0] == 0 || part.scale[1] == 0 || part.scale[2] == 0)
+        {
+            release();
+            error = "part " + std::to_string(i) + " has a scale of zero, which flattens it to nothing";
+            return false;
+        }
+        vertices += kind->GetVertexCount();
+        CombineInstance instance;
+        instance.mesh = kind;
+        instance.transform.SetTRS(Vector3f(part.position[0], part.position[1], part.position[2]),
+                                  Quaternionf(part.rotation[0], part.rotation[1], part.rotation[2], part.rotation[3]),
+                                  Vector3f(part.scale[0], part.scale[1], part.scale[2]));
+        instances.push_back(instance);
+    }
+    if (vertices > 65535)
+    {
+        release();
+        error = "the parts need " + std::to_string(vertices) + " vertices, more than 16-bit indices reach (65535)";
+        return false;
+    }
+    const bool combined = Mesh::CombineMeshes(instances.data(), instances.size(), mesh, true, true);
+    release();
+    if (!combined)
+        error = "the engine's mesh combiner refused the parts";
+    return combined;
 }
 
 bool FillSkinnedSampleMesh(Mesh& mesh, const std::string& kind)

@@ -11,8 +11,13 @@
 //                ASCII), "pixelSize", "size" (the square atlas)}, "inks": [[r, g, b, a] once or a character]}:
 //                a sprite text font of the built-in font's glyphs, its definition written beside the
 //                atlas as "Textures/<name>.fnt" and loaded by a resource {"path", "fontOf": "<name>"}
+//                or {"name", "picture": "<PNG file of the source folder>"}: that picture, upright (its
+//                first row the texture's last, as an upload lays it)
 //   "materials": [{"name", "shader": "<file of the source folder>", "colors": {"_Prop": [r, g, b, a]},
 //                  "textures": {"_Prop": "<texture name>"}}]
+//   "meshes":    [{"name", "parts": [{"kind": "cube" | "sphere" | "quad" | "capsule", "position", "rotation",
+//                  "scale"}]}] meshes made of the plain kinds placed together in one submesh, drawn by
+//                one renderer (SampleMeshes.h); an object names one as its "mesh"
 //   "scripts":   [{"class", "assembly"}]                 script assets naming a class of an assembly; the
 //                tool loads the assemblies (the engine's among them) and makes each script component an
 //                instance of its class, written with every field the engine serializes for it
@@ -25,7 +30,7 @@
 //                             "orthographic": bool, "orthographicSize" (half the view's height)},
 //                  "light": {"type": "directional", "color", "intensity"},
 //                  "mesh": "cube" | "sphere" | "quad" | "none" (a renderer without a mesh: a sprite's, which
-//                          makes its own), "material": "<name>", "script": "<class>",
+//                          makes its own) | "<a mesh of meshes>", "material": "<name>", "script": "<class>",
 //                  "fields": {"<field>": value} (ScriptFields.h; the rest keep the class's values),
 //                  "children": [objects below this one],
 //                  "guiText": {"text", "fontSize", "color": [r, g, b, a], "anchor": 0-8, "alignment": 0-2,

@@ -1,5 +1,6 @@
 // The arcade room's draggable view with inertia: after a drag it coasts on its two velocities, each
-// slowed by the deceleration until it stops.
+// slowed by the deceleration until it stops. A deceleration below 0 in the scene would speed the
+// coast up for ever: its magnitude is used, after one warning naming the view.
 using System.Collections;
 using CorvaEngine;
 
@@ -10,6 +11,7 @@ public class InertialDragView : MonoBehaviour
     public float horizontalVelocity;
     public float verticalVelocity;
     public float deceleration = 1.0f;
+    bool m_NegativeDecelerationReported;
 
     public void Coast()
     {
@@ -30,12 +32,26 @@ public class InertialDragView : MonoBehaviour
     {
         while (horizontalVelocity != 0f || verticalVelocity != 0f)
         {
-            float slowing = deceleration * Time.deltaTime;
+            float slowing = SlowingRate() * Time.deltaTime;
             horizontalVelocity = Slowed(horizontalVelocity, slowing);
             verticalVelocity = Slowed(verticalVelocity, slowing);
             ApplyVelocities();
             yield return new WaitForEndOfFrame();
         }
+    }
+
+    float SlowingRate()
+    {
+        if (!(deceleration < 0f))
+            return deceleration;
+        if (!m_NegativeDecelerationReported)
+        {
+            m_NegativeDecelerationReported = true;
+            Debug.LogWarning("Drag view " + gameObject.name + ": deceleration " +
+                             deceleration.ToString(System.Globalization.CultureInfo.InvariantCulture) +
+                             " is below 0; its magnitude is used");
+        }
+        return -deceleration;
     }
 
     // sign(v) x max(|v| - slowing, 0), with the sign of 0 being 0 (a component at rest stays so). A

@@ -38,8 +38,22 @@ public partial class TextureFileCache
         yield return StartCoroutine(LoadErrorPicture());
         yield return StartCoroutine(FetchSceneFeed());
         yield return StartCoroutine(FetchAppFeed());
-        ApplySceneFeed();
-        ApplyAppFeed();
+        ApplyConfiguredFeeds();
+    }
+
+    // A feed whose address is empty is not configured: it is neither asked for nor applied, and
+    // says nothing.
+    public static bool IsConfigured(string address)
+    {
+        return !string.IsNullOrEmpty(address);
+    }
+
+    void ApplyConfiguredFeeds()
+    {
+        if (IsConfigured(SceneFeedAddress))
+            ApplySceneFeed();
+        if (IsConfigured(AppFeedAddress))
+            ApplyAppFeed();
     }
 
     IEnumerator ReloadFeeds()
@@ -50,12 +64,14 @@ public partial class TextureFileCache
         yield return StartCoroutine(FetchSceneFeed());
         if (string.Equals(sceneFeedText, oldScene, StringComparison.Ordinal))
             ClearScenePictureFolder();
-        ApplySceneFeed();
+        if (IsConfigured(SceneFeedAddress))
+            ApplySceneFeed();
         string oldApp = appFeedText;
         yield return StartCoroutine(FetchAppFeed());
         if (!string.Equals(appFeedText, oldApp, StringComparison.Ordinal))
             AppFlags.ClearPromotions();
-        ApplyAppFeed();
+        if (IsConfigured(AppFeedAddress))
+            ApplyAppFeed();
     }
 
     IEnumerator LoadErrorPicture()
@@ -80,9 +96,15 @@ public partial class TextureFileCache
         return true;
     }
 
-    // Offline the feed is none after one end of frame; else the fetched text, none on an error.
+    // Not configured or offline the feed is none (offline after one end of frame); else the fetched
+    // text, none on an error.
     IEnumerator FetchFeed(string address, Action<string> store)
     {
+        if (!IsConfigured(address))
+        {
+            store(null);
+            yield break;
+        }
         if (Application.internetReachability == 0)
         {
             store(null);

@@ -47,6 +47,13 @@ public class AppBootstrap : MonoBehaviour
             s_Instance = null;
     }
 
+    // The rating prompt opens the settings' page address with the store identifier appended.
+    public static void ConfigureRatingPrompt(GameSettings settings)
+    {
+        RatingPromptBinding.SetRatingPageAddress(settings.ratingPageAddress);
+        RatingPromptBinding.SetAppId(settings.storeAppId);
+    }
+
     void Start()
     {
         if (s_Instance != this || started)
@@ -64,7 +71,7 @@ public class AppBootstrap : MonoBehaviour
         started = true;
         EventTracker.EchoToConsole = GameUtils.analyticsEcho;
         EventTracker.StartSession();
-        RatingPromptBinding.SetAppId(GameSettings.Current.storeAppId);
+        ConfigureRatingPrompt(GameSettings.Current);
         RatingPromptBinding.AppLaunched(true);
         SwapHighResolutionTextures();
         GameUtils.RefreshGameTexts();

@@ -6,8 +6,9 @@ using CorvaEngine;
 
 public partial class FrontEndActions
 {
-    // The tour panel's play: a focused cabinet starts its game; any other selection (a mini-game) is
-    // played as the prompt's button plays it.
+    // The tour panel's play: a focused cabinet starts its game; a stop that keeps the camera where it is
+    // (the prop shelf) has no heads-up to play it from and is activated at once; any other selection (a
+    // mini-game) is played as the prompt's button plays it.
     public void PlayFocusedCabinet()
     {
         ParamEvent(46);
@@ -15,7 +16,12 @@ public partial class FrontEndActions
         CameraTouchController focus = FocusController();
         if (focus == null)
             return;
-        if (focus.selectedObject != null && !focus.SelectedIsCabinet())
+        IArcadeFrontEnd frontEnd = ArcadeFrontEnd.Current;
+        GameObject selected = focus.selectedObject;
+        ActivatableObject touchable = selected == null ? null : selected.GetComponent<ActivatableObject>();
+        if (frontEnd != null && touchable != null && touchable.skipCameraMove && !frontEnd.HasCabinet(selected))
+            touchable.Activate();
+        else if (selected != null && !focus.SelectedIsCabinet())
             PlaySelected();
         else
             focus.LaunchSelectedCabinet();

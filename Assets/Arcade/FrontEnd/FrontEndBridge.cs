@@ -33,9 +33,32 @@ public class FrontEndBridge : IArcadeFrontEnd
         return tracker == null ? 0 : tracker.GetBestScore(key);
     }
 
+    // The list panel lists the room's games, each with the best score stored for it: its text list
+    // (which lays its lines out when it starts) gets one line a game, in the table's order. A panel
+    // without a text list is left as it is.
+    public const string ListPanelLineFormat = "{0}  {1}";
+    public const float ListPanelCharacterSize = 16f;
+
     public bool FillListPanel(GameObject panel)
     {
-        return false;
+        ScrollingTextList list = panel == null ? null : panel.GetComponentInChildren<ScrollingTextList>();
+        if (list == null)
+        {
+            Debug.LogWarning("List panel: " + (panel == null ? "none" : panel.name) + " has no text list to fill");
+            return false;
+        }
+        System.Collections.Generic.List<TextLine> lines = new System.Collections.Generic.List<TextLine>();
+        // The table's last key is the room itself, which has no score.
+        for (int i = 0; i + 1 < GameUtils.gameKeys.Length; ++i)
+        {
+            string key = GameUtils.gameKeys[i];
+            TextLine line = new TextLine();
+            line.text = string.Format(System.Globalization.CultureInfo.InvariantCulture, ListPanelLineFormat, key, StoredBestScore(key));
+            line.characterSize = ListPanelCharacterSize;
+            lines.Add(line);
+        }
+        list.lines = lines.ToArray();
+        return true;
     }
 
     static CabinetLauncher Launcher(GameObject stopObject)

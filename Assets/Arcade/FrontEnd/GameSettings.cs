@@ -14,9 +14,11 @@ public sealed class GameSettings
     public string storeAppId = "000000000";
     public long analyticsAppId;
     public string analyticsSessionKey = "";
-    public string firstFeedAddress = "https://feeds.corva-arcade.invalid/scene.xml";
-    public string secondFeedAddress = "https://feeds.corva-arcade.invalid/app.xml";
-    public string ratingPageAddress = "https://store.corva-arcade.invalid/rate";
+    // No feed server comes with the build: whoever runs one sets its addresses; empty, nothing is
+    // fetched.
+    public string firstFeedAddress = "";
+    public string secondFeedAddress = "";
+    public string ratingPageAddress = "https://store.corva-arcade.invalid/rate?app=";
 
     static GameSettings s_Current;
 

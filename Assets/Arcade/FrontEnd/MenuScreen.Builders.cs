@@ -28,6 +28,8 @@ public partial class MenuScreen
         // Kind 1's list fills itself (MenuListBuilder) and links its items then.
         if (kind == 2)
             FillPlayerList(root);
+        else if (kind == ShowcaseKind)
+            FillShowcaseList(root);
         EventTracker.LogEventWithValue((AnalyticsEventId)MenuLayoutTable.OpenedEvents[kind - 1]);
         return root;
     }
@@ -67,6 +69,25 @@ public partial class MenuScreen
         ListItemNavigation.Attach(list);
         currentMenu = root;
         SelectStoredOption(MenuLayoutTable.MenuListName);
+    }
+
+    public const int ShowcaseKind = 5;
+
+    // The showcase shows the room's one unlock list (the watcher's, kept across scenes): each time
+    // it opens, the list is built into the new menu's scroll list.
+    void FillShowcaseList(GameObject root)
+    {
+        ScrollListControl list = MenuList(root);
+        UnlockWatcher watcher = UnlockWatcher.Instance;
+        UnlockList unlocks = watcher == null ? null : watcher.unlockList;
+        if (list == null || unlocks == null)
+        {
+            Debug.LogWarning("Menus: the showcase has " + (list == null ? "no \"" + MenuLayoutTable.MenuListName + "\" list" : "no unlock list to show"));
+            return;
+        }
+        list.Start();
+        unlocks.list = list;
+        unlocks.BuildList();
     }
 
     static ScrollListControl MenuList(GameObject root)

@@ -234,7 +234,11 @@ public partial class ArcadeSceneController
     // and hides the social badge while the player is not logged in.
     void AdjustMainMenu()
     {
-        if (currentPanel == null || viewMode == ViewMode.NotStarted)
+        if (currentPanel == null)
+            return;
+        if (!FennowickBinding.IsFBLoggedIn())
+            HideSocialBadge(true);
+        if (viewMode == ViewMode.NotStarted)
             return;
         string[] names = ArcadeSceneNames.MainMenuButtons;
         Transform[] buttons = new Transform[names.Length];

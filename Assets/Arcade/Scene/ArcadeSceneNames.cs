@@ -28,7 +28,8 @@ public static class ArcadeSceneNames
     public const string SceneRoot = "ArcadeRoom";
     public const string Dolly = "TourDolly";
     public const string AmbientSource = "AmbientSound";
-    public const string ArcadeSceneName = "ArcadeRoom";
+    // The bundle's name of the front end's scene, the room.
+    public const string ArcadeSceneName = "Arcade";
 
     // Children of a stop object.
     public const string ViewPoint = "ViewPoint";

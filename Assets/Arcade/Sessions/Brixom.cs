@@ -64,8 +64,6 @@ public class Brixom : EmuGameBase
 
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[3];
-    Texture2D m_ScreenTexture;
-    bool m_Released;
 
     public Brixom()
     {
@@ -247,27 +245,7 @@ public class Brixom : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kTextureSize, kTextureSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-        {
-            Debug.LogError("Brixom: the screen texture could not be made");
-            return false;
-        }
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((1f - uv[k].x) * kPictureWidth, uv[k].y * kPictureHeight);
-            mesh.uv = uv;
-        }
-        return true;
+        return SetupScreen("Brixom", kTextureSize, kPictureWidth, kPictureHeight, true);
     }
 
     // A refused or missing image keeps the processor from being started and the machine from being
@@ -341,27 +319,17 @@ public class Brixom : EmuGameBase
 
     // The end of the session, once: a followed game reports its score, then the machine goes. At the
     // application's quit this runs while the ticket tracker that keeps the high scores is still there.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (inGame && machineReady)
         {
             inGame = false;
             ReportScore(ReadFinalScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Brixom_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -57,7 +57,6 @@ public class Dunvelo : EmuGameBase
     public bool inGame;
 
     readonly byte[] m_ByteBuffer = new byte[1];
-    bool m_Released;
 
     public Dunvelo()
     {
@@ -238,8 +237,8 @@ public class Dunvelo : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        backgroundTexture = MakeLayerTexture();
-        foregroundTexture = MakeLayerTexture();
+        backgroundTexture = MakeTexture(kTextureSize, (TextureFormat)kColorFormat);
+        foregroundTexture = MakeTexture(kTextureSize, (TextureFormat)kColorFormat);
         if (backgroundTexture == null || foregroundTexture == null)
         {
             Debug.LogError("Dunvelo: the layer textures could not be made");
@@ -251,26 +250,8 @@ public class Dunvelo : EmuGameBase
             screen.material.SetTexture(BackgroundProperty, backgroundTexture);
             screen.material.SetTexture(ForegroundProperty, foregroundTexture);
         }
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((1f - uv[k].x) * 1.0f, uv[k].y);
-            mesh.uv = uv;
-        }
+        ScaleScreenUv(1f, 1f, true);
         return true;
-    }
-
-    static Texture2D MakeLayerTexture()
-    {
-        Texture2D texture = new Texture2D(kTextureSize, kTextureSize, (TextureFormat)kColorFormat, false);
-        if (texture == null)
-            return null;
-        texture.wrapMode = 1;
-        texture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        return texture;
     }
 
     // A machine that could not be made loads nothing and skips nothing; otherwise the start-up skip runs
@@ -409,29 +390,19 @@ public class Dunvelo : EmuGameBase
     // The end of the session, once: a followed game reports its score, then the machine goes. At the
     // application's quit this runs before the scene's objects go, while the ticket tracker that keeps
     // the high scores is still there.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (inGame)
         {
             inGame = false;
             ReportScore(ReadFinalScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         if (machineHandle != IntPtr.Zero)
             Dunvelo_Dispose(machineHandle);
         machineHandle = IntPtr.Zero;
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

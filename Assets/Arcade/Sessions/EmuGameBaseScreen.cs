@@ -1,31 +1,61 @@
 // The sessions' screen texture: one square RGB24 texture without mipmaps, clamped, filtered bilinearly
-// on the early device generations and by the nearest texel otherwise, the main texture of the screen's
-// material; the screen mesh's texture coordinates cloned and scaled to the machine's picture in its
-// corner of the texture (mirrored left to right where the picture is stored so), then set back.
+// on the early device generations and by the nearest texel otherwise (the layer textures of the
+// sessions that have layers alike), the main texture of the screen's material; the screen mesh's
+// texture coordinates cloned and scaled to the machine's picture in its corner of the texture
+// (mirrored left to right where the picture is stored so), then set back.
 using CorvaEngine;
 
 public partial class EmuGameBase
 {
-    protected Texture2D MakeScreenTexture(int size, float uScale, float vScale, bool mirrored)
+    // A square texture of the sessions' kind: no mipmaps, clamped, filtered as the device generation wants.
+    protected static Texture2D MakeTexture(int size, TextureFormat format)
     {
-        Texture2D texture = new Texture2D(size, size, TextureFormat.RGB24, false);
+        Texture2D texture = new Texture2D(size, size, format, false);
         if (texture == null)
             return null;
         texture.wrapMode = 1;
         texture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
+        return texture;
+    }
+
+    // The screen mesh's texture coordinates cloned and scaled (u mirrored first where asked); the mesh
+    // is left alone where the picture fills the texture as it is.
+    protected void ScaleScreenUv(float uScale, float vScale, bool mirrored)
+    {
+        if (uScale == 1f && vScale == 1f && !mirrored)
+            return;
+        MeshFilter filter = GetComponent<MeshFilter>();
+        if (filter == null || filter.mesh == null)
+            return;
+        Mesh mesh = filter.mesh;
+        Vector2[] uv = mesh.uv;
+        for (int k = 0; k < uv.Length; ++k)
+            uv[k] = new Vector2((mirrored ? 1f - uv[k].x : uv[k].x) * uScale, uv[k].y * vScale);
+        mesh.uv = uv;
+    }
+
+    protected Texture2D MakeScreenTexture(int size, float uScale, float vScale, bool mirrored)
+    {
+        Texture2D texture = MakeTexture(size, TextureFormat.RGB24);
+        if (texture == null)
+            return null;
         Renderer screen = GetComponent<Renderer>();
         if (screen != null)
             screen.material.mainTexture = texture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((mirrored ? 1f - uv[k].x : uv[k].x) * uScale, uv[k].y * vScale);
-            mesh.uv = uv;
-        }
+        ScaleScreenUv(uScale, vScale, mirrored);
         return texture;
+    }
+
+    // The session's one screen texture, the machine renders into.
+    protected Texture2D m_ScreenTexture;
+
+    // The screen texture made and shown, or the error that names the game.
+    protected bool SetupScreen(string game, int size, float uScale, float vScale, bool mirrored)
+    {
+        m_ScreenTexture = MakeScreenTexture(size, uScale, vScale, mirrored);
+        if (m_ScreenTexture == null)
+            Debug.LogError(game + ": the screen texture could not be made");
+        return m_ScreenTexture != null;
     }
 
     // The wide cabinets' bezel art, four columns of a top and a bottom vertex: on a 16:9 screen the

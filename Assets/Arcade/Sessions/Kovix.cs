@@ -85,7 +85,6 @@ public class Kovix : EmuGameBase
 
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[3];
-    bool m_Released;
 
     public Kovix()
     {
@@ -295,28 +294,18 @@ public class Kovix : EmuGameBase
         Renderer screen = GetComponent<Renderer>();
         for (int i = 0; i < kLayers; ++i)
         {
-            Texture2D texture = new Texture2D(kTextureSize, kTextureSize, (TextureFormat)kColorFormat, false);
+            Texture2D texture = MakeTexture(kTextureSize, (TextureFormat)kColorFormat);
             if (texture == null)
             {
                 Debug.LogError("Kovix: the texture of layer " + i + " could not be made");
                 return false;
             }
-            texture.wrapMode = 1;
-            texture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
             layerTextures[i] = texture;
             if (screen != null)
                 screen.material.SetTexture(LayerPropertyPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture),
                                            texture);
         }
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((1f - uv[k].x) * kLayerWidthInTexture, uv[k].y);
-            mesh.uv = uv;
-        }
+        ScaleScreenUv(kLayerWidthInTexture, 1f, true);
         return true;
     }
 
@@ -443,28 +432,18 @@ public class Kovix : EmuGameBase
     // The end of the session: a score not yet reported is reported once. It runs once, at the
     // application's quit (while the ticket tracker that keeps the scores and the high-score list still
     // lives: the objects' destruction order at quit is the registry's) or else when the session goes.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (machineReady)
         {
             int score = ReadFinalScore();
             if (score != 0)
                 ReportPlayStatistics(score);
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Kovix_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -99,8 +99,6 @@ public class Morbrel : EmuGameBase
     public bool inGame;
     public bool coinPending;
 
-    Texture2D m_ScreenTexture;
-    bool m_Released;
     bool m_SpeechPlaying;
     readonly byte[] m_WordBuffer = new byte[2];
     readonly byte[] m_LongBuffer = new byte[4];
@@ -424,27 +422,7 @@ public class Morbrel : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kTextureSize, kTextureSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-        {
-            Debug.LogError(GetType().Name + ": the screen texture could not be made");
-            return false;
-        }
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2((1f - uv[k].x) * kPictureWidthInTexture, uv[k].y * kPictureHeightInTexture);
-            mesh.uv = uv;
-        }
-        return true;
+        return SetupScreen(GetType().Name, kTextureSize, kPictureWidthInTexture, kPictureHeightInTexture, true);
     }
 
     // The ROM files of this session in their load order.
@@ -644,26 +622,16 @@ public class Morbrel : EmuGameBase
     // The end of the session: a game being followed reports its score so far. It runs once, at the
     // application's quit (while the ticket tracker still lives: the objects' destruction order at quit
     // is the registry's) or else when the session goes.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (inGame && machineHandle != IntPtr.Zero)
             ReportScore(ReadPlayerScore());
+    }
+
+    protected override void DisposeMachine()
+    {
         if (machineHandle != IntPtr.Zero)
             Morbrel_Dispose(machineHandle);
         machineHandle = IntPtr.Zero;
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -65,8 +65,6 @@ public class Ostrak : EmuGameBase
     public bool lossPending;
     public int heldScore;
 
-    Texture2D m_ScreenTexture;
-    bool m_Released;
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
     readonly WaitForEndOfFrame m_CoinWait = new WaitForEndOfFrame();
@@ -261,13 +259,7 @@ public class Ostrak : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kScreenSize, kScreenSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-            return false;
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        GetComponent<Renderer>().material.mainTexture = m_ScreenTexture;
-        return true;
+        return SetupScreen("Ostrak", kScreenSize, 1f, 1f, false);
     }
 
     public Texture2D ScreenTexture
@@ -447,27 +439,17 @@ public class Ostrak : EmuGameBase
     // The end of the session: what a running game scored so far is reported once. It runs once, at
     // the application's quit (while the ticket tracker that keeps the scores still lives: the
     // objects' destruction order at quit is the registry's) or else when the session goes.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (IsGameRunning())
         {
             ReportScore(ReadPlayerScore(playerIndex));
             inGame = false;
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Ostrak_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -67,9 +67,6 @@ public class Plenzo : EmuGameBase
     public char[] alphabet;
     public int trackedValue;
 
-    Texture2D m_ScreenTexture;
-    bool m_Released;
-
     public Plenzo()
     {
         alphabet = kAlphabet.ToCharArray();
@@ -218,13 +215,7 @@ public class Plenzo : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = MakeScreenTexture(kTextureSize, kPictureWidth, kPictureHeight, true);
-        if (m_ScreenTexture == null)
-        {
-            Debug.LogError("Plenzo: the screen texture could not be made");
-            return false;
-        }
-        return true;
+        return SetupScreen("Plenzo", kTextureSize, kPictureWidth, kPictureHeight, true);
     }
 
     // The order of the Skyrax session; the start-up skip runs whatever the images did.
@@ -376,27 +367,17 @@ public class Plenzo : EmuGameBase
 
     // The end of the session, once: a game in progress reports its score, then the machine goes. At the
     // application's quit this runs while the ticket tracker that keeps the high scores is still there.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (trackedValue != 0 && machineReady)
         {
             trackedValue = 0;
             ReportScore(ReadFinalScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Plenzo_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -78,8 +78,6 @@ public class Quendal : EmuGameBase
     public Color releasedColour = new Color(1f, 1f, 1f, 1f);
     public Color pressedColour = new Color(1f, 1f, 0f, 1f);
 
-    Texture2D m_ScreenTexture;
-    bool m_Released;
     readonly byte[] m_ByteBuffer = new byte[2];
     readonly WaitForEndOfFrame m_EndOfStep = new WaitForEndOfFrame();
 
@@ -341,8 +339,7 @@ public class Quendal : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = MakeScreenTexture(kTextureSize, kPictureWidth, kPictureHeight, true);
-        return m_ScreenTexture != null;
+        return SetupScreen("Quendal", kTextureSize, kPictureWidth, kPictureHeight, true);
     }
 
     // The image, then the CPU start only when it loaded; the start-up skip whatever happened.
@@ -435,27 +432,17 @@ public class Quendal : EmuGameBase
         SetHighScoreTable(new byte[TableLength]);
     }
 
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (inGame && machineReady)
         {
             inGame = false;
             ReportScore(ReadScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Quendal_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

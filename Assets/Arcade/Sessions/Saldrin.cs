@@ -69,8 +69,6 @@ public class Saldrin : EmuGameBase
     public Color pressedColour = new Color(1f, 1f, 0f, 1f);
     public int trackedValue;
 
-    Texture2D m_ScreenTexture;
-    bool m_Released;
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
     readonly WaitForEndOfFrame m_EndOfStep = new WaitForEndOfFrame();
@@ -285,24 +283,7 @@ public class Saldrin : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kScreenSize, kScreenSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-            return false;
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2(uv[k].x, uv[k].y * VisibleRows);
-            mesh.uv = uv;
-        }
-        return true;
+        return SetupScreen("Saldrin", kScreenSize, 1f, VisibleRows, false);
     }
 
     public Texture2D ScreenTexture
@@ -436,27 +417,17 @@ public class Saldrin : EmuGameBase
 
     // The end of the session: a running game's score is reported once. It runs once, at the
     // application's quit (while the ticket tracker still lives) or else when the session goes.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (machineReady && IsGameRunning())
         {
             ReportScore(ReadFinalScore());
             trackedValue = 0;
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Saldrin_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -74,8 +74,6 @@ public class Skyrax : EmuGameBase
     public bool inGame;
 
     static Action s_SoundZeroPlayed;
-    Texture2D m_ScreenTexture;
-    bool m_Released;
 
     // Raised for every sound 0 the machine reports; nothing of the application subscribes.
     public static event Action SoundZeroPlayed
@@ -343,13 +341,7 @@ public class Skyrax : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = MakeScreenTexture(kTextureSize, kPictureWidth, kPictureHeight, true);
-        if (m_ScreenTexture == null)
-        {
-            Debug.LogError("Skyrax: the screen texture could not be made");
-            return false;
-        }
-        return true;
+        return SetupScreen("Skyrax", kTextureSize, kPictureWidth, kPictureHeight, true);
     }
 
     // The screen set-up comes last; the start-up skip runs whatever the images did.
@@ -472,27 +464,17 @@ public class Skyrax : EmuGameBase
 
     // The end of the session, once: a followed game reports its score, then the machine goes. At the
     // application's quit this runs while the ticket tracker that keeps the high scores is still there.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (inGame && machineReady)
         {
             inGame = false;
             ReportScore(ReadFinalScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Skyrax_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

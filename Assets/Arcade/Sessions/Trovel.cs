@@ -68,8 +68,6 @@ public class Trovel : EmuGameBase
 
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[4];
-    Texture2D m_ScreenTexture;
-    bool m_Released;
 
     public Trovel()
     {
@@ -294,27 +292,7 @@ public class Trovel : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kTextureSize, kTextureSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-        {
-            Debug.LogError("Trovel: the screen texture could not be made");
-            return false;
-        }
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2(1f - uv[k].x, uv[k].y * kPictureHeight);
-            mesh.uv = uv;
-        }
-        return true;
+        return SetupScreen("Trovel", kTextureSize, 1f, kPictureHeight, true);
     }
 
     // A refused or missing image keeps the processor from being started and the machine from being
@@ -391,27 +369,17 @@ public class Trovel : EmuGameBase
 
     // The end of the session, once: a followed game reports its score, then the machine goes. At the
     // application's quit this runs while the ticket tracker that keeps the high scores is still there.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (inGame && machineReady)
         {
             inGame = false;
             ReportScore(ReadFinalScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Trovel_Dispose();
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -94,8 +94,6 @@ public class Velgard : EmuGameBase
     public bool lampButton4Held;
     public bool gameRunning;
 
-    Texture2D m_ScreenTexture;
-    bool m_Released;
     bool m_Subscribed;
     readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
@@ -430,24 +428,7 @@ public class Velgard : EmuGameBase
 
     public override bool SetupScreenTexture()
     {
-        m_ScreenTexture = new Texture2D(kScreenSize, kScreenSize, TextureFormat.RGB24, false);
-        if (m_ScreenTexture == null)
-            return false;
-        m_ScreenTexture.wrapMode = 1;
-        m_ScreenTexture.filterMode = GameUtils.IsEarlyDeviceGeneration() ? 1 : 0;
-        Renderer screen = GetComponent<Renderer>();
-        if (screen != null)
-            screen.material.mainTexture = m_ScreenTexture;
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null && filter.mesh != null)
-        {
-            Mesh mesh = filter.mesh;
-            Vector2[] uv = mesh.uv;
-            for (int k = 0; k < uv.Length; ++k)
-                uv[k] = new Vector2(uv[k].x * VisibleColumns, uv[k].y * VisibleRows);
-            mesh.uv = uv;
-        }
-        return true;
+        return SetupScreen("Velgard", kScreenSize, VisibleColumns, VisibleRows, false);
     }
 
     public Texture2D ScreenTexture
@@ -662,32 +643,22 @@ public class Velgard : EmuGameBase
     }
 
     // The end of the session: a running game's score is reported once; the notice is let go.
-    public void ReleaseMachine()
+    protected override void ReportGameAtRelease()
     {
-        if (m_Released)
-            return;
-        m_Released = true;
-        EndSession();
         if (machineReady && gameRunning)
         {
             gameRunning = false;
             ReportScore(ReadFinalScore());
         }
+    }
+
+    protected override void DisposeMachine()
+    {
         Velgard_Dispose();
         if (m_Subscribed)
         {
             CabinetScene.CabinetInstalled -= OnFrontEndNotice;
             m_Subscribed = false;
         }
-    }
-
-    public void OnApplicationQuit()
-    {
-        ReleaseMachine();
-    }
-
-    public void OnDestroy()
-    {
-        ReleaseMachine();
     }
 }

@@ -42,6 +42,7 @@ void AnimatedButton::AddToSuperview(void* view)
     m_Superview = view;
     // The button's touches are its own: the game does not see them.
     EngineSetTouchViewMode(&m_TouchView, 0);
+    AddTouchResponder(this);
 }
 
 void AnimatedButton::RemoveFromSuperview()
@@ -50,6 +51,7 @@ void AnimatedButton::RemoveFromSuperview()
         return;
     m_Superview = nullptr;
     EngineRemoveTouchView(&m_TouchView);
+    RemoveTouchResponder(this);
 }
 
 bool AnimatedButton::pointInside(float x, float y) const

@@ -1,13 +1,15 @@
 #pragma once
 // The promo button: an image view over the game view that animates its images and reports a tap
 // to its delegate. Only touches inside its touchable area (in its own coordinates) hit it. A model:
-// nothing draws it on this system; its frame is in the game view's points and its touch rectangle
-// is taken from the game's touches while it is in the view tree, as an ad banner's is.
+// nothing draws it on this system; its frame is in the game view's points, and while it is in the
+// view tree the touches that land in its touch rectangle are its own (the engine's touch input
+// hands them to it as the window system would), not the game's, as an ad banner's are.
 
 #include <string>
 #include <vector>
 
 #include "Assets/Editor/Fennowick/ViewRect.h"
+#include "Classes/EnginePlatform/TouchInput.h"
 #include "Platform/Input/PlatformTouch.h"
 
 class AnimatedButton;
@@ -22,7 +24,7 @@ protected:
     ~AnimatedButtonDelegate() = default;
 };
 
-class AnimatedButton
+class AnimatedButton final : private TouchResponder
 {
 public:
     // User interaction on, the touchable area the (empty) bounds.
@@ -72,6 +74,10 @@ public:
     const PlatformView& TouchView() const { return m_TouchView; }
 
 private:
+    bool TouchLandsOn(const PlatformTouch& touch) const override { return HitTest(touch); }
+    void TouchBegan(const PlatformTouch& touch) override { touchesBegan(touch); }
+    void TouchEnded(const PlatformTouch& touch) override { touchesEnded(touch); }
+
     ViewRect m_Frame;
     PlatformView m_TouchView;
     void* m_Superview = nullptr;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/Editor/Fennowick/CrossSellEnvironment.h"
+#include "Assets/Editor/Fennowick/CrossSellSoundPlayer.h"
 #include "Assets/Editor/Fennowick/FBLikeButton.h"
 #include "Assets/Editor/Fennowick/FeedJSON.h"
 #include "Assets/Editor/Fennowick/IconDownloader.h"
@@ -317,15 +318,20 @@ void CrossSellManager::onRotation()
     recalculateFBButtonLocation();
 }
 
-void* CrossSellManager::soundNamed(const std::string& name)
+std::unique_ptr<CrossSellSoundPlayer> CrossSellManager::soundNamed(const std::string& name)
 {
     const std::string path = GetApplicationContentsPath() + "/" + name;
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
+    {
         PrintfToConsole("Sound file '%s' doesn't exist at '%s'\n", name.c_str(), path.c_str());
-    else
-        PrintfToConsole("Sound named '%s' had error %s\n", name.c_str(), "no audio player on this system");
-    return nullptr;
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<CrossSellSoundPlayer> player = CrossSellSoundPlayer::Prepare(path, error);
+    if (!player)
+        PrintfToConsole("Sound named '%s' had error %s\n", name.c_str(), error.c_str());
+    return player;
 }
 
 ViewRect CrossSellManager::CornerFrame(int corner, float width, float height, float sideMargin, float topMargin) const

@@ -15,6 +15,7 @@
 #include "Platform/Http/HttpTypes.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
+class CrossSellSoundPlayer;
 class FBLikeButton;
 class HttpConnection;
 class LikeWebView;
@@ -38,8 +39,9 @@ public:
     bool isIPhone6P() const;
     bool IsTablet() const;
     void onRotation();
-    // Prepares a sound of the application's resources; none on this system (logged).
-    void* soundNamed(const std::string& name);
+    // A prepared player of a sound of the application's resources, or null (logged: the file is
+    // missing, or the player could not be made).
+    std::unique_ptr<CrossSellSoundPlayer> soundNamed(const std::string& name);
 
     // The promo button and the list.
     void createAndAddButtonAtCorner(int corner, void* view);

@@ -14,7 +14,14 @@
 namespace
 {
 constexpr double kSecondsPerDay = 86400.0;
-}
+
+// The opener installed when the page is opened, not the one installed when the service was made.
+class CurrentUrlOpener final : public UrlOpener
+{
+public:
+    bool Open(const std::string& url) override { return GetUrlOpener().Open(url); }
+};
+} // namespace
 
 RatingPrompt::RatingPrompt(PreferenceStore& store, AlertQueue& alerts, UrlOpener& opener, std::function<double()> clock)
     : m_Store(store), m_Alerts(alerts), m_Opener(opener), m_Clock(std::move(clock))
@@ -151,7 +158,8 @@ void RatingPrompt::RateApp()
 
 RatingPrompt& GetBridgeRatingPrompt()
 {
-    static RatingPrompt prompt(PlayerPrefs::GetStore(), GetBridgeAlertQueue(), GetUrlOpener(), [] {
+    static CurrentUrlOpener opener;
+    static RatingPrompt prompt(PlayerPrefs::GetStore(), GetBridgeAlertQueue(), opener, [] {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     });
     return prompt;

@@ -17,6 +17,7 @@ class RatingPrompt
 {
 public:
     static constexpr const char* kPreferenceKey = "CorvaRatingPrompt";
+    // The rating page's address before the app id, until the application's setting replaces it.
     static constexpr const char* kRatingPagePrefix = "https://store.corva-arcade.invalid/rate?app=";
     static constexpr const char* kTitle = "Enjoying the arcade?";
     static constexpr const char* kMessage = "Would you take a moment to rate it? Thanks for your support!";
@@ -33,6 +34,7 @@ public:
     void SetTimeBeforeReminding(double days) { m_DaysBeforeReminding = days; }
     void SetDebug(bool debug) { m_Debug = debug; }
     void SetAppId(const std::string& appId) { m_AppId = appId; }
+    void SetRatingPageAddress(const std::string& address) { m_RatingPageAddress = address; }
 
     void AppLaunched(bool canPrompt) { CountUse(canPrompt); }
     void AppEnteredForeground(bool canPrompt) { CountUse(canPrompt); }
@@ -42,7 +44,8 @@ public:
     void CloseModal() {}
 
     bool ConditionsMet() const;
-    std::string GetRatingPage() const { return kRatingPagePrefix + m_AppId; }
+    // The configured address with the app id appended.
+    std::string GetRatingPage() const { return m_RatingPageAddress + m_AppId; }
 
     struct State
     {
@@ -72,6 +75,7 @@ private:
     double m_DaysBeforeReminding = 1.0;
     bool m_Debug = false;
     std::string m_AppId;
+    std::string m_RatingPageAddress = kRatingPagePrefix;
     State m_State;
     bool m_Loaded = false;
     bool m_PromptOpen = false;

@@ -34,6 +34,11 @@ NATIVE_BRIDGE_ENTRY void _ratingPromptSetAppId(const char* appId)
     GetBridgeRatingPrompt().SetAppId(appId ? appId : "");
 }
 
+NATIVE_BRIDGE_ENTRY void _ratingPromptSetRatingPageAddress(const char* address)
+{
+    GetBridgeRatingPrompt().SetRatingPageAddress(address ? address : "");
+}
+
 NATIVE_BRIDGE_ENTRY void _ratingPromptAppLaunched(int canPrompt)
 {
     GetBridgeRatingPrompt().AppLaunched(canPrompt != 0);

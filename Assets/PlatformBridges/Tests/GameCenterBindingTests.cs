@@ -1,8 +1,8 @@
 // The game-center binding over its natives in the test host, on the local game service with a store
 // file of the test's own: sign-in, identity, score reports and queries answered as messages to the
 // manager; identifier lists joined with commas; off the phone nothing reached. A store that is
-// corrupt fails the sign-in with its reason; a report the store refuses is kept by the natives and
-// reported again after the next sign-in.
+// corrupt fails the sign-in with its reason; a report the service refuses is kept by the natives and
+// reported again after the next sign-in; one that meets another writer waits for it and is stored.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -190,8 +190,32 @@ namespace PlatformBridgeTests
             Native.RemoveTestGameService();
         }
 
+        // A report the service refuses (here: made before the sign-in) is kept and reported again
+        // after the next sign-in.
         [CorvaTest]
-        public static IEnumerator AReportTheStoreRefusesIsKeptAndReportedAgainAfterTheNextSignIn()
+        public static IEnumerator AReportTheServiceRefusesIsKeptAndReportedAgainAfterTheNextSignIn()
+        {
+            string store = ScratchStore("refused");
+            Assert.Equal(null, Native.UseLocalGameService(store, "G:1", "Ann"));
+            using (Heard heard = new Heard())
+            {
+                GameCenterBinding.ReportScore(77, "board");
+                yield return 2;
+                Assert.Equal("score failed [\"G:1\",\"board\",77]", heard.Text);
+                Assert.Equal(1, Native.PendingGameCenterReports());
+                heard.lines.Clear();
+                GameCenterBinding.AuthenticateLocalPlayer();
+                yield return 3;
+                Assert.Equal("authenticated\nscore reported [\"G:1\",\"board\",77]", heard.Text);
+                Assert.Equal(0, Native.PendingGameCenterReports());
+            }
+            Native.RemoveTestGameService();
+        }
+
+        // A report that meets another writer holding the store's write lock is not refused: it waits,
+        // without holding up a frame, and is stored and answered once the lock is gone.
+        [CorvaTest]
+        public static IEnumerator AReportThatMeetsAnotherWriterIsStoredOnceItIsDone()
         {
             string store = ScratchStore("locked");
             Assert.Equal(null, Native.UseLocalGameService(store, "G:1", "Ann"));
@@ -203,16 +227,13 @@ namespace PlatformBridgeTests
                 try
                 {
                     GameCenterBinding.ReportScore(77, "board");
-                    yield return 2;
+                    yield return 3;
+                    Assert.Equal("authenticated", heard.Text, "no answer while the lock is held");
                 }
                 finally
                 {
                     Native.ReleasePreferenceFileLock();
                 }
-                Assert.Equal("authenticated\nscore failed [\"G:1\",\"board\",77]", heard.Text);
-                Assert.Equal(1, Native.PendingGameCenterReports());
-                heard.lines.Clear();
-                GameCenterBinding.AuthenticateLocalPlayer();
                 yield return 3;
                 Assert.Equal("authenticated\nscore reported [\"G:1\",\"board\",77]", heard.Text);
                 Assert.Equal(0, Native.PendingGameCenterReports());

@@ -252,6 +252,20 @@ public partial class UITextField
             caret.SetClippingRect(textClippingRect);
     }
 
+    // The editing view's refresh, then the text area it clips to, outlined in the gizmo colour
+    // (the gizmo calls draw nothing in a player).
+    public override void EditWatchHook()
+    {
+        base.EditWatchHook();
+        UpdateClippingRect();
+        Rect3D r = textClippingRect;
+        Gizmos.color = new Color(1f, 0f, 0.5f, 1f);
+        Gizmos.DrawLine(r.topLeft, r.bottomLeft);
+        Gizmos.DrawLine(r.bottomLeft, r.bottomRight);
+        Gizmos.DrawLine(r.bottomRight, r.topRight);
+        Gizmos.DrawLine(r.topRight, r.topLeft);
+    }
+
     public void SetMargins(Vector2 m)
     {
         margins = m;

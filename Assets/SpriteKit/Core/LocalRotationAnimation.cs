@@ -1,7 +1,7 @@
 // Turns a game object by spherical interpolation from the start rotation to the end rotation.
-// The quaternions' components are added and subtracted one by one; what is written to the
-// transform is normalised, so repeated BY passes never hand the transform a rotation off unit
-// length.
+// The quaternions' components are added and subtracted one by one, so repeated BY passes make an
+// end off unit length; the transform's rotation setter normalises what it is given, so the
+// transform always holds a rotation.
 using CorvaEngine;
 
 public class LocalRotationAnimation : QuibAnimation
@@ -34,17 +34,9 @@ public class LocalRotationAnimation : QuibAnimation
     static Quaternion Add(Quaternion a, Quaternion b) { return new Quaternion(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
     static Quaternion Sub(Quaternion a, Quaternion b) { return new Quaternion(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
 
-    static Quaternion Normalised(Quaternion q)
-    {
-        float length = Mathf.Sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-        if (!(length > 0f) || float.IsInfinity(length))
-            return Quaternion.identity;
-        return new Quaternion(q.x / length, q.y / length, q.z / length, q.w / length);
-    }
-
     void Write(Quaternion q)
     {
-        subjectTransform.localRotation = Normalised(q);
+        subjectTransform.localRotation = q;
     }
 
     public void Start(GameObject gameObject, ANIM_MODE animMode, Vector3 begin, Vector3 destination, EasingFunction easing,

@@ -121,9 +121,11 @@ public abstract class SpriteRoot : MonoBehaviour, ILinkedItem, IRenderCameraUser
         }
     }
 
-    // Gizmo-drawing messages of editing tools; the player never sends them.
-    public virtual void OnDrawGizmos() { WatchForEdits(); }
-    public virtual void OnDrawGizmosSelected() { WatchForEdits(); }
+    // Gizmo-drawing messages of editing tools; the player never sends them. Both run the
+    // edit-watch hook, which kinds of sprite extend with what they outline.
+    public virtual void OnDrawGizmos() { EditWatchHook(); }
+    public virtual void OnDrawGizmosSelected() { EditWatchHook(); }
+    public virtual void EditWatchHook() { WatchForEdits(); }
 
     // Settings changed directly in the fields outside play mode are applied through the
     // operations that keep the quad in step.

@@ -1,7 +1,8 @@
 // The tween frame against a plain script doing the same work, in one run (not a CTest test; see
-// the README): N cubes each with one travel/goal tween of 100 s, the script update pass of a
-// frame timed over 1,000 frames, against one script whose Update moves the same N transforms with
-// the same ExpoOut interpolation written inline; the allocations of those update passes; 1,000
+// the README; its allocation goal is also checked in CTest, by SteadyFrameTests below): N cubes
+// each with one travel/goal tween of 100 s, the script update pass of a frame timed over 1,000
+// frames, against one script whose Update moves the same N transforms with the same ExpoOut
+// interpolation written inline; the allocations of those update passes; 1,000
 // launches and disposals against 1,000 AddComponent and Destroy of an empty script; and the
 // facing step's cost per call. Goals: the tween frame at most 3x the plain loop at N = 2,000, no
 // allocation in a steady frame, launches at most 2x the empty script. Run it pinned to one core:
@@ -256,7 +257,8 @@ namespace TweenBenchmarks
             Tweener.tweenTables.Clear();
         }
 
-        static IEnumerator Measure(bool tweens, int n, double[] result, bool empty = false)
+        // result: median us/frame, bytes allocated per frame, gen-0 collections, frames, mean us/frame.
+        internal static IEnumerator Measure(bool tweens, int n, double[] result, bool empty = false)
         {
             Tweener.tweenTables.Clear();
             GameObject first = new GameObject("pass start");
@@ -434,6 +436,27 @@ namespace TweenBenchmarks
             foreach (GameObject host in hosts)
                 CorvaEngine.Object.DestroyImmediate(host);
             Assert.False(failed, "a goal was missed (see the figures)");
+        }
+    }
+}
+
+namespace TweenTests
+{
+    // The benchmark's allocation goal as a test of its own: the update passes of a steady frame of
+    // 500 travel tweens allocate nothing on the main thread and trigger no collection.
+    public static class SteadyFrameTests
+    {
+        [CorvaTest]
+        public static IEnumerator ASteadyTweenFrameAllocatesNothing()
+        {
+            yield return 2;
+            double[] tween = new double[5];
+            IEnumerator run = TweenBenchmarks.TweenFrameBenchmark.Measure(true, 500, tween);
+            while (run.MoveNext())
+                yield return run.Current;
+            Assert.True(tween[3] > 0, "frames were counted");
+            Assert.Equal(0.0, tween[1], "bytes allocated per steady frame");
+            Assert.Equal(0.0, tween[2], "collections over the steady frames");
         }
     }
 }

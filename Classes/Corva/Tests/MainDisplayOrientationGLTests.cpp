@@ -1,7 +1,7 @@
 // Forced reorientations of the application's main display on a real headless context: a turn
 // between portrait and landscape swaps the window's shape and the game view's bounds and rebuilds
-// the surface at the turned size, a turn by 180 degrees rebuilds nothing, and a resized window lays
-// the game view out so that the next tick rebuilds at the window's size.
+// the surface at the turned size, and a turn by 180 degrees rebuilds nothing. (A resized window
+// changes nothing here: it shows the same frame scaled to fit.)
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 #include "Classes/ShellViewCollaborators.h"
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Platform/Views/ViewAnimations.h"
-#include "Platform/Views/WindowLayoutListener.h"
 #include "Platform/Views/WindowShape.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/Startup/GfxDeviceStartup.h"
@@ -78,11 +77,5 @@ TEST(MainDisplayOrientationGLTest, AForcedTurnSwapsTheWindowAndRebuildsOnlyWhenT
     EXPECT_EQ(shape.calls, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(s.systemW, 64u);
     EXPECT_EQ(s.systemH, 96u);
-
-    // A window resized to 40 x 50 points: the next tick builds 80 x 100 pixels.
-    GetMainDisplayLayoutListener().LayoutSubviews(40, 50);
-    RecreateGLESSurfaceIfNeeded();
-    EXPECT_EQ(s.systemW, 80u);
-    EXPECT_EQ(s.systemH, 100u);
     SetOSVersionFlags(OSVersionFlags());
 }

@@ -20,6 +20,7 @@
 #include "Platform/Input/FakeTouchScreen.h"
 #include "Platform/Input/SDLInputPump.h"
 #include "Platform/Input/SDLTouchTranslator.h"
+#include "Platform/Input/WindowPointer.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Managers/InputManager.h"
@@ -531,4 +532,90 @@ TEST_F(SDLTouchTest, AnEventTheWindowsDrainTookReachesTheTouchTableThroughTheRou
     EXPECT_EQ(touches[0].phase, kTouchBegan);
     EXPECT_FLOAT_EQ(touches[0].positionX, 160.0f);
     EXPECT_FLOAT_EQ(touches[0].positionY, 720.0f);
+}
+
+namespace
+{
+// A window 1000 x 960 showing the view's 640 x 960 pixel picture 180 pixels in from its left: window
+// pixel (x, y) is point ((x - 180) / 2, y / 2).
+struct LetterboxedWindow : WindowPointer
+{
+    uint32_t PointerWindowID() const override { return 7; }
+    void WindowToView(float windowX, float windowY, float, float, float& x, float& y) const override
+    {
+        x = (windowX - 180.0f) / 2.0f;
+        y = windowY / 2.0f;
+    }
+    void PointerWindowSize(float& width, float& height) const override
+    {
+        width = 1000.0f;
+        height = 960.0f;
+    }
+};
+
+SDL_Event MouseEvent(Uint32 type, Uint32 windowID, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION)
+    {
+        event.motion.windowID = windowID;
+        event.motion.x = x;
+        event.motion.y = y;
+        return event;
+    }
+    event.button.windowID = windowID;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+} // namespace
+
+// In a window that shows the picture at another size, the window's own mouse and fingers reach the
+// table through the window's mapping, while scripted input (no window) is in the view's points as
+// it stands: both land on point (80, 120), pixel (160, 720).
+TEST_F(SDLTouchTest, TheWindowsPointerIsMappedToTheViewAndScriptedInputIsNot)
+{
+    static LetterboxedWindow window;
+    void* router = CreateInputEventRouter(g_GameView, &window);
+    struct Case
+    {
+        const char* what;
+        SDL_Event down;
+        SDL_Event up;
+    };
+    SDL_Event fingerDown{}, fingerUp{};
+    fingerDown.type = SDL_FINGERDOWN;
+    fingerDown.tfinger.windowID = 7;
+    fingerDown.tfinger.fingerId = 3;
+    fingerDown.tfinger.x = 0.34f; // window pixel 340
+    fingerDown.tfinger.y = 0.25f; // window pixel 240
+    fingerUp = fingerDown;
+    fingerUp.type = SDL_FINGERUP;
+    const Case cases[] = {
+        {"the window's mouse", MouseEvent(SDL_MOUSEBUTTONDOWN, 7, 340, 240), MouseEvent(SDL_MOUSEBUTTONUP, 7, 340, 240)},
+        {"scripted mouse", MouseEvent(SDL_MOUSEBUTTONDOWN, 0, 80, 120), MouseEvent(SDL_MOUSEBUTTONUP, 0, 80, 120)},
+        {"another window's mouse", MouseEvent(SDL_MOUSEBUTTONDOWN, 9, 80, 120), MouseEvent(SDL_MOUSEBUTTONUP, 9, 80, 120)},
+        {"the window's finger", fingerDown, fingerUp},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RouteInputEvent(c.down, router);
+        std::vector<TouchRecord> touches = Frame();
+        ASSERT_EQ(touches.size(), 1u);
+        EXPECT_FLOAT_EQ(touches[0].positionX, 160.0f);
+        EXPECT_FLOAT_EQ(touches[0].positionY, 720.0f);
+        RouteInputEvent(c.up, router);
+        touches = Frame();
+        ASSERT_EQ(touches.size(), 1u);
+        EXPECT_EQ(touches[0].phase, kTouchEnded);
+    }
+    // The mouse moving without its button: the engine's mouse position, mapped the same way.
+    RouteInputEvent(MouseEvent(SDL_MOUSEMOTION, 7, 380, 100), router);
+    EXPECT_FLOAT_EQ(Input().GetMousePosition()[0], 200.0f);
+    EXPECT_FLOAT_EQ(Input().GetMousePosition()[1], 860.0f);
 }

@@ -93,5 +93,34 @@ namespace CorvaTests.RenderingTests
                 CorvaEngine.Object.DestroyImmediate(owner);
             }
         }
+
+        // Each primitive's built-in mesh has the bounds of its shape: the unit cube, the sphere of
+        // radius 0.5, the capsule and the cylinder of radius 0.5 and height 2, the 10 x 10 plane and
+        // the unit quad (both flat in y); the renderer's world box follows the object placed at
+        // (1, 2, 3).
+        [CorvaTest]
+        public static void PrimitivesHaveTheBoundsOfTheirShape()
+        {
+            float[,] extents = { { 0.5f, 0.5f, 0.5f }, { 0.5f, 1f, 0.5f }, { 0.5f, 1f, 0.5f }, { 0.5f, 0.5f, 0.5f },
+                                 { 5f, 0f, 5f }, { 0.5f, 0f, 0.5f } };
+            for (int shape = 0; shape < 6; ++shape)
+            {
+                GameObject made = GameObject.CreatePrimitive(shape);
+                try
+                {
+                    MeshFilter filter = (MeshFilter)made.GetComponent(typeof(MeshFilter));
+                    Assert.True(filter.sharedMesh != null, made.name + ": a mesh");
+                    ExpectBox(0, 0, 0, extents[shape, 0], extents[shape, 1], extents[shape, 2], filter.sharedMesh.bounds,
+                              made.name + " mesh");
+                    made.transform.position = new Vector3(1, 2, 3);
+                    ExpectBox(1, 2, 3, extents[shape, 0], extents[shape, 1], extents[shape, 2], made.renderer.bounds,
+                              made.name + " renderer");
+                }
+                finally
+                {
+                    CorvaEngine.Object.DestroyImmediate(made);
+                }
+            }
+        }
     }
 }

@@ -192,12 +192,35 @@ TEST(MixerClock, CountsFramesMixedAndRendersExactly)
     OfflineSystem offline(256, 2);
     EXPECT_EQ(offline.Clock(), 0u);
     std::vector<float> out = offline.Render(300);
-    EXPECT_EQ(offline.Clock(), 512u) << "whole blocks inside";
+    EXPECT_EQ(offline.Clock(), 300u) << "a whole block and a short one: the frames asked for";
     out = offline.Render(212);
-    EXPECT_EQ(offline.Clock(), 512u) << "the rest of the second block was handed out";
+    EXPECT_EQ(offline.Clock(), 512u);
     unsigned hi = 1, lo = 1;
     ASSERT_EQ(offline.system.getOutputClock(&hi, &lo), RESULT_OK);
     EXPECT_EQ(lo, 512u);
+}
+
+// A sound played between two renders that end inside a block starts at the first frame of the
+// next render, whatever the block length, and a render's frames run on from where the last ended.
+TEST(MixerClock, ASoundPlayedBetweenRendersStartsAtTheNextRendersFirstFrame)
+{
+    for (unsigned before : {0u, 300u, 860u, 1024u})
+    {
+        SCOPED_TRACE(before);
+        OfflineSystem offline;
+        std::vector<int16_t> samples = Ramp(3000);
+        Sound sound = MakePcm16Sound(offline.system, samples, 1, 44100, 0);
+        offline.Render(before);
+        Channel channel;
+        ASSERT_EQ(offline.system.playSound(-1, sound, false, &channel), RESULT_OK);
+        std::vector<float> out = offline.Render(700);
+        const std::vector<float> rest = offline.Render(700);
+        out.insert(out.end(), rest.begin(), rest.end());
+        const std::vector<double> expected = ContractRead(ToUnit(samples), 0.0, 1.0, false, 1400);
+        for (unsigned k = 0; k < 1400; ++k)
+            ASSERT_NEAR(out[2 * k], expected[k] * std::cos(kPi / 4), kTolerance) << "frame " << k;
+        EXPECT_EQ(offline.Clock(), uint64_t(before) + 1400u);
+    }
 }
 
 TEST(MixerClock, DelayStartAndEndLandOnTheirFrameInsideABlock)

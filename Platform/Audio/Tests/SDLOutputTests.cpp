@@ -33,6 +33,22 @@ bool WaitFor(F condition, int milliseconds = 3000)
     return condition();
 }
 
+// The floats of a file the disk driver wrote; none when it cannot be read.
+std::vector<float> ReadFloats(const char* path)
+{
+    std::vector<float> values;
+    std::FILE* file = std::fopen(path, "rb");
+    EXPECT_NE(file, nullptr) << path;
+    if (!file)
+        return values;
+    float buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
+        values.insert(values.end(), buffer, buffer + got);
+    std::fclose(file);
+    return values;
+}
+
 uint64_t OutputClock(System system)
 {
     unsigned hi = 0, lo = 0;
@@ -43,11 +59,12 @@ uint64_t OutputClock(System system)
 struct SDLSystem
 {
     explicit SDLSystem(unsigned block = 1024, int buffers = 4, ThreadHook started = nullptr,
-                       ThreadHook ending = nullptr, void* hookData = nullptr)
+                       ThreadHook ending = nullptr, void* hookData = nullptr, bool stepped = false)
     {
         RegisterSDLOutput();
         EXPECT_EQ(System_Create(&system), RESULT_OK);
         EXPECT_EQ(system.setDSPBufferSize(block, buffers), RESULT_OK);
+        EXPECT_EQ(system.setSteppedOutput(stepped), RESULT_OK);
         EXPECT_EQ(system.setThreadHooks(started, ending, hookData), RESULT_OK);
         initResult = system.init(100, INIT_NORMAL, nullptr);
     }
@@ -391,14 +408,7 @@ TEST(SDLDisk, TheFileEqualsTheOfflineRenderOfTheSameCommands)
         ASSERT_TRUE(WaitFor([&] { return OutputClock(sdl.system) >= 20000; }));
         ASSERT_EQ(sdl.system.close(), RESULT_OK);
     }
-    std::FILE* file = std::fopen(path, "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<float> written;
-    float buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
-        written.insert(written.end(), buffer, buffer + got);
-    std::fclose(file);
+    const std::vector<float> written = ReadFloats(path);
     const unsigned frames = unsigned(written.size() / 2);
     ASSERT_GE(frames, 20000u);
 
@@ -419,3 +429,53 @@ TEST(SDLDisk, TheFileEqualsTheOfflineRenderOfTheSameCommands)
         loudest = std::max(loudest, std::fabs(rendered[2 * f + 1] - rendered[2 * 2999 + 1]));
     EXPECT_GT(loudest, 0.1f);
 }
+
+// A stepped output's file is the mix of its steps, frame for frame, however late the steps come:
+// the device waits for them instead of writing silence. Sounds played before a step start at its
+// first frame: played before steps 3 and 10 of 1,470 frames (a frame of 1/30 s), with the caller
+// stalling longer than a step's sound between some steps, they start at frames 4,410 and 14,700.
+TEST(SDLDisk, ASteppedOutputsFileHoldsItsStepsWhateverTheirPace)
+{
+    const char* path = std::getenv("SDL_DISKAUDIOFILE");
+    ASSERT_NE(path, nullptr) << "SDL_DISKAUDIOFILE is set in this test's environment";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::vector<int16_t> beep(600, int16_t(20000));
+    constexpr unsigned kStep = 1470;
+    constexpr int kSteps = 16;
+    {
+        SDLSystem sdl(1024, 4, nullptr, nullptr, nullptr, true);
+        ASSERT_EQ(sdl.initResult, RESULT_OK);
+        Sound sound = MakePcm16Sound(sdl.system, beep, 1, 44100, 0);
+        for (int step = 0; step < kSteps; ++step)
+        {
+            if (step == 3 || step == 10)
+            {
+                Channel channel;
+                ASSERT_EQ(sdl.system.playSound(-1, sound, false, &channel), RESULT_OK);
+            }
+            if (step % 4 == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            ASSERT_EQ(sdl.system.stepOutput(kStep), RESULT_OK) << "step " << step;
+        }
+        EXPECT_EQ(sdl.system.stepOutput(0), RESULT_OK) << "an empty step";
+        ASSERT_EQ(sdl.system.close(), RESULT_OK);
+    }
+    const std::vector<float> written = ReadFloats(path);
+    ASSERT_GE(written.size() / 2, size_t(kStep) * kSteps) << "every step reached the file";
+    std::vector<unsigned> onsets;
+    bool sounding = false;
+    for (size_t f = 0; f < written.size() / 2; ++f)
+    {
+        const bool now = std::fabs(written[2 * f]) > 0.1f;
+        if (now && !sounding)
+            onsets.push_back(unsigned(f));
+        sounding = now;
+    }
+    // SDL may write one buffer of silence while the device is still paused at its opening (seen on a
+    // slow machine): everything after it moves by that buffer, nothing else.
+    ASSERT_EQ(onsets.size(), 2u);
+    const unsigned lead = onsets[0] - 3 * kStep;
+    EXPECT_TRUE(lead == 0 || lead == 1024) << "the first sound at " << onsets[0];
+    EXPECT_EQ(onsets[1] - onsets[0], 7 * kStep) << "seven steps apart, whatever their pace";
+}
+

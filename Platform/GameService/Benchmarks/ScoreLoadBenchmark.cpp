@@ -24,8 +24,8 @@ struct Fixture
         std::string error;
         store = GameCenterLocalStore::Open(path, error);
         store.reset();
-        // Filled in one transaction of its own (the benchmark measures loads, not writes); the
-        // store's opening then derives each player's best.
+        // Filled in one transaction of its own (the benchmark measures loads, not writes), each
+        // player's one score also his best: a store that has its tables opens without deriving them.
         sqlite3* database = nullptr;
         sqlite3_open(path.c_str(), &database);
         sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
@@ -42,9 +42,20 @@ struct Fixture
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
+        sqlite3_exec(database, "INSERT INTO best_scores SELECT category, player, value, date FROM scores", nullptr,
+                     nullptr, nullptr);
         sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(database);
         store = GameCenterLocalStore::Open(path, error);
+    }
+    // The store's folder goes with the run instead of piling up in /tmp.
+    ~Fixture()
+    {
+        store.reset();
+        const std::string folder = path.substr(0, path.rfind('/'));
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            unlink((path + suffix).c_str());
+        rmdir(folder.c_str());
     }
 };
 

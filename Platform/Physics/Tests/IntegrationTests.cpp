@@ -1,13 +1,46 @@
 // Free bodies against the integrator's formulas: semi-implicit Euler, the kit's damping, the
-// angular speed limit, frozen axes, kinematic targets and sleeping.
+// angular speed limit, frozen axes, kinematic targets and sleeping; and the kit's allocator once
+// its SDK is released.
 
 #include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <cmath>
 
 #include "Platform/Physics/Tests/KitTestSupport.h"
 
 using namespace PhysicsKitTest;
+
+// Once the SDK is released, the library allocates on its own again: the allocator the SDK was given
+// may be destroyed by then (the direct-Bullet benchmark after a kit one crashed in it).
+TEST(KitIntegration, TheLibraryStopsUsingTheAllocatorOfAReleasedSDK)
+{
+    CountingAllocator allocator;
+    RecordingOutput output;
+    SDK* sdk = CreatePhysicsSDK(allocator, output);
+    ASSERT_NE(sdk, nullptr);
+    void* during = btAlignedAlloc(64, 16);
+    btAlignedFree(during);
+    EXPECT_GT(allocator.total.load(), 0) << "the SDK's library allocations go through its allocator";
+    ReleasePhysicsSDK(sdk);
+    EXPECT_EQ(allocator.live.load(), 0);
+    const long long total = allocator.total.load();
+    void* after = btAlignedAlloc(64, 16);
+    ASSERT_NE(after, nullptr);
+    btAlignedFree(after);
+    EXPECT_EQ(allocator.total.load(), total);
+
+    // A second SDK takes its own allocator.
+    CountingAllocator second;
+    sdk = CreatePhysicsSDK(second, output);
+    ASSERT_NE(sdk, nullptr);
+    after = btAlignedAlloc(64, 16);
+    btAlignedFree(after);
+    EXPECT_GT(second.total.load(), 0);
+    ReleasePhysicsSDK(sdk);
+    EXPECT_EQ(allocator.total.load(), total);
+}
 
 TEST(KitIntegration, FallFromRestFollowsSemiImplicitEuler)
 {

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,6 +94,25 @@ struct WindowFixture
         }
         return context->MakeCurrent();
     }
+
+    // A window presenting a shell system surface of the frame's size, cleared to the quadrants, its
+    // framebuffer 0 read back before each swap.
+    void OpenPresenting(int api, int width, int height, int frameW, int frameH)
+    {
+        ASSERT_TRUE(Open(api, width, height)) << error;
+        layer = std::make_unique<GLDrawableLayer>(frameW, frameH);
+        layer->SetWindowPresenter(window.get());
+        window->SetBeforeSwapSink(&beforeSwap);
+        system.Make(*context, *layer);
+    }
+    bool Present()
+    {
+        glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
+        return context->PresentRenderbuffer();
+    }
+    std::unique_ptr<GLDrawableLayer> layer;
+    RecordingSink beforeSwap;
+    SystemSurface system;
 };
 
 void ExpectQuadrants(const RecordingSink& sink)
@@ -118,13 +138,10 @@ void PresentsTheFrameIntoTheWindow(int api)
     HeadlessGLContext probe(api);
     CORVA_REQUIRE_GL(probe);
     WindowFixture f;
-    ASSERT_TRUE(f.Open(api, 64, 48)) << f.error;
-    GLDrawableLayer layer(64, 48);
-    layer.SetWindowPresenter(f.window.get());
-    RecordingSink beforeSwap;
-    f.window->SetBeforeSwapSink(&beforeSwap);
-    SystemSurface system;
-    system.Make(*f.context, layer);
+    f.OpenPresenting(api, 64, 48, 64, 48);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const RecordingSink& beforeSwap = f.beforeSwap;
+    const SystemSurface& system = f.system;
 
     GLuint callerTexture = 0;
     glGenTextures(1, &callerTexture);
@@ -224,15 +241,10 @@ TEST(SDLWindowGLTest, AFrameSmallerThanTheWindowIsScaledToFillIt)
     HeadlessGLContext probe(3);
     CORVA_REQUIRE_GL(probe);
     WindowFixture f;
-    ASSERT_TRUE(f.Open(3, 64, 48)) << f.error;
-    GLDrawableLayer layer(32, 24);
-    layer.SetWindowPresenter(f.window.get());
-    RecordingSink beforeSwap;
-    f.window->SetBeforeSwapSink(&beforeSwap);
-    SystemSurface system;
-    system.Make(*f.context, layer);
-    glBindRenderbuffer(GL_RENDERBUFFER, system.renderbuffer);
-    ASSERT_TRUE(f.context->PresentRenderbuffer());
+    f.OpenPresenting(3, 64, 48, 32, 24);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const RecordingSink& beforeSwap = f.beforeSwap;
+    ASSERT_TRUE(f.Present());
     ASSERT_EQ(beforeSwap.width, 64);
     // Away from the seams the doubled frame keeps each quadrant's colour; at the seams the filter
     // mixes them.
@@ -244,6 +256,118 @@ TEST(SDLWindowGLTest, AFrameSmallerThanTheWindowIsScaledToFillIt)
         EXPECT_EQ(got[1], expected[1]) << at[0] << "," << at[1];
         EXPECT_EQ(got[2], expected[2]) << at[0] << "," << at[1];
     }
+}
+
+// A square frame in a 64 x 48 window: scaled to 48 x 48 (one and a half times), 8 columns in from
+// each side, with black bars over the 8 columns left and right of it.
+void PresentsAFrameOfAnotherShapeWholeBetweenBars(int api)
+{
+    HeadlessGLContext probe(api);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    f.OpenPresenting(api, 64, 48, 32, 32);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const RecordingSink& beforeSwap = f.beforeSwap;
+    // A clear colour and mask of the device's own, which the bars must leave as they were.
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+    ASSERT_TRUE(f.Present());
+    ASSERT_EQ(beforeSwap.width, 64);
+    ASSERT_EQ(beforeSwap.height, 48);
+    const auto at = [&](int x, int y) { return &beforeSwap.pixels[(size_t(y) * 64u + size_t(x)) * 4u]; };
+    int lit = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x : {0, 3, 7, 56, 60, 63})
+            lit += (at(x, y)[0] | at(x, y)[1] | at(x, y)[2]) != 0;
+    EXPECT_EQ(lit, 0) << "the bars are black";
+    // Each quadrant of the frame is a 24 x 24 square of the window, away from the seams.
+    for (const auto& p : std::vector<std::array<int, 2>>{{10, 2}, {29, 21}, {35, 2}, {53, 21}, {10, 26}, {29, 45}, {35, 26}, {53, 45}})
+    {
+        const auto expected = QuadrantAt(p[0] - 8, p[1], 48, 48);
+        EXPECT_EQ(at(p[0], p[1])[0], expected[0]) << p[0] << "," << p[1];
+        EXPECT_EQ(at(p[0], p[1])[1], expected[1]) << p[0] << "," << p[1];
+        EXPECT_EQ(at(p[0], p[1])[2], expected[2]) << p[0] << "," << p[1];
+    }
+    GLfloat clear[4] = {};
+    GLboolean mask[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_FLOAT_EQ(clear[1], 0.5f) << "the device's clear colour";
+    EXPECT_EQ(mask[1], GL_FALSE) << "the device's colour mask";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(SDLWindowGLTest, AFrameOfAnotherShapeShowsWholeBetweenBlackBars)
+{
+    PresentsAFrameOfAnotherShapeWholeBetweenBars(3);
+}
+
+TEST(SDLWindowGLTest, AFrameOfAnotherShapeShowsWholeBetweenBlackBars_GLES20)
+{
+    PresentsAFrameOfAnotherShapeWholeBetweenBars(2);
+}
+
+// A window asked for at twice the usable screen's width opens at its full width and half its height.
+TEST(SDLWindowGLTest, AWindowLargerThanTheScreenOpensAtTheLargestSizeOfItsShapeThatFits)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture first;
+    ASSERT_TRUE(first.Open(3, 64, 48)) << first.error;
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    ASSERT_GT(usable.w, 1);
+    std::string error;
+    const std::unique_ptr<SDLGLWindow> wide = SDLGLWindow::Create("SDLWindowGLTests", usable.w * 2, usable.h, error);
+    ASSERT_TRUE(wide) << error;
+    int w = 0, h = 0;
+    wide->DrawableSize(w, h);
+    EXPECT_EQ(w, usable.w);
+    EXPECT_EQ(h, (usable.h + 1) / 2);
+    // A size that fits is kept.
+    first.window->DrawableSize(w, h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+}
+
+// The pointer maps through the fit of the frame last presented, whatever the window's size: a
+// 1 x 1 window divides by nothing, and the frame after it, at a real size again, is whole.
+TEST(SDLWindowGLTest, ThePointerMapsThroughTheFitAndA1x1WindowBreaksNothing)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    WindowFixture f;
+    f.OpenPresenting(3, 64, 48, 32, 32);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    float x = 0, y = 0;
+    // Before any frame: the size asked for, the window's own.
+    f.window->WindowToView(32, 24, 100, 100, x, y);
+    EXPECT_FLOAT_EQ(x, 50.0f);
+    EXPECT_FLOAT_EQ(y, 50.0f);
+    ASSERT_TRUE(f.Present());
+    // The square frame 8 columns in: the picture's corners are the view's.
+    f.window->WindowToView(8, 0, 100, 100, x, y);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+    f.window->WindowToView(56, 48, 100, 100, x, y);
+    EXPECT_FLOAT_EQ(x, 100.0f);
+    EXPECT_FLOAT_EQ(y, 100.0f);
+    f.window->WindowToView(2, 24, 100, 100, x, y);
+    EXPECT_LT(x, 0.0f) << "the left bar is left of the view";
+
+    SDL_SetWindowSize(SDL_GetWindowFromID(f.window->WindowID()), 1, 1);
+    float w = 0, h = 0;
+    f.window->PointerWindowSize(w, h);
+    EXPECT_EQ(w, 1.0f);
+    f.window->WindowToView(0, 0, 100, 100, x, y);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+    ASSERT_TRUE(f.Present());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    SDL_SetWindowSize(SDL_GetWindowFromID(f.window->WindowID()), 32, 32);
+    ASSERT_TRUE(f.Present());
+    ASSERT_EQ(f.beforeSwap.width, 32);
+    ExpectQuadrants(f.beforeSwap);
 }
 
 TEST(SDLWindowGLTest, AForcedLandscapeOnAPortraitWindowSwapsItsSize)

@@ -3,10 +3,14 @@
 // interpolates the same frames into the same transforms. The Animators run with 4 worker threads
 // and with none; each benchmark reports the cost per Animator. BM_AnimatorPass runs one pass
 // alone at N = 1,000, to show which half of the frame a change moves.
-// Run: taskset -c 13-14 AnimatorUpdateBenchmark (the 4-worker case shares those cores).
+// Goals, printed after the figures: 1,000 Animators with no worker at most 3x the plain loop, and
+// with 4 workers at least 2.5x faster than with none, on 4 cores.
+// Run: taskset -c 0-3 AnimatorUpdateBenchmark.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -183,4 +187,46 @@ BENCHMARK(BM_AnimatorFrame)
     ->Args({1000, 4})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatorPass)->Args({1000, 1})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+namespace
+{
+// The console's output, and each run's wall time per iteration kept for the goals.
+class FrameReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    }
+    std::map<std::string, double> seconds;
+};
+
+// "figure against baseline: ratio (goal: met)" when both ran; ratio = figure / baseline, or
+// baseline / figure for a speed-up, whose goal is a floor.
+void Goal(const FrameReporter& reporter, const char* what, const char* figure, const char* baseline, double goal,
+          bool speedUp)
+{
+    const auto a = reporter.seconds.find(figure), b = reporter.seconds.find(baseline);
+    if (a == reporter.seconds.end() || b == reporter.seconds.end())
+        return;
+    const double ratio = speedUp ? b->second / a->second : a->second / b->second;
+    const bool met = speedUp ? ratio >= goal : ratio <= goal;
+    std::printf("%s: %s %.1f us against %s %.1f us: %.2fx%s (goal %s%.1fx: %s)\n", what, figure, a->second * 1e6,
+                baseline, b->second * 1e6, ratio, speedUp ? " faster" : "", speedUp ? ">= " : "<= ", goal,
+                met ? "met" : "missed");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    Goal(reporter, "1,000 Animators, no worker", "BM_AnimatorFrame/1000/0", "BM_PlainLoopFrame/1000", 3.0, false);
+    Goal(reporter, "1,000 Animators, 4 workers", "BM_AnimatorFrame/1000/4", "BM_AnimatorFrame/1000/0", 2.5, true);
+    return 0;
+}

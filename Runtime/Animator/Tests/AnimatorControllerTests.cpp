@@ -20,6 +20,7 @@
 #include "Runtime/Core/Objects/Tests/ObjectTestClasses.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 using ObjectTesting::TestThing;
 
@@ -110,7 +111,9 @@ protected:
     }
 
     // Clips at local IDs 1 and 2, the controller at 3 naming them and a missing clip (local ID 9).
-    void WriteAssets(const char* file)
+    // With older, the file also stores the controller's type tree as an older writer did: the
+    // layers under their older field and type names.
+    void WriteAssets(const char* file, bool older = false)
     {
         AnimatorController* source = static_cast<AnimatorController*>(
             Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
@@ -125,9 +128,26 @@ protected:
         const SerializeTesting::FixtureReferenceTable table = {{1001, {0, 1}}, {1002, {0, 2}}, {1009, {0, 9}}};
         fixture.objects.push_back(
             MakeObject(3, AnimatorController::ClassID, SerializeTesting::SerializeObjectBytes(*source, table)));
+        TypeTree olderTree;
+        if (older)
+        {
+            BuildTypeTreeForObject(*source, olderTree, 0);
+            TypeTree* layers = const_cast<TypeTree*>(FindTypeTreeChildByPath(olderTree, "m_Controller.m_LayerArray"));
+            ASSERT_NE(layers, nullptr);
+            layers->m_Name = "m_HumanLayerArray";
+            RenameType(*layers, "LayerConstant", "HumanLayerConstant");
+            fixture.typeTrees.push_back({AnimatorController::ClassID, &olderTree});
+        }
         source->GetClipReferences().clear();
         DestroySingleObject(source);
         WriteFile(file, fixture);
+    }
+    static void RenameType(TypeTree& node, const char* type, const char* olderType)
+    {
+        if (node.m_Type == type)
+            node.m_Type = olderType;
+        for (auto& child : node.m_Children)
+            RenameType(*child, type, olderType);
     }
     static SerializeTesting::FixtureObject MakeObject(SInt64 localID, int classID, std::vector<UInt8> bytes)
     {
@@ -201,6 +221,27 @@ TEST_F(ControllerLoading, ClearedClipCurvesReachEveryUserAndTheSetIsBuiltAgain)
     g_Watched = nullptr;
     DestroySingleObject(first);
     DestroySingleObject(second);
+    SerializeTesting::DestroyStoredObjects();
+}
+
+TEST_F(ControllerLoading, AFileWithTheOlderLayerNamesLoadsTheSameController)
+{
+    // What the Animator's class initialisation registers (the manager's set-up cleared the table).
+    tarvolo::RegisterControllerConstantFieldRenames();
+    WriteAssets("current.assets");
+    WriteAssets("older.assets", true);
+    AnimatorController* now = PPtr<AnimatorController>(IDFor("current.assets", 3)).Resolve();
+    AnimatorController* then = PPtr<AnimatorController>(IDFor("older.assets", 3)).Resolve();
+    ASSERT_NE(now, nullptr);
+    ASSERT_NE(then, nullptr);
+    ASSERT_NE(then->GetControllerConstant(), nullptr);
+    EXPECT_EQ(then->GetControllerConstant()->m_LayerCount, 3u);
+    ASSERT_TRUE(then->HasBuiltBindings());
+    EXPECT_EQ(then->GetAnimationSetBindings()->transformBindingCount, 1u);
+    // The same records, byte for byte, evaluate alike: compare what each constant writes back.
+    EXPECT_EQ(SerializeTesting::WriteToBytes(*const_cast<tarvolo::ControllerConstant*>(then->GetControllerConstant())),
+              SerializeTesting::WriteToBytes(*const_cast<tarvolo::ControllerConstant*>(now->GetControllerConstant())));
+    EXPECT_EQ(then->StringFromID(0xF10A7), "Speed");
     SerializeTesting::DestroyStoredObjects();
 }
 

@@ -481,8 +481,27 @@ TEST_F(AnimatorUpdate, FiftyAnimatorsGiveTheSameTransformsWithAndWithoutWorkers)
         {
             const float step = 0.01f + 0.001f * (float)(frame % 7);
             Animator::UpdateAnimators(list.data(), (int)list.size(), step, 1, 0, 0.0f);
+            // Between the passes of the last frame every arm's world matrix is cached and its flag
+            // cleared: the write-back must drop the caches and set the flags again, whichever
+            // thread tells them.
+            if (frame == 99)
+                for (Animator* a : animators)
+                {
+                    Arm(*a).GetLocalToWorldMatrix();
+                    Arm(*a).SetHasChanged(false);
+                }
             Animator::UpdateAnimators(list.data(), (int)list.size(), step, 0, 1, 0.0f);
             time = std::fmod(time + step, 1.0);
+        }
+        for (Animator* a : animators)
+        {
+            Transform& arm = Arm(*a);
+            EXPECT_TRUE(arm.GetHasChanged());
+            const Vector3f world = arm.GetParent()->GetLocalToWorldMatrix().MultiplyPoint3(arm.GetLocalPosition());
+            const Vector3f cached = arm.GetLocalToWorldMatrix().GetPosition();
+            EXPECT_NEAR(cached.x, world.x, 1e-4f);
+            EXPECT_NEAR(cached.y, world.y, 1e-4f);
+            EXPECT_NEAR(cached.z, world.z, 1e-4f);
         }
         for (size_t n = 0; n < nested.size(); ++n)
             ExpectNear(Arm(*nested[n]).GetLocalPosition(), Sampled(nestedFrames[n], 16, 0, time), 1,

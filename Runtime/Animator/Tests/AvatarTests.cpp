@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/Tarvolo/Skeleton.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -296,4 +297,104 @@ TEST_F(AvatarLoading, LoadsThroughThePersistentManagerAndTellsItsUsersBeforeTheC
     EXPECT_EQ(link.GetTarget(), nullptr) << "the avatar detached its users";
     g_Watched = nullptr;
     DestroySingleObject(user);
+}
+
+namespace
+{
+// The avatar's own tree as an older writer stored it: the skeleton and its pose under their
+// older names, the same bytes.
+void RenameStoredField(TypeTree& root, const char* owner, const char* name, const char* olderName)
+{
+    TypeTree* record = const_cast<TypeTree*>(FindTypeTreeChildByPath(root, owner));
+    ASSERT_NE(record, nullptr);
+    for (auto& child : record->m_Children)
+        if (child->m_Name == name)
+        {
+            child->m_Name = olderName;
+            return;
+        }
+    FAIL() << "no field " << name;
+}
+
+// The skeleton's global pose from the avatar's skeleton pose.
+std::vector<xform> GlobalPose(const Avatar& avatar, memory::ChainedAllocator& allocator)
+{
+    const AvatarConstant* constant = avatar.GetAsset();
+    if (!constant || !constant->m_AvatarSkeleton.Get() || !constant->m_AvatarSkeletonPose.Get())
+        return {};
+    const Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    SkeletonPose* global = CreateSkeletonPose(skeleton, allocator);
+    SkeletonPoseLocalToGlobal(skeleton, *constant->m_AvatarSkeletonPose, *global);
+    std::vector<xform> out(global->m_X.Get(), global->m_X.Get() + global->m_Count);
+    DestroySkeletonPose(global, allocator);
+    return out;
+}
+} // namespace
+
+TEST_F(AvatarLoading, AFileWithTheOlderFieldNamesLoadsTheSamePose)
+{
+    // What the Animator's class initialisation registers (the manager's set-up cleared the table).
+    RegisterAvatarConstantFieldRenames();
+    Avatar& source = NewHumanoidAvatar();
+    // Moved off the rest pose so that the pose read back shows which one it is.
+    const_cast<AvatarConstant*>(source.GetAsset())->m_AvatarSkeletonPose->m_X[3].t = float4(0.25f, -1.5f, 2, 0);
+    SerializeTesting::FixtureObject object;
+    object.localID = 3;
+    object.classID = Avatar::ClassID;
+    object.bytes = SerializeTesting::SerializeObjectBytes(source);
+    TypeTree older;
+    BuildTypeTreeForObject(source, older, 0);
+    RenameStoredField(older, "m_Avatar", "m_AvatarSkeleton", "m_Skeleton");
+    RenameStoredField(older, "m_Avatar", "m_AvatarSkeletonPose", "m_SkeletonPose");
+    DestroySingleObject(&source);
+    SerializeTesting::FixtureFile current;
+    current.objects.push_back(object);
+    WriteFile("current.assets", current);
+    SerializeTesting::FixtureFile written = current;
+    written.typeTrees.push_back({Avatar::ClassID, &older});
+    WriteFile("older.assets", written);
+
+    Avatar* now = PPtr<Avatar>(IDFor("current.assets", 3)).Resolve();
+    Avatar* then = PPtr<Avatar>(IDFor("older.assets", 3)).Resolve();
+    ASSERT_NE(now, nullptr);
+    ASSERT_NE(then, nullptr);
+    EXPECT_TRUE(then->IsHuman());
+    memory::ChainedAllocator allocator;
+    const std::vector<xform> expected = GlobalPose(*now, allocator);
+    ASSERT_EQ(expected.size(), 20u);
+    const std::vector<xform> pose = GlobalPose(*then, allocator);
+    ASSERT_EQ(pose.size(), expected.size());
+    for (size_t i = 0; i < pose.size(); ++i)
+        EXPECT_EQ(pose[i], expected[i]) << "node " << i;
+    EXPECT_EQ(SerializeTesting::WriteObjectToBytes(*then), SerializeTesting::WriteObjectToBytes(*now));
+    SerializeTesting::DestroyStoredObjects();
+}
+
+TEST_F(AvatarLoading, AnOlderFileWhoseRenamedFieldHasAnotherTypeIsRefusedNamingTheField)
+{
+    RegisterAvatarConstantFieldRenames();
+    Avatar& source = NewHumanoidAvatar();
+    SerializeTesting::FixtureObject object;
+    object.localID = 3;
+    object.classID = Avatar::ClassID;
+    object.bytes = SerializeTesting::SerializeObjectBytes(source);
+    TypeTree older;
+    BuildTypeTreeForObject(source, older, 0);
+    RenameStoredField(older, "m_Avatar", "m_AvatarSkeleton", "m_Skeleton");
+    // The older skeleton stored inline as a record of its own, not behind an offset pointer.
+    const_cast<TypeTree&>(*FindTypeTreeChildByPath(older, "m_Avatar.m_Skeleton")).m_Type = "Skeleton";
+    DestroySingleObject(&source);
+    SerializeTesting::FixtureFile written;
+    written.objects.push_back(object);
+    written.typeTrees.push_back({Avatar::ClassID, &older});
+    WriteFile("older.assets", written);
+
+    CoreTesting::LogCapture log;
+    Avatar* avatar = PPtr<Avatar>(IDFor("older.assets", 3)).Resolve();
+    EXPECT_TRUE(log.Contains("Refusing object 3 (class 'Avatar') of serialized file")) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("field 'm_Avatar.m_AvatarSkeleton' (stored as 'm_Skeleton') has the stored type 'Skeleton' record where 'OffsetPtr' record is read"))
+        << ::testing::PrintToString(log.Lines());
+    if (avatar)
+        EXPECT_FALSE(avatar->IsHuman()) << "nothing of the refused data was read";
+    SerializeTesting::DestroyStoredObjects();
 }

@@ -332,6 +332,9 @@ void GameObject::ActivateHierarchy(int operation)
 
 void GameObject::Activate()
 {
+    // Its components see a transform that has caught up with what it missed while dormant.
+    if (Transform* transform = GetTransform())
+        transform->LeaveDormancy();
     if (IsActiveInHierarchy())
         return;
     m_IsActive = true;
@@ -354,7 +357,13 @@ void GameObject::SetActive(bool active)
     if (active)
         Activate();
     else
+    {
         Deactivate(kNormalDeactivate);
+        // Hidden, it need not be walked when its parent moves (a scrolled list's hidden items).
+        Transform* transform = GetTransform();
+        if (transform && !m_IsActive)
+            transform->EnterDormancy();
+    }
 }
 
 namespace
@@ -372,6 +381,8 @@ void SetActiveFlagBelow(GameObject& gameObject, bool active, int depth)
             if (GameObject* childObject = child ? child->GetGameObject() : nullptr)
             {
                 SetActiveFlagBelow(*childObject, active, depth + 1);
+                if (active)
+                    child->LeaveDormancy();
                 childObject->SetActiveFlag(active);
             }
         }
@@ -381,6 +392,8 @@ void SetActiveFlagBelow(GameObject& gameObject, bool active, int depth)
 
 void GameObject::SetActiveRecursively(bool active)
 {
+    if (Transform* transform = active ? GetTransform() : nullptr)
+        transform->LeaveDormancy();
     SetActiveFlagBelow(*this, active, 0);
     m_IsActive = active;
     ActivateHierarchy(kNormalDeactivate);

@@ -1,4 +1,5 @@
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/GameObjects/TransformWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ void Transform::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Children, "m_Children", 0x10041);
         transfer.Transfer(m_Father, "m_Father", 0x10001);
+        if constexpr (TransferFunction::IsReading())
+            ChildrenChanged();
     }
     if constexpr (TransferFunction::IsReading())
         UpdateScaleKind();
@@ -126,11 +129,13 @@ bool LinkNames(const CachedRef<Transform>& link, const Transform* target, int ta
 // (or a corrupt one that names itself) is destroyed.
 Transform::~Transform()
 {
+    FreeDormancy();
     const int ownID = GetInstanceID();
     Transform* parent = LiveLinkTarget(m_Father);
     if (parent && parent != this)
     {
         TransformChildren& siblings = parent->m_Children;
+        parent->ChildrenChanged();
         for (size_t i = 0; i < siblings.size();)
         {
             if (LinkNames(siblings[i], this, ownID))
@@ -217,7 +222,10 @@ void Transform::CheckConsistency()
         for (CachedRef<Transform>& child : parent->m_Children)
             listed |= child.Get() == this;
         if (!listed)
+        {
             parent->m_Children.push_back(CachedRef<Transform>(this));
+            parent->ChildrenChanged();
+        }
     }
 
     for (size_t i = 0; i < m_Children.size();)
@@ -227,11 +235,13 @@ void Transform::CheckConsistency()
         {
             LogTransformError("CheckConsistency: Transform child can't be loaded", this);
             m_Children.erase(m_Children.begin() + (ptrdiff_t)i);
+            ChildrenChanged();
             continue;
         }
         if (child->GetParent() != this)
         {
             m_Children.erase(m_Children.begin() + (ptrdiff_t)i);
+            ChildrenChanged();
             LogTransformError("CheckConsistency: Transform child has another parent", child);
             continue;
         }
@@ -241,6 +251,7 @@ void Transform::CheckConsistency()
             if (m_Children[j].Get() == child)
             {
                 m_Children.erase(m_Children.begin() + (ptrdiff_t)j);
+                ChildrenChanged();
                 removed = true;
                 continue;
             }
@@ -327,6 +338,7 @@ void Transform::RemoveFromParent()
         if (parent->m_Children[i].Get() == this)
         {
             parent->m_Children.erase(parent->m_Children.begin() + (ptrdiff_t)i);
+            parent->ChildrenChanged();
             return;
         }
     }
@@ -357,9 +369,16 @@ bool Transform::SetParent(Transform* newParent)
     Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
     const bool hasRect = rectHooks.beforeReparent && rectHooks.beforeReparent(*this, rectWorldPosition, rect);
 
+    // A dormant subtree taken out or one taken in wakes first: dormancy holds only while the
+    // hierarchy above it stands.
+    WakeDormantAbove(this);
+    WakeDormantAbove(newParent);
     RemoveFromParent();
     if (newParent)
+    {
         newParent->m_Children.push_back(CachedRef<Transform>(this));
+        newParent->ChildrenChanged();
+    }
     m_Father.SetObject(newParent);
 
     SetRotation(rotation);
@@ -379,6 +398,7 @@ void Transform::SetAsLastSibling()
         return;
     RemoveFromParent();
     parent->m_Children.push_back(CachedRef<Transform>(this));
+    parent->ChildrenChanged();
     SendTransformChanged(kParentingChanged);
 }
 
@@ -389,6 +409,7 @@ void Transform::SetAsFirstSibling()
         return;
     RemoveFromParent();
     parent->m_Children.insert(parent->m_Children.begin(), CachedRef<Transform>(this));
+    parent->ChildrenChanged();
     SendTransformChanged(kParentingChanged);
 }
 
@@ -410,6 +431,7 @@ void Transform::SetSiblingIndex(int index)
     }
     RemoveFromParent();
     parent->m_Children.insert(parent->m_Children.begin() + index, CachedRef<Transform>(this));
+    parent->ChildrenChanged();
     SendTransformChanged(kParentingChanged);
 }
 
@@ -687,14 +709,6 @@ void Transform::RotateAroundLocal(const Vector3f& localAxis, float radians)
     SendTransformChanged(kRotationChanged);
 }
 
-namespace
-{
-// Each walk over a subtree stamps the transforms it visits, so that corrupt data with a cycle in
-// the child lists is walked once instead of forever; the walks keep their own stack, so deep
-// hierarchies cannot overflow the thread's.
-UInt32 g_WalkStamp = 0;
-} // namespace
-
 void Transform::NotifyThisTransform(int flags)
 {
     m_CacheValid = 0;
@@ -715,63 +729,14 @@ void Transform::NotifyThisTransform(int flags)
         gameObject->RefreshActivation();
 }
 
-template <class Visit>
-void Transform::WalkSubtree(Visit&& visit)
-{
-    const UInt32 stamp = ++g_WalkStamp;
-    m_WalkStamp = stamp;
-    visit(*this, 0);
-    if (m_Children.empty())
-        return;
-    // Pre-order, children in list order: pushed last to first, each with its depth (1 for a child
-    // of this transform, 2 for anything deeper). A small subtree walks on the stack (animation
-    // notifies its hierarchies every frame); a larger one goes on to the heap, which is then the
-    // top of the stack until it empties.
-    struct Pending
-    {
-        Transform* transform;
-        int depth;
-    };
-    constexpr size_t kInlineSlots = 64;
-    Pending inlinePending[kInlineSlots];
-    size_t inlineCount = 0;
-    std::vector<Pending> spilled;
-    const auto push = [&](Transform* transform, int depth) {
-        if (spilled.empty() && inlineCount < kInlineSlots)
-            inlinePending[inlineCount++] = Pending{transform, depth};
-        else
-            spilled.push_back(Pending{transform, depth});
-    };
-    for (size_t i = m_Children.size(); i-- > 0;)
-        if (Transform* child = m_Children[i].Get())
-            push(child, 1);
-    while (inlineCount > 0 || !spilled.empty())
-    {
-        Pending next;
-        if (!spilled.empty())
-        {
-            next = spilled.back();
-            spilled.pop_back();
-        }
-        else
-            next = inlinePending[--inlineCount];
-        Transform* transform = next.transform;
-        if (transform->m_WalkStamp == stamp)
-            continue;
-        transform->m_WalkStamp = stamp;
-        visit(*transform, next.depth);
-        for (size_t i = transform->m_Children.size(); i-- > 0;)
-            if (Transform* child = transform->m_Children[i].Get())
-                push(child, 2);
-    }
-}
-
 void Transform::SendTransformChanged(int flags)
 {
-    // Every descendant is told with the position bit added.
+    // Every descendant is told with the position bit added. Dormant children (inactive, nobody
+    // listening below them) are left out of a move: they catch up when they wake or are read.
+    // A parenting change reaches every one, since it may change their activation.
     WalkSubtree([flags](Transform& transform, int depth) {
         transform.NotifyThisTransform(depth == 0 ? flags : flags | kPositionChanged);
-    });
+    }, !(flags & kParentingChanged), flags | kPositionChanged, flags | kPositionChanged);
 }
 
 void Transform::SendTransformChangedToChildren(int flags)
@@ -781,7 +746,39 @@ void Transform::SendTransformChangedToChildren(int flags)
     WalkSubtree([flags](Transform& transform, int depth) {
         if (depth > 0)
             transform.NotifyThisTransform(depth == 1 ? flags : flags | kPositionChanged);
-    });
+    }, !(flags & kParentingChanged), flags, flags | kPositionChanged);
+}
+
+bool Transform::MarkChildrenChangedQuietly(size_t maxVisits)
+{
+    if (m_Dormancy)
+        return false;
+    constexpr size_t kInlineSlots = 64;
+    Transform* pending[kInlineSlots];
+    size_t count = 0, visits = 0;
+    for (size_t i = m_Children.size(); i-- > 0;)
+    {
+        Transform* child = m_Children[i].GetIfResolved();
+        if (!child || count == kInlineSlots)
+            return false;
+        pending[count++] = child;
+    }
+    while (count > 0)
+    {
+        Transform& transform = *pending[--count];
+        if (transform.m_ChangeListener || transform.m_Dormancy || transform.m_UnderDormant || ++visits > maxVisits)
+            return false;
+        transform.m_CacheValid = 0;
+        transform.m_HasChanged = 1;
+        for (size_t i = transform.m_Children.size(); i-- > 0;)
+        {
+            Transform* child = transform.m_Children[i].GetIfResolved();
+            if (!child || count == kInlineSlots)
+                return false;
+            pending[count++] = child;
+        }
+    }
+    return true;
 }
 
 void Transform::InvalidateHierarchyCache()

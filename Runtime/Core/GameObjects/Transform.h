@@ -28,6 +28,8 @@ enum TransformChangeFlags
     kParentingChanged = 0x20,
 };
 
+struct TransformDormancy;
+
 class Transform : public Corva::Component
 {
     CORVA_OBJECT_CLASS(Transform, Corva::Component, 4)
@@ -72,8 +74,8 @@ public:
     Vector3f GetLocalEulerAngles();
     void SetLocalEulerAngles(const Vector3f& degrees);
     int GetLocalScaleKind() const { return m_LocalScaleKind; }
-    bool GetHasChanged() const { return m_HasChanged != 0; }
-    void SetHasChanged(bool changed) { m_HasChanged = changed ? 1 : 0; }
+    bool GetHasChanged() const { return m_HasChanged != 0 || (m_UnderDormant && DormantChangePending()); }
+    void SetHasChanged(bool changed);
 
     // World space.
     Vector3f GetPosition();
@@ -128,10 +130,20 @@ public:
     // SendTransformChanged(flags) on each child in order, in one walk of the subtree.
     void SendTransformChangedToChildren(int flags);
     void InvalidateHierarchyCache();
+    // What SendTransformChangedToChildren does when nobody below listens, without its walk stamp
+    // (so that jobs on separate hierarchies may run it at once): true when done; false, and
+    // perhaps some caches dropped, when a listener, a dormant subtree or more than maxVisits
+    // transforms are below, which the full notification must then handle.
+    bool MarkChildrenChangedQuietly(size_t maxVisits);
     void BroadcastMessage(const MessageIdentifier& message, MessageData& data);
     Transform* Find(const char* path);
 
-    TransformChildren& GetChildrenInternal() { return m_Children; }
+    // The caller may change the list: what the walks know of it is dropped.
+    TransformChildren& GetChildrenInternal()
+    {
+        ChildrenChanged();
+        return m_Children;
+    }
     // Legacy animation writes the local values in place, then calls OnAfterLoad so that the change
     // propagates.
     Vector3f* GetLocalPositionAddress() { return &m_LocalPosition; }
@@ -141,6 +153,17 @@ public:
     // kept until it binds again. A field of its own (not a flag bit of the object word).
     bool HasAnimatedMark() const { return m_AnimatedMark != 0; }
     void SetAnimatedMark(bool marked) { m_AnimatedMark = marked ? 1 : 0; }
+    // Dormancy. A child whose game object was deactivated is left out of the change walks of its
+    // parent (a list scrolling over thousands of hidden items walks only the shown ones). What
+    // those walks would have set holds all the same: a dormant subtree never keeps a cache, its
+    // "has changed" is worked out from when its parent last walked past it, and its listeners
+    // (all on inactive objects) are told once, with every flag they missed, when it wakes, before
+    // its game object activates. Its game object's SetActive(false) makes it dormant;
+    // activation and a change of the hierarchy above it wake it.
+    void EnterDormancy();
+    void LeaveDormancy();
+    bool IsDormant() const { return m_DormantRoot != 0; }
+
     // The child's side of a link made directly in the child list (cloning), without messages.
     void SetParentInternal(Transform* parent) { m_Father.SetObject(parent); }
     void UpdateScaleKind();
@@ -151,7 +174,18 @@ private:
     // Visits this transform and its descendants once each, pre-order, on a stack of its own, with
     // their depth: 0 for this transform, 1 for its children, 2 below them.
     template <class Visit>
-    void WalkSubtree(Visit&& visit);
+    void WalkSubtree(Visit&& visit, bool skipDormant = false, int childFlags = 0, int deeperFlags = 0);
+    template <class Push>
+    void ForEachAwakeChildBackwards(Push&& push, int skippedFlags);
+    void ChildrenChanged();
+    TransformDormancy& Dormancy();
+    void FreeDormancy();
+    void SetDormantBit(Transform& child, bool dormant);
+    bool DormantChangePending() const;
+    void CatchUpDormantRoot();
+    static void WakeDormantAbove(Transform* transform);
+    static UInt32 s_WalkStamp;
+    static UInt32 s_DormantEpoch;
     void ComputeLocalToWorldMatrixRecursive();
     void SetLocalRotationInternal(const Quaternionf& rotation, bool normalize);
     void SetPositionInternal(const Vector3f& position);
@@ -167,7 +201,13 @@ private:
     UInt8 m_LocalScaleKind = 0;
     UInt8 m_ChangeListener = 0;
     UInt8 m_AnimatedMark = 0;
+    // This transform's game object was deactivated and its parent's walks leave it out.
+    UInt8 m_DormantRoot = 0;
+    // A dormant root or below one: its cache is never kept.
+    UInt8 m_UnderDormant = 0;
     UInt32 m_WalkStamp = 0;
+    // What dormancy keeps, made for a dormant root and for the parent of one only.
+    TransformDormancy* m_Dormancy = nullptr;
     TransformChildren m_Children;
     CachedRef<Transform> m_Father;
 };

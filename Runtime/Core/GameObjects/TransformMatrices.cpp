@@ -75,7 +75,8 @@ void Transform::ComputeLocalToWorldMatrixRecursive()
     }
     m_CachedLocalToWorld = product;
     m_CachedWorldScaleKind = (UInt8)CombineScaleKinds(kind);
-    m_CacheValid = 1;
+    // A dormant subtree is left out of the walks that would drop its cache.
+    m_CacheValid = m_UnderDormant ? 0 : 1;
 }
 
 const Matrix4x4f& Transform::ComputeLocalToWorldMatrix(int& worldScaleKind)
@@ -121,7 +122,7 @@ const Matrix4x4f& Transform::ComputeLocalToWorldMatrix(int& worldScaleKind)
             accumulated |= localKind;
         }
         t->m_CachedWorldScaleKind = (UInt8)t->CombineScaleKinds(accumulated);
-        t->m_CacheValid = 1;
+        t->m_CacheValid = t->m_UnderDormant ? 0 : 1;
         base = t;
     }
     worldScaleKind = m_CachedWorldScaleKind;

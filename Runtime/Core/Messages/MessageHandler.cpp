@@ -162,8 +162,13 @@ void MessageHandler::Initialize()
             highest = classID;
     }
     const size_t classCount = highest < 0 ? 1 : (size_t)highest + 1;
-    g_Registration->resize(classCount);
+    if (g_Registration->size() < classCount)
+        g_Registration->resize(classCount);
 
+    // The registrations stay as they were made, so that a later Initialize (after more handlers
+    // were registered) builds the whole table again instead of only from the later ones.
+    std::vector<MessageForwarder> merged(*g_Registration);
+    merged.resize(classCount);
     for (size_t i = 0; i < classCount; ++i)
     {
         if (!Object::FindClassRecord((int)i))
@@ -171,11 +176,11 @@ void MessageHandler::Initialize()
         for (int base = Object::GetSuperClassID((int)i); base != 0; base = Object::GetSuperClassID(base))
         {
             if ((size_t)base < classCount)
-                (*g_Registration)[i].MergeFrom((*g_Registration)[(size_t)base]);
+                merged[i].MergeFrom((*g_Registration)[(size_t)base]);
         }
     }
 
-    m_Forwarders = *g_Registration;
+    m_Forwarders = std::move(merged);
     m_ClassCount = (int)m_Forwarders.size();
     m_MessageCount = (int)m_Messages.size();
     m_Matrix.assign(((size_t)m_ClassCount * (size_t)m_MessageCount + 31) / 32, 0);
@@ -205,7 +210,6 @@ void MessageHandler::Initialize()
             }
         }
     }
-    g_Registration->clear();
 }
 
 void MessageHandler::HandleMessage(Object* receiver, int classID, int messageIndex, MessageData& data) const

@@ -167,8 +167,9 @@ void DynamicGLES2VBO::DrawChunk(const ShaderChannelBindings& channels)
         primitives = vertices - 2;
         break;
     case kDrawQuads:
-        GL().DrawElements(GL_TRIANGLES, vertices / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
-        primitives = vertices / 2;
+        // Indices past the last whole quad would name vertices that were never queued.
+        GL().DrawElements(GL_TRIANGLES, vertices / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        primitives = vertices / 4 * 2;
         break;
     case kDrawIndexedTriangleStrip:
         GL().DrawElements(GL_TRIANGLE_STRIP, indices, GL_UNSIGNED_SHORT, m_Indices);

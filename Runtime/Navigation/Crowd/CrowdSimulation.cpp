@@ -191,6 +191,16 @@ struct CrowdSimulation::Agent
     int index = 0;
     bool stopped = false;
     bool autoBraking = true;
+    // Without automatic traversal the agent waits at a link's start until it is told to cross.
+    bool autoTraverse = true;
+    bool traverseRequested = false;
+    // Where the agent stood before this update's integration; the integrated velocity the
+    // displacement velocity replaced in the record, and that displacement velocity, to tell
+    // whether someone set another velocity since.
+    float startPosition[3] = {0, 0, 0};
+    float integratedVelocity[3] = {0, 0, 0};
+    float reportedVelocity[3] = {0, 0, 0};
+    bool velocityReported = false;
 };
 
 struct CrowdSimulation::Job
@@ -334,6 +344,9 @@ int CrowdSimulation::AddAgent(const float* position, const dtCrowdAgentParams& p
     slot.filter = filter;
     slot.stopped = false;
     slot.autoBraking = true;
+    slot.autoTraverse = true;
+    slot.traverseRequested = false;
+    slot.velocityReported = false;
     slot.animation.active = false;
     slot.linkPolygon = 0;
     dtCrowdAgent& agent = slot.agent;
@@ -439,6 +452,21 @@ void CrowdSimulation::SetAgentAutoBraking(int index, bool braking)
 {
     if (Agent* agent = Find(index))
         agent->autoBraking = braking;
+}
+
+void CrowdSimulation::SetAgentAutoTraverse(int index, bool traverse)
+{
+    if (Agent* agent = Find(index))
+        agent->autoTraverse = traverse;
+}
+
+bool CrowdSimulation::TraverseOffMeshLink(int index)
+{
+    Agent* agent = Find(index);
+    if (!agent || agent->agent.state != kStateWaitingAtLink)
+        return false;
+    agent->traverseRequested = true;
+    return true;
 }
 
 bool CrowdSimulation::RequestMoveTarget(int index, dtPolyRef polygon, const float* position)
@@ -829,9 +857,10 @@ void CrowdSimulation::TriggerOffMeshConnections()
             continue;
         if (!OverOffMeshConnection(agent, agent.params.radius * 2.25f))
             continue;
-        // Another agent on the link: wait at its start, standing still, until it is free.
+        // Another agent on the link, or one that crosses only when told and has not been: wait at
+        // its start, standing still.
         const dtPolyRef connection = agent.cornerPolys[agent.ncorners - 1];
-        if (IsLinkTaken(connection, *slot))
+        if (IsLinkTaken(connection, *slot) || (!slot->autoTraverse && !slot->traverseRequested))
         {
             agent.state = kStateWaitingAtLink;
             dtVset(agent.vel, 0, 0, 0);
@@ -852,6 +881,7 @@ void CrowdSimulation::TriggerOffMeshConnections()
         animation.t = 0.0f;
         animation.tmax = (dtVdist2D(animation.startPos, animation.endPos) / agent.params.maxSpeed) * 0.5f;
         slot->linkPolygon = connection;
+        slot->traverseRequested = false;
         agent.state = DT_CROWDAGENT_STATE_OFFMESH;
         agent.ncorners = 0;
         agent.nneis = 0;
@@ -1074,13 +1104,23 @@ void CrowdSimulation::UpdateOffMeshAnimations(float deltaTime)
     }
 }
 
-void CrowdSimulation::Move(Agent& slot, dtNavMeshQuery& query)
+void CrowdSimulation::Move(Agent& slot, dtNavMeshQuery& query, float deltaTime)
 {
     dtCrowdAgent& agent = slot.agent;
     if (agent.state != DT_CROWDAGENT_STATE_WALKING)
         return;
     agent.corridor.movePosition(agent.npos, &query, &slot.filter);
     dtVcopy(agent.npos, agent.corridor.getPos());
+    // The velocity is what the agent really did this step: collisions and the surface may have
+    // moved it off its integrated course. The integrated one is kept to start the next step from.
+    if (deltaTime > 0.0f)
+    {
+        dtVcopy(slot.integratedVelocity, agent.vel);
+        dtVsub(agent.vel, agent.npos, slot.startPosition);
+        dtVscale(agent.vel, agent.vel, 1.0f / deltaTime);
+        dtVcopy(slot.reportedVelocity, agent.vel);
+        slot.velocityReported = true;
+    }
     // Without a path the corridor shrinks to the polygon the agent stands on.
     if (!HasPathTarget(agent))
     {
@@ -1111,11 +1151,12 @@ void CrowdSimulation::RunSlice(Phase phase, float deltaTime, int slotIndex, int 
             Plan(agent, *slot.avoidance);
             break;
         case kPhaseIntegration:
+            dtVcopy(agent.startPosition, agent.agent.npos);
             if (agent.agent.state == DT_CROWDAGENT_STATE_WALKING)
                 Integrate(agent.agent, deltaTime);
             break;
         case kPhaseMovement:
-            Move(agent, *slot.query);
+            Move(agent, *slot.query, deltaTime);
             break;
         }
     }
@@ -1168,6 +1209,15 @@ void CrowdSimulation::Update(float deltaTime, JobScheduler* scheduler, CrowdProf
     m_LastJobCount = 0;
     if (m_Active.empty())
         return;
+
+    // The step starts from the integrated velocity, as the stock crowd's does, unless the
+    // velocity was set from outside since (a teleport starts at rest).
+    for (Agent* slot : m_Active)
+    {
+        if (slot->velocityReported && std::memcmp(slot->agent.vel, slot->reportedVelocity, sizeof(float) * 3) == 0)
+            dtVcopy(slot->agent.vel, slot->integratedVelocity);
+        slot->velocityReported = false;
+    }
 
     const bool timed = profiler && profiler->timersEnabled;
     if (timed)

@@ -8,7 +8,11 @@
 //   - a query filter of its own for every agent (32 area costs and the include mask);
 //   - stopping (a stopped agent's desired speed is 0, so it brakes on its path) and braking near
 //     the target only for agents that ask for it;
-//   - one agent at a time on an off-mesh link: the others wait at its start (state 3);
+//   - one agent at a time on an off-mesh link: the others wait at its start (state 3), and so do
+//     agents that cross links only when told;
+//   - a walking agent's velocity after an update is its displacement over the step once it was
+//     moved along the surface; the next step starts from the integrated velocity, as the stock
+//     crowd's does, so that positions stay the stock crowd's;
 //   - obstacles: circles every agent within reach avoids, and that collision resolution keeps
 //     agents out of;
 //   - an update whose per-agent phases run as job groups over contiguous slices of the active
@@ -81,6 +85,11 @@ public:
     dtQueryFilter* GetEditableAgentFilter(int index);
     void SetAgentStopped(int index, bool stopped);
     void SetAgentAutoBraking(int index, bool braking);
+    // An agent that does not cross off-mesh links by itself waits at a link's start (state 3)
+    // until TraverseOffMeshLink, which starts the crossing in the next update when the link is free;
+    // false when the agent is not waiting at a link.
+    void SetAgentAutoTraverse(int index, bool traverse);
+    bool TraverseOffMeshLink(int index);
 
     // The off-mesh connection the agent is crossing, 0 when none; set again after a tile holding
     // it was rebuilt and the connection got a new reference.
@@ -142,7 +151,7 @@ private:
     void FindCorners(Agent& agent, dtNavMeshQuery& query);
     void Steer(Agent& agent);
     void Plan(Agent& agent, dtObstacleAvoidanceQuery& avoidance);
-    void Move(Agent& agent, dtNavMeshQuery& query);
+    void Move(Agent& agent, dtNavMeshQuery& query, float deltaTime);
     void GrowAgents();
     bool EnsureGrid();
 

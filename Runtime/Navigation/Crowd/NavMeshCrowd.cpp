@@ -160,7 +160,7 @@ int NavMeshCrowd::AddAgent(const float* position, const CrowdAgentParams& params
         m_Slots.resize((size_t)m_Simulation.GetAgentCapacity());
     slot.used = true;
     m_Slots[(size_t)handle] = slot;
-    m_Simulation.SetAgentAutoBraking(handle, (params.updateFlags & CrowdAgentParams::kAutoBraking) != 0);
+    ApplyUpdateFlags(handle, params);
     ApplyHeight(*m_Simulation.GetEditableAgent(handle));
     return handle;
 }
@@ -181,7 +181,18 @@ void NavMeshCrowd::UpdateAgentParameters(int handle, const CrowdAgentParams& par
     slot.params = params;
     m_Simulation.UpdateAgentParameters(handle, ToDetour(slot));
     *m_Simulation.GetEditableAgentFilter(handle) = FilterFor(slot);
+    ApplyUpdateFlags(handle, params);
+}
+
+void NavMeshCrowd::ApplyUpdateFlags(int handle, const CrowdAgentParams& params)
+{
     m_Simulation.SetAgentAutoBraking(handle, (params.updateFlags & CrowdAgentParams::kAutoBraking) != 0);
+    m_Simulation.SetAgentAutoTraverse(handle, (params.updateFlags & CrowdAgentParams::kAutoTraverseOffMeshLink) != 0);
+}
+
+bool NavMeshCrowd::TraverseOffMeshLink(int handle)
+{
+    return Find(handle) && m_Simulation.TraverseOffMeshLink(handle);
 }
 
 void NavMeshCrowd::SetAgentAreaCosts(int handle, const float* costs, int count)

@@ -79,6 +79,9 @@ public:
     float GetRemainingDistance(int handle) const;
     void SetAgentStopped(int handle, bool stopped);
     bool IsAgentStopped(int handle) const;
+    // An agent without automatic off-mesh traversal waits at a link's start until this; false
+    // when it is not waiting at one.
+    bool TraverseOffMeshLink(int handle);
     // The mesh change counter the agent's path was built against (0 when none).
     unsigned int GetAgentPathCounter(int handle) const;
 
@@ -90,6 +93,8 @@ public:
     void Purge();
 
 private:
+    void ApplyUpdateFlags(int handle, const CrowdAgentParams& params);
+
     struct Slot
     {
         bool used = false;

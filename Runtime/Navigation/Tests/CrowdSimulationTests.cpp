@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -366,5 +369,110 @@ TEST(CrowdSimulation, OneAgentAtATimeCrossesALinkAndTheOthersWaitAtItsStart)
         EXPECT_TRUE(crossed[i]) << "agent " << i;
         EXPECT_LT(dtVdist2D(simulation.GetAgent(agents[i])->npos, nearest), 1.5f) << "agent " << i;
         EXPECT_EQ(simulation.GetAgentLinkPolygon(agents[i]), 0u);
+    }
+}
+
+TEST(CrowdSimulation, WalkingAgentsVelocitiesAreTheirDisplacementOverTheStep)
+{
+    // Agents pushed apart by collision resolution and held on the surface move off the course
+    // their integrated velocity gives: the velocity is what they really moved.
+    MeshHolder holder(Bake(FloorWithBoxHole()));
+    ASSERT_NE(holder.mesh, nullptr);
+    CrowdSimulation simulation;
+    ASSERT_TRUE(simulation.Init(holder.mesh, kPlacementSize));
+    const dtQueryFilter filter;
+    const float extents[3] = {2, 4, 2};
+    const float to[3] = {8.5f, 0, 8.5f};
+    dtPolyRef target = 0;
+    float nearest[3];
+    simulation.GetQuery()->findNearestPoly(to, extents, &filter, &target, nearest);
+    ASSERT_NE(target, 0u);
+    std::vector<int> agents;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float from[3] = {1.5f + 0.6f * (i % 5), 0, 1.5f + 0.6f * (i / 5)};
+        agents.push_back(simulation.AddAgent(from, WalkerParams(), filter));
+        ASSERT_TRUE(simulation.RequestMoveTarget(agents.back(), target, nearest));
+    }
+    int compared = 0;
+    float largestCorrection = 0.0f;
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        std::vector<std::array<float, 3>> before;
+        for (int handle : agents)
+        {
+            const dtCrowdAgent& agent = *simulation.GetAgent(handle);
+            before.push_back({agent.npos[0], agent.npos[1], agent.npos[2]});
+        }
+        simulation.Update(kStep, nullptr, nullptr);
+        for (size_t i = 0; i < agents.size(); ++i)
+        {
+            const dtCrowdAgent& agent = *simulation.GetAgent(agents[i]);
+            if (agent.state != DT_CROWDAGENT_STATE_WALKING)
+                continue;
+            for (int c = 0; c < 3; ++c)
+            {
+                const float displacement = (agent.npos[c] - before[i][c]) / kStep;
+                ASSERT_NEAR(agent.vel[c], displacement, 1e-4f)
+                    << "agent " << i << " frame " << frame << " axis " << c;
+                // How far the planned velocity was from what happened.
+                largestCorrection = std::max(largestCorrection, std::fabs(agent.nvel[c] - displacement));
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(largestCorrection, 0.01f) << "the agents were moved off their planned course";
+}
+
+TEST(CrowdSimulation, AnAgentThatDoesNotTraverseLinksByItselfWaitsAtTheStartUntilTold)
+{
+    MeshHolder holder(Bake(FloorsJoinedByALink()));
+    ASSERT_NE(holder.mesh, nullptr);
+    const dtQueryFilter filter;
+    const float extents[3] = {2, 4, 2};
+    const float to[3] = {11, 0, 2};
+    const float from[3] = {1, 0, 2};
+    for (const bool automatic : {false, true})
+    {
+        CrowdSimulation simulation;
+        ASSERT_TRUE(simulation.Init(holder.mesh, kPlacementSize));
+        dtPolyRef target = 0;
+        float nearest[3];
+        simulation.GetQuery()->findNearestPoly(to, extents, &filter, &target, nearest);
+        ASSERT_NE(target, 0u);
+        const int agent = simulation.AddAgent(from, WalkerParams(), filter);
+        simulation.SetAgentAutoTraverse(agent, automatic);
+        ASSERT_TRUE(simulation.RequestMoveTarget(agent, target, nearest));
+        EXPECT_FALSE(simulation.TraverseOffMeshLink(agent)) << "not at a link yet";
+        bool crossed = false;
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            simulation.Update(kStep, nullptr, nullptr);
+            crossed = crossed || simulation.GetAgent(agent)->state == DT_CROWDAGENT_STATE_OFFMESH;
+        }
+        const dtCrowdAgent& state = *simulation.GetAgent(agent);
+        if (automatic)
+        {
+            EXPECT_TRUE(crossed);
+            EXPECT_LT(dtVdist2D(state.npos, nearest), 0.1f);
+            continue;
+        }
+        // Held at the link's start (4.3, 2), within the trigger distance of 2.25 radii, standing.
+        EXPECT_FALSE(crossed);
+        EXPECT_EQ(state.state, CrowdSimulation::kStateWaitingAtLink);
+        const float linkStart[3] = {4.3f, 0, 2};
+        EXPECT_LT(dtVdist2D(state.npos, linkStart), 2.25f * 0.5f + 0.05f);
+        EXPECT_EQ(dtVlen(state.vel), 0.0f);
+        EXPECT_EQ(simulation.GetAgentLinkPolygon(agent), 0u);
+        // Told once: it crosses and walks on to the target.
+        EXPECT_TRUE(simulation.TraverseOffMeshLink(agent));
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            simulation.Update(kStep, nullptr, nullptr);
+            crossed = crossed || simulation.GetAgent(agent)->state == DT_CROWDAGENT_STATE_OFFMESH;
+        }
+        EXPECT_TRUE(crossed);
+        EXPECT_LT(dtVdist2D(simulation.GetAgent(agent)->npos, nearest), 0.1f);
     }
 }

@@ -570,3 +570,39 @@ TEST(CrowdJobSlices, SliceTable)
     EXPECT_EQ(CrowdJobCount(1000, 2), 12);
     EXPECT_EQ(CrowdJobCount(149, 8), 2);
 }
+
+// The agent's automatic traversal setting reaches the crowd's off-mesh step: without it the agent
+// waits at the start of the link between two floors until the crowd is told to let it cross; with
+// it, it crosses by itself.
+TEST_F(NavMeshAgentTest, AutoTraverseOffMeshLinkDecidesWhetherTheAgentCrossesByItself)
+{
+    NavMeshBakeInput floors;
+    const float a[3] = {0, 0, 0}, b[3] = {5, 0, 0}, c[3] = {5, 0, 4}, d[3] = {0, 0, 4};
+    floors.AddQuad(a, b, c, d);
+    const float e[3] = {7, 0, 0}, f[3] = {12, 0, 0}, g[3] = {12, 0, 4}, h[3] = {7, 0, 4};
+    floors.AddQuad(e, f, g, h);
+    floors.offMeshConnections.push_back(NavMeshBakeInput::OffMeshConnection{{4.3f, 0, 2}, {7.7f, 0, 2}});
+    LoadMesh(floors);
+    const Vector3f goal(11, 0, 2);
+    for (const bool automatic : {false, true})
+    {
+        NavMeshAgent& agent = MakeAgent(Vector3f(1, 0, 2), automatic ? "Crosses" : "Waits");
+        ASSERT_GE(agent.GetCrowdHandle(), 0);
+        agent.m_AutoTraverseOffMeshLink = automatic;
+        agent.UpdateCrowdParameters();
+        ASSERT_TRUE(agent.SetDestination(goal));
+        Run(200);
+        if (automatic)
+        {
+            EXPECT_LT(std::hypot(PositionOf(agent).x - goal.x, PositionOf(agent).z - goal.z), 0.1f);
+            continue;
+        }
+        EXPECT_LT(PositionOf(agent).x, 5.0f) << "still on the first floor";
+        EXPECT_EQ(Crowd().GetAgent(agent.GetCrowdHandle())->state, CrowdSimulation::kStateWaitingAtLink);
+        EXPECT_FALSE(agent.IsOnOffMeshLink());
+        ASSERT_TRUE(Crowd().TraverseOffMeshLink(agent.GetCrowdHandle()));
+        Run(200);
+        EXPECT_LT(std::hypot(PositionOf(agent).x - goal.x, PositionOf(agent).z - goal.z), 0.1f);
+        agent.GetGameObject()->SetActive(false);
+    }
+}

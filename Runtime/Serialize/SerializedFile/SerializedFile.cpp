@@ -16,6 +16,9 @@
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Streams/SerializeLabels.h"
 #include "Runtime/Serialize/Transfers/BinaryReadTransfer.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
+#include "Runtime/Serialize/TypeTree/TypeTreeConversion.h"
 
 namespace
 {
@@ -90,6 +93,51 @@ private:
     bool m_BigEndian;
     bool m_Failed = false;
 };
+
+// Deeper stored trees come from damaged files, not from classes.
+constexpr int kMaxStoredTreeDepth = 64;
+// A stored node takes at least its two zero bytes and its seven words.
+constexpr size_t kMinimumStoredNodeBytes = 2 + 7 * 4;
+
+bool ReadStoredTypeTree(MetadataReader& reader, TypeTree& node, int depth, std::string& why)
+{
+    if (depth > kMaxStoredTreeDepth)
+    {
+        why = "a type tree is nested deeper than " + std::to_string(kMaxStoredTreeDepth) + " levels";
+        return false;
+    }
+    node.m_Type = reader.ReadText();
+    node.m_Name = reader.ReadText();
+    node.m_ByteSize = (SInt32)reader.Read32();
+    node.m_Index = (SInt32)reader.Read32();
+    node.m_IsArray = (SInt32)reader.Read32();
+    node.m_Version = (SInt32)reader.Read32();
+    node.m_MetaFlag = reader.Read32();
+    const SInt32 childCount = (SInt32)reader.Read32();
+    if (reader.Failed())
+    {
+        why = "the metadata ends inside a type tree";
+        return false;
+    }
+    if (childCount < 0 || (UInt64)childCount * kMinimumStoredNodeBytes > reader.Remaining())
+    {
+        why = FormatString("type tree node '%s' has %d children, more than the metadata holds", node.m_Name.c_str(),
+                           childCount);
+        return false;
+    }
+    if (node.m_IsArray && childCount < 2)
+    {
+        why = FormatString("type tree array '%s' has no size and element", node.m_Name.c_str());
+        return false;
+    }
+    for (SInt32 i = 0; i < childCount; ++i)
+    {
+        TypeTree& child = node.AddChild();
+        if (!ReadStoredTypeTree(reader, child, depth + 1, why))
+            return false;
+    }
+    return true;
+}
 
 // Logs why a file is refused, naming it; always false, for the caller to return.
 bool Refuse(const std::string& name, const std::string& why)
@@ -255,14 +303,19 @@ bool SerializedFile::ReadMetadata(const UInt8* data, size_t size, size_t dataOff
     const SInt32 typeTreeCount = (SInt32)reader.Read32();
     if (reader.Failed())
         return Refuse(sourceName, "the metadata ends before the type tree count");
-    if (typeTreeCount != 0)
+    m_TypeTrees.clear();
+    if (typeTreeCount < 0 || (UInt64)typeTreeCount * (4 + kMinimumStoredNodeBytes) > reader.Remaining())
+        return Refuse(sourceName, FormatString("type tree count %d does not fit in the %zu bytes of metadata left",
+                                               typeTreeCount, reader.Remaining()));
+    for (SInt32 i = 0; i < typeTreeCount; ++i)
     {
-        // The type trees would have to be parsed to find the fields that follow them; reading on
-        // past the count would take tree bytes for the object table.
-        ErrorString("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.");
-        ErrorString(FormatString("Refusing serialized file '%s': it carries %d type trees, which cannot be read here",
-                                 sourceName.c_str(), typeTreeCount));
-        return false;
+        const int classID = (int)(SInt32)reader.Read32();
+        auto tree = std::make_unique<TypeTree>();
+        std::string why;
+        if (!ReadStoredTypeTree(reader, *tree, 0, why))
+            return Refuse(sourceName, FormatString("type tree %d (class %d): %s", i, classID, why.c_str()));
+        if (!m_TypeTrees.emplace(classID, std::move(tree)).second)
+            return Refuse(sourceName, FormatString("type tree %d repeats class %d", i, classID));
     }
 
     UInt32 longIDs = 0;
@@ -418,11 +471,24 @@ void SerializedFile::ReadObject(SInt32 localID, int instanceID, ObjectCreationMo
     }
     object->SetIsPersistent(persistent);
 
+    typeTreeFlag = false;
     if (!m_BigEndian && m_Cacher)
     {
         UInt32 flags = m_Options | kTransferFileReferences;
         if (mode == kCreateDeferRegistration)
             flags |= kTransferThreadedRead;
+        if (const TypeTree* stored = FindStoredTypeTree(entry.classID))
+        {
+            TypeTree running;
+            BuildTypeTreeForObject(*object, running, flags);
+            if (!TypeTreesAreEqual(*stored, running))
+            {
+                typeTreeFlag = ReadThroughStoredTypeTree(entry, *stored, flags, *object);
+                if (m_Options & kSerializedFileBuiltinResources)
+                    object->Object::SetHideFlags(object->GetHideFlags() | (int)kBuiltinHideFlags);
+                return;
+            }
+        }
         BinaryReadTransfer transfer(flags);
         const size_t start = m_BasePosition + entry.start;
         transfer.GetStream().Init(*m_Cacher, start, entry.byteSize);
@@ -444,9 +510,50 @@ void SerializedFile::ReadObject(SInt32 localID, int instanceID, ObjectCreationMo
                                          Object::ClassIDToName(entry.classID).c_str(), (int)bytesRead,
                                          (int)entry.byteSize, m_Path.c_str()));
         }
-        typeTreeFlag = false;
     }
 
     if (m_Options & kSerializedFileBuiltinResources)
         object->Object::SetHideFlags(object->GetHideFlags() | (int)kBuiltinHideFlags);
+}
+
+const TypeTree* SerializedFile::FindStoredTypeTree(int classID) const
+{
+    auto it = m_TypeTrees.find(classID);
+    return it != m_TypeTrees.end() ? it->second.get() : nullptr;
+}
+
+bool SerializedFile::ReadThroughStoredTypeTree(const SerializedObjectInfo& entry, const TypeTree& stored,
+                                               UInt32 flags, Object& object)
+{
+    std::vector<UInt8> storedBytes(entry.byteSize);
+    if (entry.byteSize)
+        m_Cacher->DirectRead(storedBytes.data(), m_BasePosition + entry.start, entry.byteSize);
+    TypeTree running;
+    BuildTypeTreeForObject(object, running, flags);
+    std::vector<UInt8> bytes;
+    std::string why;
+    if (!ConvertToCurrentLayout(stored, storedBytes.data(), storedBytes.size(), running, bytes, why))
+    {
+        ErrorString(FormatString("Refusing object %d (class '%s') of serialized file '%s' written under an older "
+                                 "layout: %s",
+                                 (int)entry.localID, Object::ClassIDToName(entry.classID).c_str(), m_Path.c_str(),
+                                 why.c_str()));
+        return false;
+    }
+    // One block over the converted bytes: the read transfer takes them as it takes a file's.
+    UInt8* block = bytes.empty() ? nullptr : bytes.data();
+    MemoryCacherReadBlocks cacher(&block, bytes.size(), bytes.size() ? bytes.size() : 1, m_Path);
+    BinaryReadTransfer transfer(flags);
+    transfer.GetStream().Init(cacher, 0, bytes.size());
+    object.SerializeRead(transfer);
+    const size_t end = transfer.GetStream().End();
+    if (end != bytes.size())
+    {
+        ErrorString(FormatString("Mismatched serialization in the builtin class '%s' read under an older layout. "
+                                 "(Read %d bytes but expected %d bytes)\nFile: '%s'",
+                                 Object::ClassIDToName(entry.classID).c_str(), (int)end, (int)bytes.size(),
+                                 m_Path.c_str()));
+        return false;
+    }
+    return true;
 }

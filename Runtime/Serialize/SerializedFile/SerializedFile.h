@@ -1,9 +1,16 @@
 #pragma once
 // One serialized asset file opened for reading: the header, the metadata (version text, target
-// platform, object table, external references) and the objects, read one at a time through the
-// binary read transfer. Nothing is ever written back.
+// platform, stored type trees, object table, external references) and the objects, read one at a
+// time through the binary read transfer. Nothing is ever written back.
+// Files written by this target carry no type trees. A file written under an older field layout
+// carries one per class: each entry is the class ID (int32) and its root node; a node is its type
+// name and field name (zero-terminated texts), byte size, index, is-array, version, meta flags and
+// child count (int32 each), then its children. An object whose class's stored tree differs from the
+// running one is read through ConvertToCurrentLayout.
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +19,7 @@
 
 class CacheReaderBase;
 class ResourceImage;
+class TypeTree;
 
 // One external reference: the referenced file's path and its identity and type words.
 struct FileIdentifier
@@ -60,6 +68,7 @@ public:
                                 size_t basePosition, UInt32 options);
 
     // Reads the object stored under localID into object, producing it when object is null.
+    // typeTreeFlag tells whether the object was read through its class's stored type tree.
     void ReadObject(SInt32 localID, int instanceID, ObjectCreationMode mode, bool persistent, bool& typeTreeFlag,
                     Object*& object);
 
@@ -76,6 +85,8 @@ public:
     size_t GetObjectCount() const { return m_Objects.size(); }
     const SerializedObjectInfo& GetObjectInfo(size_t index) const { return m_Objects[index]; }
     const SerializedObjectInfo* FindObject(SInt32 localID) const;
+    // The type tree the file stores for a class, or null.
+    const TypeTree* FindStoredTypeTree(int classID) const;
 
     UInt32 GetFormatVersion() const { return m_Version; }
     const std::string& GetVersionText() const { return m_VersionText; }
@@ -93,6 +104,10 @@ private:
     bool ReadHeader();
     bool ReadMetadata(const UInt8* data, size_t size, size_t dataOffset, size_t dataEnd);
     SerializedObjectInfo* FindObjectMutable(SInt32 localID);
+    // Reads the object's bytes through the stored tree into the running layout; false (logged,
+    // naming the field) leaves the object unread.
+    bool ReadThroughStoredTypeTree(const SerializedObjectInfo& entry, const TypeTree& stored, UInt32 flags,
+                                   Object& object);
 
     size_t m_BasePosition = 0;
     std::vector<SerializedObjectInfo> m_Objects;
@@ -103,6 +118,7 @@ private:
     SInt32 m_TargetPlatform = -2;
     // A deque so that appending never moves an entry.
     std::deque<FileIdentifier> m_Externals;
+    std::map<int, std::unique_ptr<TypeTree>> m_TypeTrees;
     CacheReaderBase* m_Cacher = nullptr;
     ResourceImage* m_ResourceImages[3] = {nullptr, nullptr, nullptr};
     UInt32 m_Version = 0;

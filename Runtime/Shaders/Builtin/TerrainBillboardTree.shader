@@ -9,7 +9,7 @@ Shader "Hidden/TerrainEngine/BillboardTree" {
         _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" { }
     }
     SubShader {
-        Tags { "RenderType" = "TreeBillboard" }
+        Tags { "Queue" = "Transparent-100" "RenderType" = "TreeBillboard" }
         Pass {
             Cull Off
             Program "vp" {

@@ -10,7 +10,7 @@ Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
         _Cutoff ("Cutoff", Float) = 0.5
     }
     SubShader {
-        Tags { "RenderType" = "GrassBillboard" }
+        Tags { "Queue" = "Geometry+200" "RenderType" = "GrassBillboard" }
         Pass {
             Cull Off
             Program "vp" {

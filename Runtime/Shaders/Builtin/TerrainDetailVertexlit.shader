@@ -7,7 +7,7 @@ Shader "Hidden/TerrainEngine/Details/Vertexlit" {
         _Cutoff ("Cutoff", Float) = 0.5
     }
     SubShader {
-        Tags { "RenderType" = "Grass" }
+        Tags { "Queue" = "Geometry+200" "RenderType" = "Grass" }
         Pass {
             Cull Off
             Program "vp" {

@@ -563,6 +563,8 @@ TEST_F(TreeRendering, BillboardNodesResortOnlyWhenTheRegionChanges)
     ASSERT_EQ(1u, node.billboardMeshes.size());
     EXPECT_EQ(0, node.lastSortCode);
     Mesh& mesh = *node.billboardMeshes[0];
+    EXPECT_EQ(4, mesh.GetHideFlags()) << "the propagated flag value of the renderer's own meshes";
+    EXPECT_STREQ("tree billboard", mesh.GetName());
     EXPECT_EQ(expectedFor(0), Indices(mesh));
     // Scramble the triangles: a cull from within region 0 must leave them as they are.
     const std::vector<UInt16> scrambled = QuadIndices({4, 3, 2, 1, 0});
@@ -608,6 +610,7 @@ TEST_F(TreeRendering, LooseBillboardsFarthestFirstAndSplitAt16384)
     EXPECT_EQ(1u, renderer.GenerateLooseBillboards(billboards));
     EXPECT_EQ(std::vector<int32_t>({4, 1, 3, 0, 5, 2}), std::vector<int32_t>(billboards.begin(), billboards.end()));
     Mesh& loose = *renderer.GetLooseBillboardMeshes()[0];
+    EXPECT_EQ(4, loose.GetHideFlags()) << "the propagated flag value of the renderer's own meshes";
     const auto position = loose.GetVertexData().MakeStrideIterator<Vector3f>(kChannelPosition);
     for (int q = 0; q < 6; ++q)
         EXPECT_EQ(10.0f * billboards[q], position[4 * q].x);
@@ -632,6 +635,7 @@ TEST_F(TreeRendering, LooseBillboardsFarthestFirstAndSplitAt16384)
     EXPECT_EQ(4u * (20000 - 16384), renderer.GetRoot()->billboardMeshes[1]->GetVertexCount());
     for (Mesh* mesh : renderer.GetRoot()->billboardMeshes)
     {
+        EXPECT_EQ(4, mesh->GetHideFlags());
         const std::vector<UInt16> indices = Indices(*mesh);
         EXPECT_EQ(6 * mesh->GetVertexCount() / 4, indices.size());
         EXPECT_EQ(mesh->GetVertexCount() - 1, *std::max_element(indices.begin(), indices.end()));
@@ -642,6 +646,7 @@ TEST_F(TreeRendering, LooseBillboardsFarthestFirstAndSplitAt16384)
     EXPECT_EQ(2u, renderer.GenerateLooseBillboards(many));
     EXPECT_EQ(4u * 16384, renderer.GetLooseBillboardMeshes()[0]->GetVertexCount());
     EXPECT_EQ(4u * (20000 - 16384), renderer.GetLooseBillboardMeshes()[1]->GetVertexCount());
+    EXPECT_EQ(4, renderer.GetLooseBillboardMeshes()[1]->GetHideFlags());
 }
 
 TEST_F(TreeRendering, FrameDistancesAlphaAndSquash)

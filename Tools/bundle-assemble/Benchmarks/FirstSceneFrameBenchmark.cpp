@@ -66,6 +66,7 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
+#include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
 
@@ -77,20 +78,6 @@ constexpr int kBaselineLoops = 300;
 // 2 s and the curtain's 1.5 s, at 60 frames a second, with room to spare).
 constexpr int kIdleFrames = 300;
 constexpr int kMostIntroFrames = 600;
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 struct FrameFigures
 {
@@ -161,6 +148,8 @@ struct Run
     int introGoneFrame = -1;
     int64_t allocatedIntroGone = 0;
     int stopFrame = 0;
+    // The recorded frame's picture, read before its present.
+    std::vector<uint8_t> recordedPixels;
     fs::path folder;
     TimedAudio* audio = nullptr;
     // The mixer thread's CPU time and the wall clock at the first measured frame.
@@ -170,29 +159,7 @@ struct Run
 };
 
 Run g_Run;
-
-// The bytes the runtime counts as allocated by this thread, or -1 when it cannot say.
-int64_t ManagedAllocatedBytes()
-{
-    static MonoMethod* method = nullptr;
-    if (method == nullptr)
-    {
-        MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
-        method = gc == nullptr ? nullptr : mono_class_get_method_from_name(gc, "GetAllocatedBytesForCurrentThread", 0);
-        if (method == nullptr)
-            return -1;
-    }
-    MonoObject* boxed = mono_runtime_invoke(method, nullptr, nullptr, nullptr);
-    return boxed == nullptr ? -1 : *static_cast<int64_t*>(mono_object_unbox(boxed));
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+SamePixelsBaseline g_SamePixels;
 
 // The shell benchmark's bare loop: a blit of a 1024 x 768 colour buffer into another and glFinish.
 void MeasureBaseline()
@@ -240,6 +207,12 @@ double CullAllCameras()
     return ThreadCpuSeconds() - start;
 }
 
+// The managed bytes over the measured frames, the count's own boxed answers taken off.
+int64_t ManagedBytesMeasured()
+{
+    return g_Run.allocatedEnd - g_Run.allocatedStart - (g_Run.introGoneFrame >= 0 ? 2 : 1) * g_Run.readCost;
+}
+
 void Report()
 {
     std::vector<double> script, cull, render, present, cpu, wall, audio;
@@ -273,8 +246,7 @@ void Report()
         const size_t measured = cpu.size();
         std::printf("room managed allocation on the main thread: %lld bytes over %zu idle frames, %d collections "
                     "(goal: 0 bytes a frame)\n",
-                    (long long)(g_Run.allocatedEnd - g_Run.allocatedStart -
-                                (g_Run.introGoneFrame >= 0 ? 2 : 1) * g_Run.readCost),
+                    (long long)ManagedBytesMeasured(),
                     measured,
                     g_Run.collectionsEnd - g_Run.collectionsStart);
         // For the main run's comparison.
@@ -299,7 +271,7 @@ void Report()
     if (g_Run.controlsDemo)
     {
         std::printf("controls demo script update: %.3f ms per frame (goal < 0.5 ms)\n", Median(script) * ms);
-        std::fflush(stdout);
+        g_SamePixels.Print(Median(cpu), 0, nullptr, Median(script), ManagedBytesMeasured(), int(cpu.size()));
         return;
     }
     double mixerCpu = 0;
@@ -313,6 +285,8 @@ void Report()
         std::printf("  mixer thread CPU     %8.3f %% of one core over the measured frames (goal < 2 %%)\n", mixerShare * 100.0);
     else
         std::printf("  mixer thread CPU     no mixer thread ran\n");
+    if (g_Run.withSpeaker)
+        g_SamePixels.Print(Median(cpu), 0, nullptr, Median(script), ManagedBytesMeasured(), int(cpu.size()));
     std::fflush(stdout);
 }
 
@@ -343,6 +317,17 @@ void OnPresent(const CorvaFrameStats& stats)
     if (g_Run.presented == 0)
         MeasureBaseline();
     const double cull = CullAllCameras();
+    // The recorded frame ends here, before its present: its picture is read while it is in its
+    // framebuffer, outside the frame's figures.
+    const bool recorded = g_SamePixels.Recording();
+    double baselineWork = 0;
+    if (recorded)
+    {
+        const double start = ThreadCpuSeconds();
+        g_SamePixels.EndRecording();
+        g_Run.recordedPixels = g_SamePixels.FramePixels();
+        baselineWork = ThreadCpuSeconds() - start;
+    }
     const double presentStart = ThreadCpuSeconds();
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackPresent();
@@ -351,7 +336,7 @@ void OnPresent(const CorvaFrameStats& stats)
     if (g_Run.presented > 0)
         g_Run.figures.push_back(FrameFigures{MonotonicTicksToSeconds(stats.timing.scriptUpdate), cull,
                                              MonotonicTicksToSeconds(stats.timing.render), now - presentStart,
-                                             now - g_Run.lastCpu - cull, wall - g_Run.lastWall, audio});
+                                             now - g_Run.lastCpu - cull - baselineWork, wall - g_Run.lastWall, audio});
     if (g_Run.presented == kWarmUpFrames)
     {
         const int64_t first = ManagedAllocatedBytes();
@@ -361,6 +346,14 @@ void OnPresent(const CorvaFrameStats& stats)
         g_Run.mixerMeasured = GetAudioMixerThreadCpuSeconds(g_Run.mixerStartCpu);
         g_Run.mixerStartWall = WallSeconds();
     }
+    // After its present, from the state the next frame starts from: the recorded calls issued again,
+    // their pixels set against the frame's, then timed (none of it in a frame's figures).
+    if (recorded)
+    {
+        g_SamePixels.ReplayOnce();
+        g_SamePixels.Compare(g_Run.recordedPixels, "the recorded frame's");
+        g_SamePixels.Time(kBaselineLoops);
+    }
     if (g_Run.arcadeRoom)
     {
         ++g_Run.presented;
@@ -369,6 +362,10 @@ void OnPresent(const CorvaFrameStats& stats)
         g_Run.lastWall = wall;
         return;
     }
+    // The last measured frame is the one recorded (the run without the speaker is the audio's
+    // baseline only).
+    if (g_Run.withSpeaker && g_Run.presented + 2 == g_Run.frames)
+        g_SamePixels.BeginRecording();
     g_Run.lastCpu = ThreadCpuSeconds();
     g_Run.lastWall = wall;
     if (++g_Run.presented == g_Run.frames)
@@ -411,11 +408,26 @@ void WatchIntro()
         // Each read's boxed answer counts in the next: the one at the intro's end, and the measured
         // frames' last when it fell among these frames.
         const int reads = 1 + (gone < g_Run.frames && g_Run.frames <= gone + kIdleFrames ? 1 : 0);
+        const int64_t idleBytes = ManagedAllocatedBytes() - g_Run.allocatedIntroGone - reads * g_Run.readCost;
         std::printf("room managed allocation after its intro (gone at frame %d): %lld bytes over %d idle frames "
                     "(goal: 0 bytes a frame)\n",
-                    gone, (long long)(ManagedAllocatedBytes() - g_Run.allocatedIntroGone - reads * g_Run.readCost),
-                    kIdleFrames);
+                    gone, (long long)idleBytes, kIdleFrames);
+        // The idle frames after the intro, the last (the recorded one) left out, against their replay.
+        std::vector<double> script, cpu;
+        const size_t count = g_Run.figures.size();
+        for (size_t i = count > size_t(kIdleFrames) ? count - kIdleFrames : 0; i + 1 < count; ++i)
+        {
+            script.push_back(g_Run.figures[i].script);
+            cpu.push_back(g_Run.figures[i].cpu);
+        }
+        std::printf("arcade room after its intro, 1136 x 640 headless, %zu frames (medians, ms per frame)\n", cpu.size());
+        std::printf("  script update        %8.3f\n", Median(script) * 1000.0);
+        std::printf("  main thread CPU      %8.3f   (whole frame)\n", Median(cpu) * 1000.0);
+        g_SamePixels.Print(Median(cpu), 0, nullptr, Median(script), idleBytes, kIdleFrames);
     }
+    // The last of the idle frames is the one recorded.
+    if (gone >= 0 && g_Run.presented + 1 == gone + kIdleFrames)
+        g_SamePixels.BeginRecording();
     else if (gone < 0 && g_Run.presented == g_Run.stopFrame)
         std::printf("room managed allocation after its intro: the intro still showed at frame %d\n", g_Run.presented);
     std::fflush(stdout);

@@ -56,6 +56,7 @@
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
+#include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
 
@@ -66,13 +67,6 @@ constexpr int kWarmUpFrames = 30;
 constexpr const char* kBareSceneName = "OstrakBare";
 constexpr const char* kCpuLine = "  main thread CPU ";
 constexpr int kBaselineFrames = 300;
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 struct FrameFigures
 {
@@ -92,17 +86,17 @@ struct Run
     double bareFrame = 0;
     // The bundle's screen in pixels.
     int screenWidth = 0, screenHeight = 0;
+    // The main thread's managed allocations (the runtime's own count) from the first measured frame
+    // to the last; the count's own boxed answer, measured by two reads in a row, is taken off.
+    int64_t allocatedStart = 0, allocatedEnd = 0, readCost = 0;
+    // The recorded frame's picture, read before its present; the recorded frame has been replayed:
+    // the next frame's pixels are set against the replay's too.
+    std::vector<uint8_t> recordedPixels;
+    bool replayed = false;
 };
 
 Run g_Run;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+SamePixelsBaseline g_SamePixels;
 
 // The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
 // RGB texture of the same context, as the sessions with a static machine and an RGB screen do.
@@ -395,7 +389,8 @@ void Report()
         std::printf("the cabinet (its scene, touch controls, controller poll): %.3f ms a frame against %.3f ms in the %s "
                     "scene without it: %+.1f%% (goal at most 10%%)\n",
                     Median(cpu) * ms, g_Run.bareFrame, kBareSceneName, (Median(cpu) * ms / g_Run.bareFrame - 1.0) * 100.0);
-    std::fflush(stdout);
+    g_SamePixels.Print(Median(cpu), g_Run.baselineFrame, "its frame, its picture's conversion and upload, glFinish",
+                       Median(script), g_Run.allocatedEnd - g_Run.allocatedStart - g_Run.readCost, int(cpu.size()));
 }
 
 void OnGfxInited()
@@ -412,6 +407,25 @@ void OnFramerateChange(int framesPerSecond)
 
 void OnPresent(const CorvaFrameStats& stats)
 {
+    // The recorded frame ends before its present, its picture read then. A session's machine step
+    // that uploads its picture after the scene is drawn shows it in the next frame, as the replay
+    // does: that frame's picture, read before its present, is set against the replay's as well.
+    // None of it is in a frame's figures.
+    const bool recorded = g_SamePixels.Recording();
+    double baselineWork = 0;
+    if (recorded || g_Run.replayed)
+    {
+        const double start = ThreadCpuSeconds();
+        if (recorded)
+        {
+            g_SamePixels.EndRecording();
+            g_Run.recordedPixels = g_SamePixels.FramePixels();
+        }
+        else
+            g_SamePixels.Compare(g_SamePixels.FramePixels(), "the next frame's");
+        g_Run.replayed = false;
+        baselineWork = ThreadCpuSeconds() - start;
+    }
     const double presentStart = ThreadCpuSeconds();
     if (CorvaAppController* controller = GetCorvaAppController())
         controller->callbackPresent();
@@ -419,10 +433,28 @@ void OnPresent(const CorvaFrameStats& stats)
     if (g_Run.presented > 0)
         g_Run.figures.push_back(FrameFigures{MonotonicTicksToSeconds(stats.timing.scriptUpdate),
                                              MonotonicTicksToSeconds(stats.timing.render), now - presentStart,
-                                             now - g_Run.lastCpu});
+                                             now - g_Run.lastCpu - baselineWork});
+    if (g_Run.presented == kWarmUpFrames)
+    {
+        const int64_t first = ManagedAllocatedBytes();
+        g_Run.allocatedStart = ManagedAllocatedBytes();
+        g_Run.readCost = g_Run.allocatedStart - first;
+    }
+    // After the recorded frame's present, from the state the next frame starts from.
+    if (recorded)
+    {
+        g_SamePixels.ReplayOnce();
+        g_SamePixels.Compare(g_Run.recordedPixels, "the recorded frame's");
+        g_Run.replayed = true;
+    }
+    // The third frame from the end is recorded, the second set against its replay.
+    if (g_Run.presented + 3 == g_Run.frames)
+        g_SamePixels.BeginRecording();
     g_Run.lastCpu = ThreadCpuSeconds();
     if (++g_Run.presented == g_Run.frames)
     {
+        g_Run.allocatedEnd = ManagedAllocatedBytes();
+        g_SamePixels.Time(kBaselineFrames);
         MeasureBaseline();
         Report();
     }

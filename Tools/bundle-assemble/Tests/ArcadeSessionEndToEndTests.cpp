@@ -21,9 +21,7 @@
 #include <vector>
 
 #include "Platform/Audio/AudioKit.h"
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -126,7 +124,7 @@ bool SameTopRows(const Picture& a, const Picture& b, int rows, int skipFrom = 0,
     return true;
 }
 
-class ArcadeSessionRun : public ::testing::Test
+class ArcadeSessionRun : public SessionRun<ArcadeSessionRun>
 {
 protected:
     static void SetUpTestSuite()
@@ -134,24 +132,8 @@ protected:
         // Once for the suites built on this one too.
         if (!s_Folder.empty())
             return;
-        s_Folder = Scratch("ArcadeSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Ostrak";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"program.bin", "tiles.bin", "sprites.bin"})
-            fs::copy_file(fs::path(CORVA_OSTRAK_SESSION_ROMS) / name, roms / name);
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = s_Folder / ("run" + std::to_string(run + 1));
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --scene Ostrak --frames " + std::to_string(kFrames) +
-                                     " --png " + Quoted(out) + " --log " + Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        }
+        Play({.scene = "Ostrak", .images = CORVA_OSTRAK_SESSION_ROMS, .imageFiles = {"program.bin", "tiles.bin", "sprites.bin"},
+              .frames = kFrames, .folder = "ArcadeSessionEndToEnd"});
         // The captures run alone: a machine busy with other work delays frames and so the later sound
         // onsets. The run on the bundle's resources holds a capture too; the rest, the machine alone
         // and the runs checked frame by frame (each paced by its frame clock, the window's picture
@@ -160,7 +142,7 @@ protected:
         // (The longest first; four at a time leave the runs their frame rate on two cores.)
         const std::vector<CommandRun> others =
             RunCommands({PlayByHandCommand(0), PlayByHandCommand(1), WindowCommand(),
-                         std::string(CORVA_ARCADE_RUN) + " Ostrak " + Quoted(roms) + " --frames " +
+                         std::string(CORVA_ARCADE_RUN) + " Ostrak " + Quoted(s_Roms) + " --frames " +
                              std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"),
                          KeysCommand(true), KeysCommand(false)},
                         4);
@@ -178,29 +160,10 @@ protected:
     static std::string KeysCommand(bool windowed);
     static std::string PlayByHandCommand(int script);
 
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(s_Folder / ("run" + std::to_string(run + 1) + ".log")); }
-
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    static fs::path s_Folder;
-    static CommandRun s_Machine;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Resources, s_Window;
+    static inline CommandRun s_Resources, s_Window;
     // Headless and in a window; the keyboard's and the controller's.
-    static CommandRun s_Keys[2], s_PlayByHand[2];
+    static inline CommandRun s_Keys[2], s_PlayByHand[2];
 };
-
-fs::path ArcadeSessionRun::s_Folder;
-CommandRun ArcadeSessionRun::s_Machine;
-CommandRun ArcadeSessionRun::s_Runs[2];
-CommandRun ArcadeSessionRun::s_Prefs[2];
-CommandRun ArcadeSessionRun::s_Resources, ArcadeSessionRun::s_Window;
-CommandRun ArcadeSessionRun::s_Keys[2], ArcadeSessionRun::s_PlayByHand[2];
 
 TEST_F(ArcadeSessionRun, BothRunsAndTheMachineAloneEndWithTheirFrames)
 {
@@ -334,9 +297,7 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
     for (int number : numbers)
     {
         std::string problem;
-        const fs::path wav =
-            fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(number) + ".wav");
-        clips.push_back(OfflineClip(wav, 1.0f, problem));
+        clips.push_back(OfflineClip(SpokenClip(number), 1.0f, problem));
         ASSERT_FALSE(clips.back().empty()) << problem;
     }
     for (int run = 0; run < 2; ++run)
@@ -367,9 +328,7 @@ TEST_F(ArcadeSessionRun, TheCaptureHoldsOneClipPerCommandOfTheSessionsNumbersSpa
                 << numbers[i] << " as the offline output mixes it: off by " << difference.largest << " at its frame "
                 << difference.at << " (the clip's onset at its frame " << difference.onset << ")";
             const double seconds = double(regions[i].second - regions[i].first + 1) / 44100;
-            const fs::path clip = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" /
-                                  (std::to_string(numbers[i]) + ".wav");
-            EXPECT_LE(seconds, WavSeconds(clip) + tolerance) << "run " << run + 1 << ": clip " << numbers[i];
+            EXPECT_LE(seconds, WavSeconds(SpokenClip(numbers[i])) + tolerance) << "run " << run + 1 << ": clip " << numbers[i];
             EXPECT_GT(seconds, 0.1) << "run " << run + 1 << ": clip " << numbers[i];
             if (i == 0)
                 continue;
@@ -416,17 +375,15 @@ bool HaveCommand(const char* name)
 }
 
 // In a window under Xvfb, on a data folder of its own holding the same ROM folder: the same frames as
-// the headless first run, and the X server's picture of the window is one of them scaled to the
-// window's points (each window pixel the average of a 2 x 2 block).
+// the headless first run, and the X server's picture of the window is one of them, at the frame's
+// own size (the screen holds it).
 constexpr int kWindowShown = 60, kWindowFrames = 120;
 
 std::string ArcadeSessionRun::WindowCommand()
 {
     const fs::path folder = s_Folder / "window";
     const fs::path data = folder / "data";
-    const fs::path roms = data / "Corva" / "Roms";
-    fs::create_directories(roms);
-    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", roms / "Ostrak", fs::copy_options::recursive);
+    CopyRomFolderTo(data);
     const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 CORVA_BUNDLE_DIR=" +
                             Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --scene Ostrak --frames " +
                             std::to_string(kWindowFrames) + " --png " + Quoted(folder / "frames") + " --log " +
@@ -438,7 +395,7 @@ std::string ArcadeSessionRun::WindowCommand()
     std::string quoted;
     for (char c : script)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" + quoted + "'";
+    return "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' sh -c '" + quoted + "'";
 }
 
 TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsThePicture)
@@ -459,17 +416,13 @@ TEST_F(ArcadeSessionRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShow
     for (int f = shown; f <= frames; ++f)
     {
         const Picture picture = ReadPng(FramePath(folder / "frames", f));
-        ASSERT_EQ(picture.width, window.width * 2) << "window " << window.width << " x " << window.height;
-        ASSERT_EQ(picture.height, window.height * 2) << "window " << window.width << " x " << window.height;
+        ASSERT_EQ(picture.width, window.width) << "window " << window.width << " x " << window.height;
+        ASSERT_EQ(picture.height, window.height) << "window " << window.width << " x " << window.height;
         double difference = 0;
         for (int y = 0; y < window.height; ++y)
             for (int x = 0; x < window.width; ++x)
                 for (int c = 0; c < 3; ++c)
-                {
-                    const int average = (picture.At(2 * x, 2 * y)[c] + picture.At(2 * x + 1, 2 * y)[c] +
-                                         picture.At(2 * x, 2 * y + 1)[c] + picture.At(2 * x + 1, 2 * y + 1)[c] + 2) / 4;
-                    difference += std::abs(average - int(window.At(x, y)[c]));
-                }
+                    difference += std::abs(int(picture.At(x, y)[c]) - int(window.At(x, y)[c]));
         best = std::min(best, difference / (double(window.width) * window.height * 3));
     }
     EXPECT_LT(best, 1.5) << "the window's picture is none of the frames";
@@ -567,8 +520,7 @@ std::string ArcadeSessionRun::PlayByHandCommand(int script)
 {
     const fs::path folder = s_Folder / (script == 0 ? "keyboard" : "controller");
     const fs::path data = folder / "data";
-    fs::create_directories(data / "Corva" / "Roms");
-    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
+    CopyRomFolderTo(data);
     std::ofstream(folder / "input.txt") << kPlayByHandScripts[script];
     return "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
            CORVA_APP_BINARY + " --headless --scene Ostrak --frames " + std::to_string(kPlayByHandFrames) + " --png " +
@@ -680,8 +632,7 @@ std::string ArcadeSessionRun::KeysCommand(bool windowed)
 {
     const fs::path folder = s_Folder / (windowed ? "keys-window" : "keys-headless");
     const fs::path data = folder / "data";
-    fs::create_directories(data / "Corva" / "Roms");
-    fs::copy(s_Folder / "data" / "Corva" / "Roms" / "Ostrak", data / "Corva" / "Roms" / "Ostrak", fs::copy_options::recursive);
+    CopyRomFolderTo(data);
     std::ofstream(folder / "input.txt") << kKeyboardScript;
     const std::string app = "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=dummy" +
                             (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +

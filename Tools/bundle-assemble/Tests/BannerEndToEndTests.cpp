@@ -97,9 +97,11 @@ json FirstScene(const json& ostrak, const json& room)
         scene["scripts"].push_back({{"class", name}, {"assembly", "Assembly-CSharp.dll"}});
     scene["scripts"].push_back({{"class", "SpriteText"}, {"assembly", "Assembly-CSharp-firstpass.dll"}});
     scene["scripts"].push_back({{"class", "BannerDriver"}, {"assembly", "BannerDriver.dll"}});
-    // The watcher as the room has it; its list fills no scroll list here, so it needs no spacer.
+    // The watcher as the room has it; its list fills no scroll list here, so it needs no spacer
+    // and no item.
     json watcher = Named(room["objects"], "UnlockWatcher");
     watcher["scripts"][0]["fields"].erase("spacerPrefab");
+    watcher["scripts"][0]["fields"].erase("itemPrefab");
     scene["objects"] = {{{"name", "Main Camera"},
                          {"position", {kShownX, kShownY, -1000}},
                          {"camera", {{"orthographic", true}, {"orthographicSize", kHeight / 2}, {"fieldOfView", 60}, {"near", 0.3},

@@ -19,9 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 #include "Tools/bundle-assemble/Tests/Tms34010SessionPicture.h"
 
 namespace fs = std::filesystem;
@@ -45,146 +43,31 @@ const char* const kScript = "20 key-down 5\n21 key-up 5\n30 key-down Up\n35 key-
 const Tms34010SessionPicture kView = Tms34010SessionPicture::OnBundleScreen(
     CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Brixom", 400, 256, 399.5, 255.5);
 
-class BrixomSessionRun : public ::testing::Test
+class BrixomSessionRun : public SessionRun<BrixomSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("BrixomSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Brixom";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"cmos.bin", "image.bin", "program.bin"})
-            fs::copy_file(fs::path(CORVA_BRIXOM_SESSION_ROMS) / name, roms / name);
         // The README's copy: sound n from spoken n (the spoken numbers end at 220).
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        std::ofstream(s_Folder / "input.txt") << kScript;
-        for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = FramesOf(run);
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --scene Brixom --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
-                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        }
-        s_Idle = RunCommand(std::string(CORVA_ARCADE_RUN) + " Brixom " + Quoted(roms) + " --frames " +
-                            std::to_string(kCoinFrame + 10) + " --png " + Quoted(s_Folder / "idle"));
-        if (s_Runs[0].status != 0 || s_Idle.status != 0)
-            return;
+        Play({.scene = "Brixom", .images = CORVA_BRIXOM_SESSION_ROMS, .imageFiles = {"cmos.bin", "image.bin", "program.bin"},
+              .script = kScript, .frames = kFrames});
         // The session's frames before the coin are the idle machine's, a fixed number of frames on.
-        for (int offset = -5; offset <= 5 && s_Offset == kNoOffset; ++offset)
-        {
-            bool all = true;
-            for (int f = 5; f < kCoinFrame - 2 && all; ++f)
-                all = f + offset >= 1 && kView.Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + offset)));
-            if (all)
-                s_Offset = offset;
-        }
-        if (s_Offset == kNoOffset)
-            return;
         // The coin's engine frame runs the coin's machine frame, the start's and its own.
-        int coinEngineFrame = 0;
-        for (int f = kCoinFrame - 2; f <= kCoinFrame + 4 && !coinEngineFrame; ++f)
-            if (!kView.Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + s_Offset))))
-                coinEngineFrame = f;
+        const int coinEngineFrame = CoinEngineFrame(kView, kCoinFrame);
         if (!coinEngineFrame)
             return;
         s_CoinMachineFrame = coinEngineFrame + s_Offset;
         // Each frame's picture shows the inputs the program read in its machine frame: from the coin's
         // engine frame on, machine frame f + offset + 2.
-        for (int f = coinEngineFrame; f <= kFrames; ++f)
-            s_Words.push_back({f + s_Offset + 2, kView.InputByteOf(ReadPng(FramePath(FramesOf(0), f)))});
-        std::string script = std::to_string(s_CoinMachineFrame) + " bit16 pressed\n" +
-                             std::to_string(s_CoinMachineFrame + 1) + " bit16 released\n" +
-                             std::to_string(s_CoinMachineFrame + 1) + " bit18 pressed\n" +
-                             std::to_string(s_CoinMachineFrame + 2) + " bit18 released\n";
-        long held = 0;
-        for (const auto& word : s_Words)
-        {
-            if (word.second < 0)
-                continue;
-            for (int bit = 0; bit < 8; ++bit)
-                if (((word.second ^ held) >> bit & 1) != 0)
-                    script += std::to_string(word.first) + " bit" + std::to_string(bit) +
-                              ((word.second >> bit & 1) ? " pressed\n" : " released\n");
-            held = word.second;
-        }
-        std::ofstream(s_Folder / "machine.txt") << script;
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Brixom " + Quoted(roms) + " --frames " +
-                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine") + " --input " +
-                               Quoted(s_Folder / "machine.txt"));
-    }
-
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
-
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    static int Occurrences(const std::string& text, const std::string& what)
-    {
-        int count = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++count;
-        return count;
-    }
-
-    static constexpr int kNoOffset = 1000;
-    static fs::path s_Folder;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Idle;
-    static CommandRun s_Machine;
-    static int s_Offset;
-    static int s_CoinMachineFrame;
-    // (machine frame, the input byte the program drew for it) from the coin on, run 1.
-    static std::vector<std::pair<int, long>> s_Words;
-
-    // The machine frames of run 1 in which the drawn byte had `bit` set, and in how many stretches.
-    static int FramesWith(long bit, int& stretches)
-    {
-        int frames = 0, last = -2;
-        stretches = 0;
-        for (const auto& word : s_Words)
-        {
-            if (word.second < 0 || !(word.second & bit))
-                continue;
-            if (word.first != last + 1)
-                ++stretches;
-            ++frames;
-            last = word.first;
-        }
-        return frames;
+        s_Words = WordsOf(coinEngineFrame, s_Offset + 2, [](const Picture& frame) { return kView.InputByteOf(frame); });
+        const int c = s_CoinMachineFrame;
+        s_Machine = RunMachine("machine", kMachineFrames, Press(16, c, c + 1) + Press(18, c + 1, c + 2) + ChangesOf(s_Words, 0, 8));
     }
 };
 
-fs::path BrixomSessionRun::s_Folder;
-CommandRun BrixomSessionRun::s_Runs[2];
-CommandRun BrixomSessionRun::s_Prefs[2];
-CommandRun BrixomSessionRun::s_Idle;
-CommandRun BrixomSessionRun::s_Machine;
-int BrixomSessionRun::s_Offset = BrixomSessionRun::kNoOffset;
-int BrixomSessionRun::s_CoinMachineFrame = 0;
-std::vector<std::pair<int, long>> BrixomSessionRun::s_Words;
-
 TEST_F(BrixomSessionRun, BothRunsStartOnTheBrixomSceneAndEndWithTheirFrames)
 {
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
-        EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
-        const std::string log = LogOf(run);
-        EXPECT_EQ(log.find("refused"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("Session Ostrak"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("loading them from the resources"), std::string::npos) << "run " << run + 1;
-    }
+    ExpectBothRunsEndWithTheirFrames({}, {"refused"});
 }
 
 // Every bit lasts one machine frame and is set again in each frame its key is down: up five engine
@@ -192,17 +75,8 @@ TEST_F(BrixomSessionRun, BothRunsStartOnTheBrixomSceneAndEndWithTheirFrames)
 TEST_F(BrixomSessionRun, TheDrawnInputsShowTheScriptedPressesForTheirLifetimes)
 {
     ASSERT_GT(s_CoinMachineFrame, 0) << "the coin changed no frame";
-    ASSERT_FALSE(s_Words.empty());
-    for (const auto& word : s_Words)
-        ASSERT_GE(word.second, 0) << "machine frame " << word.first << ": no input byte drawn";
     // (bit, frames)
-    const long cases[][2] = {{0x01, 5}, {0x40, 1}, {0x10, 6}, {0x20, 2}, {0x08, 3}, {0x80, 4}, {0x02, 0}, {0x04, 0}};
-    for (const auto& c : cases)
-    {
-        int stretches = 0;
-        EXPECT_EQ(FramesWith(c[0], stretches), c[1]) << "bit 0x" << std::hex << c[0];
-        EXPECT_EQ(stretches, c[1] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBitLifetimes({{0x01, 5}, {0x40, 1}, {0x10, 6}, {0x20, 2}, {0x08, 3}, {0x80, 4}, {0x02, 0}, {0x04, 0}}));
     EXPECT_EQ(s_Words.front().second, 0) << "the coin and the start are no input of the drawn byte";
 }
 
@@ -210,37 +84,7 @@ TEST_F(BrixomSessionRun, TheDrawnInputsShowTheScriptedPressesForTheirLifetimes)
 // inside the engine frame).
 TEST_F(BrixomSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
 {
-    ASSERT_EQ(s_Idle.status, 0) << s_Idle.out;
-    ASSERT_NE(s_Offset, kNoOffset) << "the frames before the coin are no idle machine frames";
-    ASSERT_GT(s_CoinMachineFrame, 0) << "the coin changed no frame";
-    ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        int machineFrame = 0, jumps = 0;
-        for (int f = 1; f <= kFrames; ++f)
-        {
-            const Picture frame = ReadPng(FramePath(FramesOf(run), f));
-            if (machineFrame == 0)
-            {
-                for (int n = 1; n <= 8 && machineFrame == 0; ++n)
-                    if (kView.Shows(frame, ReadPng(FramePath(s_Folder / "machine", n))))
-                        machineFrame = n;
-                ASSERT_TRUE(machineFrame > 0 || f < 4) << "run " << run + 1 << ": frame " << f << " is no early machine frame";
-                continue;
-            }
-            int next = 0;
-            for (int step : {1, 3})
-                if (!next && machineFrame + step <= kMachineFrames &&
-                    kView.Shows(frame, ReadPng(FramePath(s_Folder / "machine", machineFrame + step))))
-                    next = machineFrame + step;
-            ASSERT_GT(next, 0) << "run " << run + 1 << ": frame " << f << " is neither of the machine's next frames after "
-                               << machineFrame;
-            jumps += next == machineFrame + 3;
-            machineFrame = next;
-        }
-        EXPECT_EQ(jumps, 1) << "run " << run + 1 << ": the coin's two frames of their own";
-    }
+    ExpectEachFrameTheMachinesNext(kView, kMachineFrames, 3);
 }
 
 // Each game (its byte at 0x30) and a game still running at the quit report 123456 points once, at
@@ -248,21 +92,9 @@ TEST_F(BrixomSessionRun, EachFrameIsTheMachinesNextFrameMirroredAndScaled)
 // best score.
 TEST_F(BrixomSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToTheFirst)
 {
-    for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
     const long tickets = RoundUpTo25(long(double(0.01f) * double(kScore)));
     ASSERT_EQ(tickets, 1250);
-    const std::string report = "Brixom: game over, score " + std::to_string(kScore);
-    const int games[2] = {Occurrences(LogOf(0), report), Occurrences(LogOf(1), report)};
-    for (int run = 0; run < 2; ++run)
-    {
-        EXPECT_GE(games[run], 2) << "run " << run + 1 << ": a game ended and one ran at the quit";
-        EXPECT_EQ(Occurrences(LogOf(run), "Tickets: score " + std::to_string(kScore) + " in Brixom"), games[run])
-            << "run " << run + 1;
-        EXPECT_TRUE(PrefsHold(run, "anonymousBrixom_Best=" + std::to_string(kScore))) << s_Prefs[run].out;
-    }
-    EXPECT_TRUE(PrefsHold(0, "anonymous_Tickets=" + std::to_string(games[0] * tickets))) << s_Prefs[0].out;
-    EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string((games[0] + games[1]) * tickets))) << s_Prefs[1].out;
+    ExpectEachReportedGameEarnsItsTickets("Brixom: game over, score " + std::to_string(kScore), kScore, tickets);
 }
 
 // At each game's end the demo puts its record (123,456, "BRX") first in the machine's 10-entry
@@ -271,20 +103,9 @@ TEST_F(BrixomSessionRun, EachReportedGameEarnsItsTicketsAndTheSecondRunAddsToThe
 // over the seeded entries.
 TEST_F(BrixomSessionRun, EachGameEndPutsTheDemosRecordFirstAndRunTwoStartsFromTheStoredTable)
 {
-    const std::string report = "Brixom: game over, score " + std::to_string(kScore);
-    int ended = 0;
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        const std::string log = LogOf(run);
-        const size_t stored = log.find("High scores of Brixom: storing 10 entries");
-        ASSERT_NE(stored, std::string::npos) << "run " << run + 1 << ": the changed table is stored";
-        const int games = Occurrences(log.substr(0, stored), report);
-        EXPECT_GE(games, 1) << "run " << run + 1;
-        ended += games;
-        EXPECT_TRUE(PrefsHold(run, "anonymousBrixom_HighScores=" + StoredTableText(ended, "BRX", kScore, 10)))
-            << "run " << run + 1 << ": " << ended << " records of the demo\n" << s_Prefs[run].out;
-    }
+    ExpectEachRunStoresTheRecordsOfItsGames("Brixom: game over, score " + std::to_string(kScore),
+                                            "High scores of Brixom: storing 10 entries",
+                                            [](int records) { return StoredTableText(records, "BRX", kScore, 10); });
 }
 
 // The machine starts at its frame 150, past the first period's sound 5: the capture begins with group
@@ -293,7 +114,7 @@ TEST_F(BrixomSessionRun, EachGameEndPutsTheDemosRecordFirstAndRunTwoStartsFromTh
 TEST_F(BrixomSessionRun, TheCaptureHoldsTheClipsOfTheProgramsSounds)
 {
     const double rounding = 0.5 / 32768;
-    const fs::path spoken = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken";
+    const fs::path spoken = SpokenClips();
     std::string problem;
     std::vector<float> seven = OfflineClip(spoken / "7.wav", 1.0f, problem);
     ASSERT_FALSE(seven.empty()) << problem;
@@ -326,21 +147,8 @@ TEST_F(BrixomSessionRun, TheCaptureHoldsTheClipsOfTheProgramsSounds)
 // resource clips, so the frames are the first run's.
 TEST_F(BrixomSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames)
 {
-    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const fs::path folder = s_Folder / "resources";
-    fs::create_directories(folder / "data");
-    const int frames = 120;
-    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                      Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" +
-                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --scene Brixom --frames " +
-                                      std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
-                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
-    ASSERT_EQ(run.status, 0) << run.out;
-    const std::string log = ReadText(folder / "app.log");
-    EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheResourcesGiveTheSameFrames(120, kView, 0, log));
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
-    for (int f = 1; f <= frames; ++f)
-        ASSERT_TRUE(SameInQuad(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), kView.quad, CORVA_ARCADE_SCENES_SOURCE))
-            << "frame " << f << " differs from the run with the ROM folder";
 }
 } // namespace

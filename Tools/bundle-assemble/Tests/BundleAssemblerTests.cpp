@@ -19,32 +19,15 @@
 #include <string>
 
 #include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;
+using EndToEnd::Scratch;
+using EndToEnd::ReadText;
+using EndToEnd::WriteFile;
 
 namespace
 {
-fs::path Scratch(const char* name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The application's run with its log in the file given (--log, one of the run's own): the
 // terminal, then the log.
 CommandRun RunLogged(const std::string& command, const fs::path& log)
@@ -96,8 +79,8 @@ std::string AppEnvironment(const fs::path& folder)
 TEST(BundleAssemblerTest, TheApplicationRunsHeadlessOnTheBundleTheToolMakes)
 {
     const fs::path folder = Scratch("assembled-bundle");
-    WriteText(folder / "Source/Configuration.json", "{\"info\": {\"bundleIdentifier\": \"com.example.corva\"}}");
-    WriteText(folder / "Source/Scenes/Main.scene", "");
+    WriteFile(folder / "Source/Configuration.json", "{\"info\": {\"bundleIdentifier\": \"com.example.corva\"}}");
+    WriteFile(folder / "Source/Scenes/Main.scene", "");
     const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                 (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -121,9 +104,9 @@ TEST(BundleAssemblerTest, AssembliesAndLaunchImagesAreCopiedAsTheyAre)
     const fs::path folder = Scratch("copied-bundle");
     const std::string assembly("MZ\0\x01 not really an assembly", 28);
     const std::string image("\x89PNG\r\n\x1a\n and so on", 19);
-    WriteText(folder / "Source/Managed/Game.dll", assembly);
-    WriteText(folder / "Source/Managed/Notes.txt", "not an assembly");
-    WriteText(folder / "Source/Default-568h@2x.png", image);
+    WriteFile(folder / "Source/Managed/Game.dll", assembly);
+    WriteFile(folder / "Source/Managed/Notes.txt", "not an assembly");
+    WriteFile(folder / "Source/Default-568h@2x.png", image);
     const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                 (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -142,7 +125,7 @@ TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWr
     EXPECT_NE(tool.out.find((folder / "Missing").string()), std::string::npos) << tool.out;
     EXPECT_FALSE(fs::exists(folder / "Bundle"));
 
-    WriteText(folder / "Source/Configuration.json", "{\"device\": ");
+    WriteFile(folder / "Source/Configuration.json", "{\"device\": ");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
     EXPECT_EQ(tool.status, 1) << tool.out;
@@ -160,9 +143,9 @@ TEST(BundleAssemblerTest, SourcesItCannotUseStopItWithTheirNameBeforeABundleIsWr
 TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
 {
     const fs::path folder = Scratch("later-scenes");
-    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
-    WriteText(folder / "Source/Scenes/B.scene", "{}");
-    WriteText(folder / "Source/Scenes/C.scene", " \n");
+    WriteFile(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
+    WriteFile(folder / "Source/Scenes/B.scene", "{}");
+    WriteFile(folder / "Source/Scenes/C.scene", " \n");
     CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                  (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -171,7 +154,7 @@ TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
     EXPECT_FALSE(fs::exists(folder / "Bundle/Data/level2"));
     const auto empty = fs::file_size(folder / "Bundle/Data/level0");
 
-    WriteText(folder / "Source/Scenes/D.scene", "{\"objects\": [{\"name\": \"Kept\", \"light\": {\"type\": \"directional\", \"color\": [1, 1, 1, 1], \"intensity\": 1}}]}");
+    WriteFile(folder / "Source/Scenes/D.scene", "{\"objects\": [{\"name\": \"Kept\", \"light\": {\"type\": \"directional\", \"color\": [1, 1, 1, 1], \"intensity\": 1}}]}");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -181,17 +164,17 @@ TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
     EXPECT_NE(ReadText(folder / "Bundle/Data/level2").find("Kept"), std::string::npos);
 
     // A second scene naming what only the main data holds is refused with its file's name.
-    WriteText(folder / "Source/Scenes/A.scene", "{\"targetGlesGraphics\": -1, \"objects\": [{\"name\": \"Only\"}]}");
-    WriteText(folder / "Source/Scenes/E.scene", "{\"resources\": [], \"objects\": [{\"name\": \"Dropped\"}]}");
+    WriteFile(folder / "Source/Scenes/A.scene", "{\"targetGlesGraphics\": -1, \"objects\": [{\"name\": \"Only\"}]}");
+    WriteFile(folder / "Source/Scenes/E.scene", "{\"resources\": [], \"objects\": [{\"name\": \"Dropped\"}]}");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
     EXPECT_EQ(tool.status, 1) << tool.out;
     EXPECT_NE(tool.out.find("E.scene: resources belongs to the first scene's main data"), std::string::npos) << tool.out;
     fs::remove(folder / "Source/Scenes/A.scene");
-    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
+    WriteFile(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"Only\"}]}");
 
     // A light without its colour is refused with the field, not silently.
-    WriteText(folder / "Source/Scenes/E.scene", "{\"objects\": [{\"name\": \"Dark\", \"light\": {\"type\": "
+    WriteFile(folder / "Source/Scenes/E.scene", "{\"objects\": [{\"name\": \"Dark\", \"light\": {\"type\": "
                                                 "\"directional\", \"intensity\": 1}}]}");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
@@ -204,9 +187,9 @@ TEST(BundleAssemblerTest, LaterScenesAreWrittenAsLevelsWithTheirObjects)
 TEST(BundleAssemblerTest, TheSceneHoldingTheMainDataIsTheFirstScene)
 {
     const fs::path folder = Scratch("main-data-first");
-    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"InA\"}]}");
-    WriteText(folder / "Source/Scenes/M.scene", "{\"targetGlesGraphics\": -1, \"objects\": [{\"name\": \"InM\"}]}");
-    WriteText(folder / "Source/Scenes/Z.scene", "{\"objects\": [{\"name\": \"InZ\"}]}");
+    WriteFile(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"InA\"}]}");
+    WriteFile(folder / "Source/Scenes/M.scene", "{\"targetGlesGraphics\": -1, \"objects\": [{\"name\": \"InM\"}]}");
+    WriteFile(folder / "Source/Scenes/Z.scene", "{\"objects\": [{\"name\": \"InZ\"}]}");
     CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                  (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -228,12 +211,12 @@ TEST(BundleAssemblerTest, TheSceneHoldingTheMainDataIsTheFirstScene)
 TEST(BundleAssemblerTest, ASceneTakingAnothersMainDataIsFirstAndTheOtherFollowsWithItsObjects)
 {
     const fs::path folder = Scratch("main-data-from");
-    WriteText(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"InA\"}]}");
-    WriteText(folder / "Source/Scenes/M.scene",
+    WriteFile(folder / "Source/Scenes/A.scene", "{\"objects\": [{\"name\": \"InA\"}]}");
+    WriteFile(folder / "Source/Scenes/M.scene",
               "{\"targetGlesGraphics\": -1, \"resources\": [{\"path\": \"Notes/Kept\", \"textAsset\": \"Kept.txt\"}], "
               "\"objects\": [{\"name\": \"InM\"}]}");
-    WriteText(folder / "Source/Kept.txt", "kept text");
-    WriteText(folder / "Source/Scenes/R.scene", "{\"mainDataFrom\": \"M.scene\", \"objects\": [{\"name\": \"InR\"}]}");
+    WriteFile(folder / "Source/Kept.txt", "kept text");
+    WriteFile(folder / "Source/Scenes/R.scene", "{\"mainDataFrom\": \"M.scene\", \"objects\": [{\"name\": \"InR\"}]}");
     CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                  (folder / "Bundle").string());
     ASSERT_EQ(tool.status, 0) << tool.out;
@@ -251,7 +234,7 @@ TEST(BundleAssemblerTest, ASceneTakingAnothersMainDataIsFirstAndTheOtherFollowsW
     EXPECT_NE(ReadText(folder / "Bundle/Data/level1").find("InM"), std::string::npos) << "M is a level of its objects";
 
     // A name that is no scene file of the folder is refused with both names.
-    WriteText(folder / "Source/Scenes/R.scene", "{\"mainDataFrom\": \"../Kept.txt\", \"objects\": []}");
+    WriteFile(folder / "Source/Scenes/R.scene", "{\"mainDataFrom\": \"../Kept.txt\", \"objects\": []}");
     tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                       (folder / "Bundle").string());
     EXPECT_EQ(tool.status, 1) << tool.out;
@@ -284,7 +267,7 @@ std::pair<unsigned, unsigned> PngSize(const fs::path& path)
 TEST(BundleAssemblerTest, APhoneWhoseNativeScaleDiffersRendersFromTheNativeSizeOntoTheScaledSurface)
 {
     const fs::path folder = Scratch("native-scale-bundle");
-    WriteText(folder / "Source/Configuration.json",
+    WriteFile(folder / "Source/Configuration.json",
               "{\"device\": {\"systemVersion\": \"8.1\", \"screenWidth\": 414, \"screenHeight\": 736, "
               "\"screenScale\": 3, \"nativeScale\": 2.608}}");
     const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
@@ -313,7 +296,21 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
         {"not JSON", "{\"objects\": [", "the description is not JSON"},
         {"unknown mesh", R"({"materials": [{"name": "M", "shader": "S.shader"}],
                              "objects": [{"name": "A", "mesh": "cone", "material": "M"}]})",
-         "objects[0].mesh must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\" or \"empty\", got \"cone\""},
+         "objects[0].mesh must be \"cube\", \"sphere\", \"quad\", \"capsule\", \"none\", \"empty\" or a mesh of \"meshes\", got \"cone\""},
+        {"mesh of parts of an unknown kind", R"({"meshes": [{"name": "Box", "parts": [{"kind": "cube"}, {"kind": "cone"}]}]})",
+         "meshes[0].parts part 1 is of no plain kind: \"cone\""},
+        {"mesh named as a kind", R"({"meshes": [{"name": "cube", "parts": [{"kind": "cube"}]}]})",
+         "meshes[0].name must not be a kind the tool builds itself, got \"cube\""},
+        {"mesh named twice", R"({"meshes": [{"name": "Box", "parts": [{"kind": "cube"}]}, {"name": "Box", "parts": [{"kind": "cube"}]}]})",
+         "meshes[1].name must be a name no other mesh has, got 'Box'"},
+        {"mesh part turned about nothing", R"({"meshes": [{"name": "Box", "parts": [{"kind": "cube",
+                                             "rotation": {"axis": [0, 0, 0], "degrees": 90}}]}]})",
+         "meshes[0].parts[0].rotation.axis must not be zero"},
+        {"picture outside the source", R"({"textures": [{"name": "P", "picture": "../P.png"}]})",
+         "textures[0].picture must name a file inside the source folder, got '../P.png'"},
+        {"picture missing", R"({"textures": [{"name": "P", "picture": "Missing.png"}]})", "textures[0].picture names "},
+        {"picture no PNG", R"({"textures": [{"name": "P", "picture": "Text.ogg"}]})",
+         "textures[0].picture is no PNG picture the tool reads: "},
         {"material not described", R"({"objects": [{"name": "A", "mesh": "cube", "material": "M"}]})",
          "objects[0].material must name a material of the description, got 'M'"},
         {"shader file missing", R"({"materials": [{"name": "M", "shader": "Missing.shader"}]})",
@@ -552,11 +549,11 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
     {
         SCOPED_TRACE(bad.name);
         const fs::path folder = Scratch("described-bundle");
-        WriteText(folder / "Source/S.shader", "Shader \"S\" { SubShader { Pass { } } }");
-        WriteText(folder / "Source/Empty.wav", "");
-        WriteText(folder / "Source/Text.ogg", "RIFF, but a text and no sound at all");
-        WriteText(folder / "Source/C.wav", CanonicalWav());
-        WriteText(folder / "Source/Scenes/First.scene", bad.description);
+        WriteFile(folder / "Source/S.shader", "Shader \"S\" { SubShader { Pass { } } }");
+        WriteFile(folder / "Source/Empty.wav", "");
+        WriteFile(folder / "Source/Text.ogg", "RIFF, but a text and no sound at all");
+        WriteFile(folder / "Source/C.wav", CanonicalWav());
+        WriteFile(folder / "Source/Scenes/First.scene", bad.description);
         const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                          (folder / "Bundle").string());
         EXPECT_EQ(tool.status, 1) << tool.out;
@@ -571,7 +568,7 @@ TEST(BundleAssemblerTest, ASceneDescriptionItCannotUseStopsItWithTheFileAndTheFi
 TEST(BundleAssemblerTest, ATextTextureIsItsLineDrawnCentredInTheBuiltInFont)
 {
     const fs::path folder = Scratch("text-texture-bundle");
-    WriteText(folder / "Source/Scenes/Main.scene", R"({"textures": [{"name": "Loading", "text": "loading",
+    WriteFile(folder / "Source/Scenes/Main.scene", R"({"textures": [{"name": "Loading", "text": "loading",
       "width": 128, "height": 32, "fontSize": 20, "ink": [255, 255, 255, 255], "paper": [0, 0, 0, 255]}]})");
     const CommandRun tool = RunCommand(std::string(CORVA_BUNDLE_TOOL) + " " + (folder / "Source").string() + " " +
                                        (folder / "Bundle").string());
@@ -615,11 +612,11 @@ TEST(BundleAssemblerTest, ScriptsLoadTheResourcesTheDescriptionListsByPath)
     std::string blob;
     for (int b = 0; b < 256; ++b)
         blob.push_back(char(b));
-    WriteText(folder / "Source/Roms/blob.bin", blob);
+    WriteFile(folder / "Source/Roms/blob.bin", blob);
     for (uint32_t n = 3; n <= 5; ++n)
-        WriteText(folder / ("Source/Sounds/" + std::to_string(n) + ".wav"), SilentWav(10 * n, 8000 + n, n == 5 ? 2 : 1));
-    WriteText(folder / "Source/Sounds/named.wav", CanonicalWav());
-    WriteText(folder / "Source/Scenes/Main.scene", R"({
+        WriteFile(folder / ("Source/Sounds/" + std::to_string(n) + ".wav"), SilentWav(10 * n, 8000 + n, n == 5 ? 2 : 1));
+    WriteFile(folder / "Source/Sounds/named.wav", CanonicalWav());
+    WriteFile(folder / "Source/Scenes/Main.scene", R"({
       "scripts": [{"class": "ResourceReader", "assembly": "Assembly-CSharp.dll"}],
       "clips": [{"name": "Named", "file": "Sounds/named.wav", "3D": false}],
       "resources": [
@@ -682,7 +679,7 @@ const char* const kFieldScene = R"({
 fs::path FieldSource(const char* name, const std::string& description)
 {
     const fs::path folder = Scratch(name);
-    WriteText(folder / "Source/Scenes/Main.scene", description);
+    WriteFile(folder / "Source/Scenes/Main.scene", description);
     return folder;
 }
 

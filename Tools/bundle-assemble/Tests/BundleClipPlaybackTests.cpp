@@ -149,8 +149,9 @@ protected:
             EXPECT_NEAR(peak, kFrequency, 0.5);
         }
         double after = 0.0;
-        // A stream starts up to one decoding block (1,024 frames) late on this output.
-        for (size_t i = size_t(kFrames + 1024) * 2; i < mix.size(); ++i)
+        // Played between two renders (the test before ended inside a block), the clip starts at
+        // the render's first frame and ends after its own frames.
+        for (size_t i = size_t(kFrames + 1) * 2; i < mix.size(); ++i)
             after = std::max(after, double(std::fabs(mix[i])));
         size_t firstLoud = 0, lastLoud = 0;
         for (size_t i = 0; i < mix.size(); ++i)
@@ -161,6 +162,7 @@ protected:
                 lastLoud = i / 2;
             }
         EXPECT_LT(after, 1e-4) << "the clip ends after its frames; sound from " << firstLoud << " to " << lastLoud;
+        EXPECT_LE(firstLoud, 1u) << "the clip starts at the first frame rendered after the play";
         source->Stop(true);
     }
 

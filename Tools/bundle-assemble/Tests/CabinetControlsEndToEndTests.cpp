@@ -1011,7 +1011,8 @@ TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAf
         }
     ASSERT_GE(first, 0);
     const double clip = double(last - first + 1) / 44100;
-    // The frames the pause began and ended on, by the counter, and the time between their files.
+    // The frames the pause began and ended on, by the counter, and the clock's time between them (the
+    // sound follows the fixed step, not the wall clock).
     std::vector<int> counter(frames + 1, -1);
     for (int f = 1; f <= frames; ++f)
         counter[f] = TwoDigits(ReadPng(FramePath(folder / "frames", f)), 2, 2);
@@ -1026,9 +1027,7 @@ TEST_F(CabinetControlsRun, WhilePausedTheCaptureIsSilentAndThePausedClipGoesOnAf
     ASSERT_LE(stillFrom, pauseAt + 2);
     ASSERT_GE(stillTo, resumeAt);
     ASSERT_LE(stillTo, resumeAt + 2);
-    const double paused = std::chrono::duration<double>(fs::last_write_time(FramePath(folder / "frames", stillTo)) -
-                                                        fs::last_write_time(FramePath(folder / "frames", stillFrom - 1)))
-                              .count();
+    const double paused = (stillTo - (stillFrom - 1)) * 0.0333333;
     const auto regions = SoundingRegions(folder / "capture.raw");
     // 8 at tick 40 sounds first, alone; then 57, cut by the pause.
     ASSERT_EQ(regions.size(), 3u) << "8, then 57 before the pause and its rest after the resume, silence between";

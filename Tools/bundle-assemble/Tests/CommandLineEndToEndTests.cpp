@@ -16,33 +16,17 @@
 #include "Classes/ApplicationOptions.h"
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 #include "Runtime/Serialize/SerializedFile/EngineVersion.h"
 
 namespace fs = std::filesystem;
+using EndToEnd::Scratch;
+using EndToEnd::ReadText;
+using EndToEnd::Quoted;
 
 namespace
 {
 constexpr int kFrames = 30;
-
-fs::path Scratch(const char* name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -12,6 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <utility>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -123,13 +128,14 @@ TEST_F(ControlsDemoRun, TheHandlersLogTheirLinesInOrder)
 
 TEST_F(ControlsDemoRun, ThePressedButtonAndTheTogglesStatesAreDrawn)
 {
-    EXPECT_TRUE(Near(At(Frame(4), 375, 1100), kButtonNormal)) << "Play before the press";
-    EXPECT_TRUE(Near(At(Frame(7), 375, 1100), kButtonActive)) << "Play while pressed";
-    EXPECT_TRUE(Near(At(Frame(10), 375, 1100 + 35), kButtonNormal) || !Near(At(Frame(10), 375, 1100), kButtonActive))
+    // Sampled above the labels, which cross the controls' middles.
+    EXPECT_TRUE(Near(At(Frame(4), 375, 1100 + 30), kButtonNormal)) << "Play before the press";
+    EXPECT_TRUE(Near(At(Frame(7), 375, 1100 + 30), kButtonActive)) << "Play while pressed";
+    EXPECT_TRUE(Near(At(Frame(10), 375, 1100 + 35), kButtonNormal) || !Near(At(Frame(10), 375, 1100 + 30), kButtonActive))
         << "Play let go";
-    EXPECT_TRUE(Near(At(Frame(10), 375 + 55, 700), kToggle[0])) << "the toggle's first state";
-    EXPECT_TRUE(Near(At(Frame(16), 375 + 55, 700), kToggle[1])) << "after one click";
-    EXPECT_TRUE(Near(At(Frame(22), 375 + 55, 700), kToggle[2])) << "after two";
+    EXPECT_TRUE(Near(At(Frame(10), 375 + 55, 700 + 30), kToggle[0])) << "the toggle's first state";
+    EXPECT_TRUE(Near(At(Frame(16), 375 + 55, 700 + 30), kToggle[1])) << "after one click";
+    EXPECT_TRUE(Near(At(Frame(22), 375 + 55, 700 + 30), kToggle[2])) << "after two";
 }
 
 TEST_F(ControlsDemoRun, TheDraggedKnobStandsAtTheMiddleOfTheBar)
@@ -146,8 +152,8 @@ TEST_F(ControlsDemoRun, TheDraggedKnobStandsAtTheMiddleOfTheBar)
 TEST_F(ControlsDemoRun, OptionsBringsInTheListAndTheFieldAndBackTheMenu)
 {
     const Picture options = Frame(35);
-    EXPECT_FALSE(Near(At(options, 375, 1100), kButtonNormal)) << "Main has gone";
-    EXPECT_TRUE(Near(At(options, 375, 1135), kItem)) << "the list's first item at its top";
+    EXPECT_FALSE(Near(At(options, 375, 1100 + 30), kButtonNormal)) << "Main has gone";
+    EXPECT_TRUE(Near(At(options, 200, 1135), kItem)) << "the list's first item at its top";
     EXPECT_TRUE(Near(At(options, 200, 440), kField)) << "the text field";
     // The typed word: the demo font's white blocks inside the field, right of its left margin.
     const Picture typed = Frame(76);
@@ -156,7 +162,7 @@ TEST_F(ControlsDemoRun, OptionsBringsInTheListAndTheFieldAndBackTheMenu)
         for (int y = 410; y < 470; ++y)
             white += Near(At(typed, x, y), kKnob) ? 1 : 0;
     EXPECT_GE(white, 5 * 20 * 20) << "five characters' blocks in the field";
-    EXPECT_TRUE(Near(At(Frame(kFrames), 375, 1100), kButtonNormal)) << "Back brought Main back";
+    EXPECT_TRUE(Near(At(Frame(kFrames), 375, 1100 + 30), kButtonNormal)) << "Back brought Main back";
 }
 
 // The list after its drag and coast, and the item the click at frame 61 picked (the demo's
@@ -177,7 +183,7 @@ TEST_F(ControlsDemoRun, TheListCoastsAfterItsDragAndThePickedItemIsDrawnSelected
     const Picture selected = Frame(64);
     int low = -1, high = -1;
     for (int y = 0; y < kHeight; ++y)
-        if (Near(At(selected, 375, y), kItemSelected))
+        if (Near(At(selected, 200, y), kItemSelected))
         {
             if (low < 0)
                 low = y;
@@ -187,7 +193,7 @@ TEST_F(ControlsDemoRun, TheListCoastsAfterItsDragAndThePickedItemIsDrawnSelected
     ASSERT_LE(high, 1159) << "a selected item inside the list's window";
     EXPECT_NEAR(high - low + 1, 50, 1) << "one item drawn selected: " << low << " to " << high;
     for (int y = low; y <= high; ++y)
-        ASSERT_TRUE(Near(At(selected, 375, y), kItemSelected)) << "the selected item is whole at " << y;
+        ASSERT_TRUE(Near(At(selected, 200, y), kItemSelected)) << "the selected item is whole at " << y;
     EXPECT_TRUE(Near(At(selected, 176, (low + high) / 2), kItemSelected) && Near(At(selected, 553, (low + high) / 2), kItemSelected))
         << "the selected item is 380 pixels wide against the window's left edge";
     EXPECT_FALSE(Near(At(selected, 173, (low + high) / 2), kItemSelected) || Near(At(selected, 556, (low + high) / 2), kItemSelected))
@@ -201,13 +207,90 @@ TEST_F(ControlsDemoRun, TheListCoastsAfterItsDragAndThePickedItemIsDrawnSelected
     {
         const Picture frame = Frame(n);
         for (int y = 560; y < 1160; ++y)
-            ASSERT_TRUE(Near(At(frame, 375, y), kItem) || Near(At(frame, 375, y), kItemSelected))
+            ASSERT_TRUE(Near(At(frame, 200, y), kItem) || Near(At(frame, 200, y), kItemSelected))
                 << "frame " << n << ": the window filled with items at " << y;
-        EXPECT_FALSE(Near(At(frame, 375, 1160), kItem) || Near(At(frame, 375, 559), kItem))
+        EXPECT_FALSE(Near(At(frame, 200, 1160), kItem) || Near(At(frame, 200, 559), kItem))
             << "frame " << n << ": items are clipped to the window";
     }
     for (int n = 65; n <= 78; ++n)
-        EXPECT_TRUE(Near(At(Frame(n), 375, (low + high) / 2), kItemSelected)) << "frame " << n << ": the picked item stays";
+        EXPECT_TRUE(Near(At(Frame(n), 200, (low + high) / 2), kItemSelected)) << "frame " << n << ": the picked item stays";
+}
+
+// A label in the demo's font (Fonts/Demo.txt, whose glyphs are white blocks): the columns each of
+// its glyphs covers on a row through its line when the line is centred on x, from the font's
+// advances, offsets and widths.
+std::vector<std::pair<int, int>> LabelColumns(const std::string& text, int centreX)
+{
+    std::map<int, std::array<int, 3>> glyphs; // character: xoffset, width, xadvance
+    std::istringstream font(ReadText(fs::path(CORVA_CONTROLS_DEMO_INPUT).parent_path() / "Fonts" / "Demo.txt"));
+    const std::regex entry(R"(^char id=(\d+) .*width=(\d+) .*xoffset=(-?\d+) .*xadvance=(\d+))");
+    std::string line;
+    std::smatch m;
+    while (std::getline(font, line))
+        if (std::regex_search(line, m, entry))
+            glyphs[std::stoi(m[1])] = {std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4])};
+    int total = 0;
+    for (char c : text)
+        total += glyphs.at(c)[2];
+    std::vector<std::pair<int, int>> columns;
+    int pen = centreX - total / 2;
+    for (char c : text)
+    {
+        const std::array<int, 3>& g = glyphs.at(c);
+        if (g[1] > 0)
+            columns.emplace_back(pen + g[0], pen + g[0] + g[1] - 1);
+        pen += g[2];
+    }
+    return columns;
+}
+
+// The runs of the font's white on a row of the frame between two columns.
+std::vector<std::pair<int, int>> WhiteRuns(const Picture& frame, int y, int from, int to)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = from; x <= to; ++x)
+        if (Near(At(frame, x, y), kKnob))
+        {
+            if (runs.empty() || runs.back().second != x - 1)
+                runs.emplace_back(x, x);
+            else
+                runs.back().second = x;
+        }
+    return runs;
+}
+
+// Each button, the toggle and each of the list's items shows its label (its object's name) in the
+// demo's font, centred on it: Main's controls before the first press, the list's items and Back
+// while Options is in. An item's label is "Item N": its digits all draw the same block, so the
+// items are told apart by their number of digits only; the list shows a dozen of them, each band
+// of white one glyph high.
+TEST_F(ControlsDemoRun, TheButtonsTheToggleAndTheItemsShowTheirLabelsInTheDemosFont)
+{
+    const Picture main = Frame(4);
+    for (const auto& [label, y] : std::vector<std::pair<std::string, int>>{{"Play", 1100}, {"Scores", 980}, {"Options", 860}, {"Sound", 700}})
+        EXPECT_EQ(WhiteRuns(main, y, 150, 600), LabelColumns(label, 375)) << label;
+    const Picture options = Frame(76);
+    EXPECT_EQ(WhiteRuns(options, 300, 150, 600), LabelColumns("Back", 375)) << "Back";
+    // The items are 380 pixels wide from x 175: centred on 365.
+    int bands = 0;
+    for (int y = 561; y < 1159; ++y)
+    {
+        if (WhiteRuns(options, y, 175, 554).empty() || !WhiteRuns(options, y - 1, 175, 554).empty())
+            continue;
+        int end = y;
+        while (end < 1159 && !WhiteRuns(options, end + 1, 175, 554).empty())
+            ++end;
+        if (end >= 1158)
+            break; // cut by the list's window
+        ++bands;
+        EXPECT_EQ(end - y + 1, 28) << "a band of one glyph's height at " << y;
+        const std::vector<std::pair<int, int>> runs = WhiteRuns(options, (y + end) / 2, 175, 554);
+        const bool anItem = runs == LabelColumns("Item 0", 365) || runs == LabelColumns("Item 10", 365) ||
+                            runs == LabelColumns("Item 100", 365);
+        EXPECT_TRUE(anItem) << "an item's label at " << y << ": " << runs.size() << " glyphs from " << (runs.empty() ? 0 : runs[0].first);
+        y = end;
+    }
+    EXPECT_GE(bands, 10) << "the items in the list's window each show a label";
 }
 
 // The same run in a window under Xvfb writes the same frames, byte for byte.
@@ -246,13 +329,14 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     const fs::path folder = Scratch("controls-demo-by-hand");
     // Long enough for the work below at the window's own pace; the run is ended once it is done.
     const std::string app = AppCommand(folder, "--frame-time 0.02 --frames 100000", folder / "app.log");
-    // Window points from its top left, as the input file has them.
+    // Points from the window's top left, as the input file has them; the window is the frame's size
+    // (the screen holds it), two pixels a point.
     const auto press = [](int x, int y) {
-        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) +
+        return "xdotool mousemove --window $w " + std::to_string(2 * x) + " " + std::to_string(2 * y) +
                "; sleep 0.3; xdotool mousedown 1; sleep 0.3; ";
     };
     const auto moveTo = [](int x, int y) {
-        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(y) + "; sleep 0.3; ";
+        return "xdotool mousemove --window $w " + std::to_string(2 * x) + " " + std::to_string(2 * y) + "; sleep 0.3; ";
     };
     const std::string release = "xdotool mouseup 1; sleep 0.5; ";
     const std::string script =
@@ -266,7 +350,7 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     std::string quoted;
     for (char c : script)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x1400x24' sh -c '" +
                                       quoted + "'");
     const std::string log = ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
@@ -280,16 +364,16 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     EXPECT_EQ(log.find("demo: toggle 2"), std::string::npos) << "one click, one step";
     EXPECT_EQ(log.find("demo: clicked Options"), std::string::npos) << "no other button clicked";
 
-    // The window shows the frame at half its size: screen pixel (x, y) from the lower left is window
-    // point (x / 2, (1334 - y) / 2) from the top.
+    // The window shows the frame at its own size: screen pixel (x, y) from the lower left is window
+    // pixel (x, 1334 - y) from the top.
     const Picture window = ReadXwd(folder / "window.xwd");
-    ASSERT_EQ(window.width, 375) << "no window picture: " << run.out;
-    const auto point = [&window](int x, int y) { return window.At(x / 2, (kHeight - y) / 2); };
-    EXPECT_TRUE(Near(point(375 + 55, 700), kToggle[1])) << "the toggle in its second state";
+    ASSERT_EQ(window.width, 750) << "no window picture: " << run.out;
+    const auto point = [&window](int x, int y) { return window.At(x, kHeight - y); };
+    EXPECT_TRUE(Near(point(375 + 55, 700 + 30), kToggle[1])) << "the toggle in its second state";
     EXPECT_TRUE(Near(point(375, 520), kKnob)) << "the knob at the bar's middle";
     EXPECT_TRUE(Near(point(250, 520), kSliderFilled)) << "filled left of it";
     EXPECT_TRUE(Near(point(500, 520), kSliderEmpty)) << "empty right of it";
-    EXPECT_TRUE(Near(point(375, 1100), kButtonNormal)) << "Play let go";
+    EXPECT_TRUE(Near(point(375, 1100 + 30), kButtonNormal)) << "Play let go";
 }
 
 // Each bad input file stops the run with status 2 and a message naming the file and the line.

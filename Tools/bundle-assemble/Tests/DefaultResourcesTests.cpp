@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Text/GlyphRendering.h"
 #include "Tools/bundle-assemble/BundleAssembler.h"
@@ -133,12 +134,45 @@ TEST_F(DefaultResources, TheBuiltinFontIsDejaVuSansStandingInForArial)
     ShaderPropertyName mainTexture;
     mainTexture.Init("_MainTex");
     EXPECT_EQ(material->GetTexture(mainTexture.index), texture);
+    // "Font.mat", the text elements' material when they have none: a material of its own on the
+    // font shader and the font's glyphs.
+    auto* textMaterial =
+        dynamic_cast<Corva::Material*>(GetBuiltinResourceManager().GetResource(Corva::Material::ClassID, "Font.mat"));
+    ASSERT_NE(textMaterial, nullptr);
+    EXPECT_NE(textMaterial, material);
+    EXPECT_EQ(textMaterial->GetShader(), shader);
+    EXPECT_EQ(textMaterial->GetTexture(mainTexture.index), texture);
 
     // The GUI elements' texture shader is the engine's own text.
     auto* guiShader =
         dynamic_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::ClassID, "Internal-GUITexture.shader"));
     ASSERT_NE(guiShader, nullptr);
     EXPECT_NE(guiShader->GetScript().find("Shader \"Hidden/Internal-GUITexture\""), std::string::npos);
+}
+
+// The primitives' meshes are in the file under the table's names, each with the bounds of its shape.
+TEST_F(DefaultResources, ThePrimitivesMeshesAreBuiltInWithTheirShapesBounds)
+{
+    const struct
+    {
+        const char* name;
+        Vector3f extents;
+    } meshes[] = {{"Cube.fbx", Vector3f(0.5f, 0.5f, 0.5f)},        {"New-Sphere.fbx", Vector3f(0.5f, 0.5f, 0.5f)},
+                  {"New-Capsule.fbx", Vector3f(0.5f, 1.0f, 0.5f)}, {"New-Cylinder.fbx", Vector3f(0.5f, 1.0f, 0.5f)},
+                  {"New-Plane.fbx", Vector3f(5.0f, 0.0f, 5.0f)},   {"Quad.fbx", Vector3f(0.5f, 0.0f, 0.5f)}};
+    for (const auto& expected : meshes)
+    {
+        SCOPED_TRACE(expected.name);
+        auto* mesh = dynamic_cast<Mesh*>(GetBuiltinResourceManager().GetResource(Mesh::ClassID, expected.name));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_GT(mesh->GetVertexCount(), 0u);
+        const AABB& bounds = mesh->GetBounds();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(bounds.GetCenter()[axis], 0.0f, 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(bounds.GetExtent()[axis], expected.extents[axis], 1e-5f) << "axis " << axis;
+        }
+    }
 }
 
 TEST_F(DefaultResources, AFontWhoseNamesFindNoFaceDrawsWithTheBuiltinFont)

@@ -21,9 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -133,61 +131,27 @@ struct Stretch
     int runs = 0;
 };
 
-class DunveloSessionRun : public ::testing::Test
+class DunveloSessionRun : public SessionRun<DunveloSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("DunveloSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Dunvelo";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"program.bin", "graphics.bin"})
-            fs::copy_file(fs::path(CORVA_DUNVELO_SESSION_ROMS) / name, roms / name);
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        std::ofstream(s_Folder / "input.txt") << kScript;
+        Play({.scene = "Dunvelo", .images = CORVA_DUNVELO_SESSION_ROMS, .imageFiles = {"program.bin", "graphics.bin"},
+              .script = kScript, .frames = kFrames});
         for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = FramesOf(run);
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --scene Dunvelo --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
-                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-            if (s_Runs[run].status != 0)
-                continue;
-            for (int f = 1; f <= kFrames; ++f)
-                s_Shown[run].push_back(Read(ShownIn(FramePath(out, f)), false));
-        }
+            if (s_Runs[run].status == 0)
+                for (int f = 1; f <= kFrames; ++f)
+                    s_Shown[run].push_back(Read(ShownIn(FramePath(FramesOf(run), f)), false));
         // The machine alone, idle, tells which counter its first frame shows.
-        s_Idle = RunCommand(std::string(CORVA_ARCADE_RUN) + " Dunvelo " + Quoted(roms) + " --frames 2 --png " +
-                            Quoted(s_Folder / "idle"));
+        s_Idle = RunMachine("idle", 2);
         if (s_Idle.status == 0)
             s_FirstCounter = Read(ReadPng(FramePath(s_Folder / "idle", 1)), false).counter;
         for (int run = 0; run < 2 && s_FirstCounter >= 0; ++run)
-        {
-            if (s_Runs[run].status != 0)
-                continue;
-            const fs::path script = s_Folder / ("machine" + std::to_string(run + 1) + ".txt");
-            std::ofstream(script) << MachineScript(run);
-            s_Machine[run] = RunCommand(std::string(CORVA_ARCADE_RUN) + " Dunvelo " + Quoted(roms) + " --frames " +
-                                        std::to_string(kMachineFrames) + " --png " + Quoted(MachineOf(run)) +
-                                        " --input " + Quoted(script));
-        }
+            if (s_Runs[run].status == 0)
+                s_Machines[run] = RunMachine("machine" + std::to_string(run + 1), kMachineFrames, MachineScript(run));
     }
 
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
     static fs::path MachineOf(int run) { return s_Folder / ("machine" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
-
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
     // The machine frames (counters) of a run in which the input byte's `inputMask` bits were low,
     // or the stick byte's low nibble was `nibble`, or its high nibble `highNibble`.
     static Stretch InputStretch(int run, int inputMask, int nibble = -1, int highNibble = -1)
@@ -282,22 +246,11 @@ protected:
         return sorted;
     }
 
-    static fs::path s_Folder;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Idle;
-    static CommandRun s_Machine[2];
-    static std::vector<Shown> s_Shown[2];
-    static int s_FirstCounter;
+    // arcade-run given each run's inputs.
+    static inline CommandRun s_Machines[2];
+    static inline std::vector<Shown> s_Shown[2];
+    static inline int s_FirstCounter = -1;
 };
-
-fs::path DunveloSessionRun::s_Folder;
-CommandRun DunveloSessionRun::s_Runs[2];
-CommandRun DunveloSessionRun::s_Prefs[2];
-CommandRun DunveloSessionRun::s_Idle;
-CommandRun DunveloSessionRun::s_Machine[2];
-std::vector<Shown> DunveloSessionRun::s_Shown[2];
-int DunveloSessionRun::s_FirstCounter = -1;
 
 // The demo's game: the second score byte 1 (1005), the first 2 (1000 each), the first button held
 // ten machine frames, the second button down one.
@@ -306,17 +259,7 @@ constexpr long kScore = 2 * 1000 + 1 * 1005 + 10 * 1000 + 1 * 1000;
 
 TEST_F(DunveloSessionRun, BothRunsStartOnTheDunveloSceneAndEndWithTheirFrames)
 {
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
-        EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
-        const std::string log = LogOf(run);
-        EXPECT_NE(log.find("Dunvelo machine set-up succeeded"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("Session Ostrak"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("is corrupted"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("loading them from the resources"), std::string::npos) << "run " << run + 1;
-    }
+    ExpectBothRunsEndWithTheirFrames({"Dunvelo machine set-up succeeded"}, {"is corrupted"});
     ASSERT_EQ(s_Idle.status, 0) << s_Idle.out;
     EXPECT_GT(s_FirstCounter, 100) << "the boot skip's frames are counted";
 }
@@ -374,7 +317,7 @@ TEST_F(DunveloSessionRun, EachFrameIsTheMachinesFrameOfItsCounterMirrored)
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        ASSERT_EQ(s_Machine[run].status, 0) << s_Machine[run].out;
+        ASSERT_EQ(s_Machines[run].status, 0) << s_Machines[run].out;
         int previous = -1, jumps = 0;
         // The first frames may come before the first machine step.
         int firstShown = 1;
@@ -506,9 +449,7 @@ TEST_F(DunveloSessionRun, TheCaptureHoldsTheCommandsClipsInOrder)
         for (size_t i = 0; i < whole; ++i)
         {
             std::string problem;
-            const fs::path wav =
-                fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(numbers[i]) + ".wav");
-            const std::vector<float> clip = OfflineClip(wav, 1.0f, problem);
+            const std::vector<float> clip = OfflineClip(SpokenClip(numbers[i]), 1.0f, problem);
             ASSERT_FALSE(clip.empty()) << problem;
             const ClipDifference difference = DifferenceFromClip(capture, regions[i].first, clip);
             EXPECT_LE(difference.largest, rounding)
@@ -527,33 +468,9 @@ TEST_F(DunveloSessionRun, TheCaptureHoldsTheCommandsClipsInOrder)
 // sound as long as there.
 TEST_F(DunveloSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames)
 {
-    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const fs::path folder = s_Folder / "resources";
-    fs::create_directories(folder / "data");
-    const int frames = 400;
-    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                      Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" +
-                                      Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --scene Dunvelo --frames " +
-                                      std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
-                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
-    ASSERT_EQ(run.status, 0) << run.out;
-    const std::string log = ReadText(folder / "app.log");
-    EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheResourcesGiveTheSameFramesBy(
+        [](const fs::path& a, const fs::path& b) { return SameFrames(a, b, CORVA_ARCADE_SCENES_SOURCE); }, 400, 2, log));
     EXPECT_NE(log.find("Dunvelo machine set-up succeeded"), std::string::npos) << log;
-    for (int f = 1; f <= frames; ++f)
-    {
-        ASSERT_TRUE(SameFrames(FramePath(folder / "frames", f), FramePath(FramesOf(0), f), CORVA_ARCADE_SCENES_SOURCE))
-            << "frame " << f << " differs from the run with the ROM folder";
-    }
-    const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
-    const auto fromResources = SoundingRegions(folder / "capture.raw");
-    ASSERT_GE(withFolder.size(), 2u);
-    ASSERT_GE(fromResources.size(), 2u) << "the first two commands sound";
-    for (int i = 0; i < 2; ++i)
-    {
-        EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
-                    double(withFolder[i].second - withFolder[i].first), 1024.0)
-            << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
-    }
 }
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// What the end-to-end tests of the bundle tool's scenes share: scratch folders, files as text, the
+// What the bundle tool's tests share (its end-to-end tests most): scratch folders, files as text, the
 // application's folders, the lines of a log that hold a text, and frame file names; frames read back from PNG files; and a scene description's geometry
 // (placements, the camera's world-to-clip matrix, projected points and their convex hulls), worked
 // out from the description alone.
@@ -28,7 +28,7 @@ using nlohmann::json;
 constexpr double kPi = 3.14159265358979323846;
 
 // A new, empty folder of the test's scratch space.
-inline std::filesystem::path Scratch(const char* name)
+inline std::filesystem::path Scratch(const std::string& name)
 {
     const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
     const std::filesystem::path folder = std::filesystem::path(scratch && *scratch ? scratch : "/tmp") / name;
@@ -60,6 +60,15 @@ inline std::vector<std::string> LinesWith(const std::string& log, const std::str
         if (line.find(text) != std::string::npos)
             lines.push_back(line);
     return lines;
+}
+
+// How many times the part stands in the text.
+inline int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 inline std::string Quoted(const std::filesystem::path& path)

@@ -651,7 +651,8 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     // Two xvfb-run -a starting together can pick the same display: each starts its search at a
     // display of its own (and CTest keeps the Xvfb tests apart).
-    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x768x24' sh -c '" +
+    // A screen that holds the window at the frame's size.
+    const CommandRun run = RunCommand("timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x1400x24' sh -c '" +
                                     quoted + "'");
     const std::string appOut = ReadText(folder / "app.txt") + ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << appOut;
@@ -668,8 +669,8 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
                     "window frame " + std::to_string(frame));
     }
 
-    // The window is the frame's size in points: each window pixel is the frame scaled down by two,
-    // linearly, the average of its 2 x 2 block. The picture shows one of the frames after 30.
+    // The window is the frame's size in pixels: each window pixel is the frame's. The picture shows
+    // one of the frames after 30.
     const Picture window = ReadXwd(folder / "window.xwd");
     ASSERT_GT(window.width, 0) << "no window picture: " << run.out;
     double best = 1e30;
@@ -677,7 +678,7 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
     for (int frame = kFrames; frame <= frames; ++frame)
     {
         const Picture picture = ReadPng(FramePath(folder / "frames", frame));
-        if (picture.width != window.width * 2 || picture.height != window.height * 2)
+        if (picture.width != window.width || picture.height != window.height)
         {
             ADD_FAILURE() << "window " << window.width << " x " << window.height << ", frame " << picture.width << " x "
                           << picture.height;
@@ -687,11 +688,7 @@ TEST_F(FirstSceneRun, TheSameRunInAWindowWritesTheSameFramesAndTheXServerShowsTh
         for (int y = 0; y < window.height; ++y)
             for (int x = 0; x < window.width; ++x)
                 for (int c = 0; c < 3; ++c)
-                {
-                    const int average = (picture.At(2 * x, 2 * y)[c] + picture.At(2 * x + 1, 2 * y)[c] +
-                                         picture.At(2 * x, 2 * y + 1)[c] + picture.At(2 * x + 1, 2 * y + 1)[c] + 2) / 4;
-                    difference += std::abs(average - int(window.At(x, y)[c]));
-                }
+                    difference += std::abs(int(picture.At(x, y)[c]) - int(window.At(x, y)[c]));
         difference /= double(window.width) * window.height * 3;
         if (difference < best)
         {

@@ -22,8 +22,12 @@
 
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
 #include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;
+using EndToEnd::Scratch;
+using EndToEnd::ReadText;
+using EndToEnd::Quoted;
 using nlohmann::json;
 
 namespace
@@ -42,26 +46,6 @@ constexpr int kToneFrames = 44100;
 constexpr double kSpeakerVolume = 0.8;
 constexpr double kSpeakerPan = 0.5;
 const char kDisabledWarning[] = "Can not play a disabled audio source";
-
-fs::path Scratch(const char* name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 CommandRun Assemble(const fs::path& source, const fs::path& bundle)
 {

@@ -20,9 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -133,34 +131,16 @@ bool IsRecord(const DrawnRecord& drawn, long score, const char* initials)
            drawn.initials[2] == initials[2];
 }
 
-class KovixSessionRun : public ::testing::Test
+class KovixSessionRun : public SessionRun<KovixSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("KovixSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Kovix";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"})
-            fs::copy_file(fs::path(CORVA_KOVIX_SESSION_ROMS) / name, roms / name);
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Kovix " + Quoted(CORVA_KOVIX_SESSION_ROMS) +
-                               " --frames " + std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine"));
-        for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = FramesOf(run);
-            s_Runs[run] = RunCommand(Environment(data, out) + " --headless --scene Kovix --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(out) + " --log " +
-                                     Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        }
+        Play({.scene = "Kovix", .images = CORVA_KOVIX_SESSION_ROMS,
+              .imageFiles = {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"}, .frames = kFrames});
+        s_Machine = RunMachine("machine", kMachineFrames);
         const fs::path resources = s_Folder / "resources";
-        s_Resources = RunCommand(Environment(resources / "data", resources) + " --headless --scene Kovix --frames " +
-                                 std::to_string(kResourceFrames) + " --png " + Quoted(resources) + " --log " +
-                                 Quoted(resources.string() + ".log"));
+        s_Resources = RunScene(resources / "data", resources, kResourceFrames);
         // The keyboard run reads the bundle's images on a data folder of its own (its game's score is
         // not the self-started game's of the two runs above).
         const fs::path keys = s_Folder / "keys";
@@ -168,70 +148,26 @@ protected:
         for (const HeldKey& k : {kStartKey, kPointsKey, kPedalKey, kWheelKey})
             script << k.down << " key-down " << k.name << "\n" << k.up << " key-up " << k.name << "\n";
         script.close();
-        s_Keys = RunCommand(Environment(keys / "data", keys) + " --headless --scene Kovix --frames " +
+        s_Keys = RunCommand(Application(keys / "data", keys) + " --headless --scene Kovix --frames " +
                             std::to_string(kKeyFrames) + " --input " + Quoted(s_Folder / "keys.txt") + " --png " +
                             Quoted(keys) + " --log " + Quoted(keys.string() + ".log"));
-        s_KeyPrefs = RunCommand("sqlite3 " + Quoted(keys / "data" / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        s_Unknown = RunCommand(Environment(data, s_Folder / "unknown") + " --headless --scene Nowhere --frames 2");
-        s_Empty = RunCommand(Environment(data, s_Folder / "empty") + " --headless --scene= --frames 2");
+        s_KeyPrefs = PreferencesOf(keys / "data");
+        s_Unknown = RunCommand(Application(s_Data, s_Folder / "unknown") + " --headless --scene Nowhere --frames 2");
+        s_Empty = RunCommand(Application(s_Data, s_Folder / "empty") + " --headless --scene= --frames 2");
         // arcade-run's frames by the counter they show.
         if (s_Machine.status == 0)
             for (int f = 1; f <= kMachineFrames; ++f)
-                s_MachineFrameOf[CounterOf(ReadPng(FramePath(s_Folder / "machine", f)), false)] = f;
+                s_MachineFrameOf[CounterOf(ReadPng(MachineFrame(f)), false)] = f;
     }
 
-    static std::string Environment(const fs::path& data, const fs::path& out)
-    {
-        return "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-               Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
-               CORVA_APP_BINARY;
-    }
-
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    static fs::path s_Folder;
-    static CommandRun s_Machine;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Resources;
-    static CommandRun s_Unknown;
-    static CommandRun s_Empty;
-    static CommandRun s_Keys;
-    static CommandRun s_KeyPrefs;
-    static std::map<long, int> s_MachineFrameOf;
+    static inline CommandRun s_Resources, s_Unknown, s_Empty, s_Keys, s_KeyPrefs;
+    static inline std::map<long, int> s_MachineFrameOf;
 };
-
-fs::path KovixSessionRun::s_Folder;
-CommandRun KovixSessionRun::s_Machine;
-CommandRun KovixSessionRun::s_Runs[2];
-CommandRun KovixSessionRun::s_Prefs[2];
-CommandRun KovixSessionRun::s_Resources;
-CommandRun KovixSessionRun::s_Unknown;
-CommandRun KovixSessionRun::s_Empty;
-CommandRun KovixSessionRun::s_Keys;
-CommandRun KovixSessionRun::s_KeyPrefs;
-std::map<long, int> KovixSessionRun::s_MachineFrameOf;
 
 TEST_F(KovixSessionRun, EveryRunStartsOnTheKovixSceneAndEndsWithItsFrames)
 {
     ASSERT_EQ(s_Machine.status, 0) << s_Machine.out;
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
-        EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
-        const std::string log = LogOf(run);
-        EXPECT_NE(log.find("Kovix machine set-up succeeded"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("Session Ostrak"), std::string::npos) << "run " << run + 1 << ": the first scene is left out";
-        EXPECT_EQ(log.find("is corrupted"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("loading them from the resources"), std::string::npos) << "run " << run + 1 << " reads its ROM folder";
-    }
+    ExpectBothRunsEndWithTheirFrames({"Kovix machine set-up succeeded"}, {"is corrupted"});
     ASSERT_EQ(s_Resources.status, 0) << s_Resources.out;
     EXPECT_NE(ReadText(s_Folder / "resources.log").find("loading them from the resources"), std::string::npos)
         << "without a ROM folder the bundle's images are read";
@@ -421,8 +357,7 @@ TEST_F(KovixSessionRun, TheCaptureHoldsTheClipsInOrderTheSecondTuneAndTheStopAll
     const double rounding = 0.5 / 32768;
     auto clip = [](int number) {
         std::string problem;
-        const std::vector<float> mix = OfflineClip(
-            fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(number) + ".wav"), 1.0f, problem);
+        const std::vector<float> mix = OfflineClip(SpokenClip(number), 1.0f, problem);
         EXPECT_FALSE(mix.empty()) << problem;
         return mix;
     };

@@ -23,18 +23,19 @@
 #include "Assets/Arcade/Sessions/Tests/Programs/MorbrelSessionFont.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEntryPoints.h"
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
 
 namespace
 {
-constexpr int kFrames = 560;
+// Up to the program's frame 775: past the loop's stop (720), before its sound 200 (780).
+constexpr int kFrames = 615;
 constexpr int kVariantFrames = 200;
-constexpr int kMachineFrames = 600;
+// The standard runs' fixed step, 1/60 s, in frames of the 44,100 Hz capture.
+constexpr long kCaptureFramesPerFrame = 735;
+constexpr int kMachineFrames = 660;
 // The window is the bundle's screen; the screen quad lies where the scene's description places it.
 const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
 const int kPictureWidth = kScreen.width, kPictureRows = kScreen.height;
@@ -126,11 +127,6 @@ long CreditsOf(const MachinePicture& p) { return HexAt(p, 5, 3, 2); }
 long RecordScore(const MachinePicture& p, int i) { return HexAt(p, 1, 6 + i, 4); }
 long RecordName(const MachinePicture& p, int i) { return HexAt(p, 6, 6 + i, 4); }
 
-long RoundUpTo25(long tickets)
-{
-    return tickets % 25 == 0 ? tickets : tickets + 25 - tickets % 25;
-}
-
 // The later program driven here in mode 2, as the session drives it: the four images of its folder,
 // the start-up skip, then per frame the machine frame and the idle control word for the four players
 // and player 0; each frame's picture is the staging buffer the render fills.
@@ -170,52 +166,30 @@ std::map<long, MachinePicture> VariantFrames(const fs::path& roms, int frames)
     return byCounter;
 }
 
-class MorbrelSessionRun : public ::testing::Test
+class MorbrelSessionRun : public SessionRun<MorbrelSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("MorbrelSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Morbrel";
-        fs::create_directories(roms / "Sounds");
-        for (const auto& entry : fs::directory_iterator(CORVA_MORBREL_SESSION_ROMS))
-            fs::copy_file(entry.path(), roms / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
         // The shared files as the README fills them (each the spoken number of its first sound), and 36
         // without its own file, so that it falls back on shared file 1.
-        fs::copy_file(roms / "Sounds" / "35.wav", roms / "Sounds" / "shared-1-a.wav");
-        fs::copy_file(roms / "Sounds" / "47.wav", roms / "Sounds" / "shared-4.wav");
-        fs::remove(roms / "Sounds" / "36.wav");
-        {
-            std::ofstream input(s_Folder / "input.txt");
-            input << kInput;
-        }
-        for (int run = 0; run < 2; ++run)
-            s_Runs[run] = RunCommand(Environment(data, Out(run)) + " --headless --scene Morbrel --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(Out(run)) + " --input " +
-                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(Out(run).string() + ".log"));
+        Play({.scene = "Morbrel", .images = CORVA_MORBREL_SESSION_ROMS, .script = kInput, .frames = kFrames,
+              .options = "--frame-time 0.0166667", .sounds = [](const fs::path& spoken, const fs::path& sounds) {
+                  for (const auto& entry : fs::directory_iterator(spoken))
+                      fs::copy_file(entry.path(), sounds / entry.path().filename());
+                  fs::copy_file(sounds / "35.wav", sounds / "shared-1-a.wav");
+                  fs::copy_file(sounds / "47.wav", sounds / "shared-4.wav");
+                  fs::remove(sounds / "36.wav");
+              }});
         // The machine alone gets run 1's inputs at the machine frames that had them (see MachineInput);
         // a first frame of it alone gives the counter its frames start from.
-        RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames 1 --png " +
-                   Quoted(s_Folder / "machine-first"));
+        RunMachine("machine-first", 1);
         s_FirstCounter = Counter(FromPng(ReadPng(FramePath(s_Folder / "machine-first", 1))));
-        {
-            std::ofstream input(s_Folder / "machine-input.txt");
-            input << MachineInput();
-        }
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Morbrel " + Quoted(roms) + " --frames " +
-                               std::to_string(kMachineFrames) + " --png " + Quoted(s_Folder / "machine") +
-                               " --input " + Quoted(s_Folder / "machine-input.txt"));
-        s_Prefs = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                             " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        s_Variant = RunCommand(Environment(data, Out(2)) + " --headless --scene MorbrelVariant --frames " +
-                               std::to_string(kVariantFrames) + " --png " + Quoted(Out(2)) + " --log " +
-                               Quoted(Out(2).string() + ".log"));
+        s_Machine = RunMachine("machine", kMachineFrames, MachineInput());
+        s_Variant = RunCommand(Application(s_Data, FramesOf(2)) + " --headless --scene MorbrelVariant --frames " +
+                               std::to_string(kVariantFrames) + " --png " + Quoted(FramesOf(2)) + " --log " +
+                               Quoted(FramesOf(2).string() + ".log"));
     }
-
-    static fs::path Out(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
 
     // The counter run 1 shows in frame f: the machine frame the session ran in frame f - 1.
     static long ShownCounter(int f) { return Counter(FromScreen(FrameOf(0, f))); }
@@ -256,43 +230,11 @@ protected:
         return script;
     }
 
-    static std::string Environment(const fs::path& data, const fs::path& out)
-    {
-        return "env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-               Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " +
-               CORVA_APP_BINARY;
-    }
+    static Picture FrameOf(int run, int f) { return ReadPng(FramePath(FramesOf(run), f)); }
 
-    static std::string LogOf(int run) { return ReadText(Out(run).string() + ".log"); }
-    static Picture FrameOf(int run, int f) { return ReadPng(FramePath(Out(run), f)); }
-
-    static size_t Count(const std::string& text, const std::string& part)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++n;
-        return n;
-    }
-
-    static bool PrefsHold(const std::string& line)
-    {
-        return ("\n" + s_Prefs.out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    static fs::path s_Folder;
-    static long s_FirstCounter;
-    static CommandRun s_Machine;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs;
-    static CommandRun s_Variant;
+    static inline long s_FirstCounter = -1;
+    static inline CommandRun s_Variant;
 };
-
-fs::path MorbrelSessionRun::s_Folder;
-long MorbrelSessionRun::s_FirstCounter = -1;
-CommandRun MorbrelSessionRun::s_Machine;
-CommandRun MorbrelSessionRun::s_Runs[2];
-CommandRun MorbrelSessionRun::s_Prefs;
-CommandRun MorbrelSessionRun::s_Variant;
 
 TEST_F(MorbrelSessionRun, TheRunsStartOnTheirScenesAndEndWithTheirFrames)
 {
@@ -302,8 +244,8 @@ TEST_F(MorbrelSessionRun, TheRunsStartOnTheirScenesAndEndWithTheirFrames)
         const CommandRun& result = run < 2 ? s_Runs[run] : s_Variant;
         const int frames = run < 2 ? kFrames : kVariantFrames;
         ASSERT_EQ(result.status, 0) << result.out;
-        EXPECT_TRUE(fs::exists(FramePath(Out(run), frames))) << "run " << run + 1;
-        EXPECT_FALSE(fs::exists(FramePath(Out(run), frames + 1))) << "run " << run + 1;
+        EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), frames))) << "run " << run + 1;
+        EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), frames + 1))) << "run " << run + 1;
         EXPECT_NE(LogOf(run).find(run < 2 ? "Morbrel machine set-up succeeded" : "MorbrelVariant machine set-up succeeded"),
                   std::string::npos) << "run " << run + 1;
     }
@@ -425,19 +367,19 @@ TEST_F(MorbrelSessionRun, TheScoreEarnsItsTicketsOnceAndTheTableIsKeptAcrossRuns
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        EXPECT_EQ(Count(LogOf(run), "Tickets: score " + std::to_string(kGameScore) + " in Morbrel"), 1u)
+        EXPECT_EQ(Occurrences(LogOf(run), "Tickets: score " + std::to_string(kGameScore) + " in Morbrel"), 1)
             << "run " << run + 1;
-        EXPECT_EQ(Count(LogOf(run), "Tickets: score"), 1u) << "run " << run + 1 << ": nothing else is reported";
+        EXPECT_EQ(Occurrences(LogOf(run), "Tickets: score"), 1) << "run " << run + 1 << ": nothing else is reported";
     }
     const long tickets = RoundUpTo25(long(0.01f * double(kGameScore)));
     ASSERT_EQ(tickets, 150);
-    ASSERT_EQ(s_Prefs.status, 0) << s_Prefs.out;
-    EXPECT_TRUE(PrefsHold("anonymous_Tickets=" + std::to_string(2 * tickets))) << s_Prefs.out;
-    EXPECT_TRUE(PrefsHold("anonymousMorbrel_Best=" + std::to_string(kGameScore))) << s_Prefs.out;
+    ASSERT_EQ(s_Prefs[1].status, 0) << s_Prefs[1].out;
+    EXPECT_TRUE(PrefsHold(1, "anonymous_Tickets=" + std::to_string(2 * tickets))) << s_Prefs[1].out;
+    EXPECT_TRUE(PrefsHold(1, "anonymousMorbrel_Best=" + std::to_string(kGameScore))) << s_Prefs[1].out;
     std::string table = "[\"AAA\", " + std::to_string(kGameScore) + ", \"AAA\", " + std::to_string(kGameScore);
     for (int i = 2; i < 40; ++i)
         table += ", \"   \", 0";
-    EXPECT_TRUE(PrefsHold("anonymousMorbrel_HighScores=" + table + "]")) << s_Prefs.out;
+    EXPECT_TRUE(PrefsHold(1, "anonymousMorbrel_HighScores=" + table + "]")) << s_Prefs[1].out;
 
     // "AAA" is 1 x 1600 + 1 x 40 + 1 = 0x0669 in base 40.
     const MachinePicture firstOfRun1 = FromScreen(FrameOf(0, 10));
@@ -456,12 +398,13 @@ TEST_F(MorbrelSessionRun, TheScoreEarnsItsTicketsOnceAndTheTableIsKeptAcrossRuns
 // and its stop 51; 200 at 780 lies past the runs): the capture holds clip 12, clip 35 (36 has no file
 // of its own and falls back on shared file 1, the spoken 35), clip 100, each as the audio kit's offline
 // output mixes it, and shared file 4 (the spoken 47) looping: a turn every clip's length, the same
-// samples each turn. (The capture's clock is the mixer's, so where the stop falls differs from run to
-// run; the runs end too soon after it to show that no turn follows.)
+// samples each turn. The runs step the clock by 1/60 s a frame and the sound follows: a frame's sounds
+// start at its own 735 frames of the capture. The stop ends the loop in the frame that ran it, and no
+// turn follows it up to the run's end, more than a turn later.
 TEST_F(MorbrelSessionRun, TheCaptureHoldsTheScheduledClipsTheSharedFallbackAndTheLoopsTurns)
 {
     const double rounding = 0.5 / 32768;
-    const fs::path spoken = fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken";
+    const fs::path spoken = SpokenClips();
     auto clipOf = [&](int number) {
         std::string problem;
         const std::vector<float> clip = OfflineClip(spoken / (std::to_string(number) + ".wav"), 1.0f, problem);
@@ -476,7 +419,7 @@ TEST_F(MorbrelSessionRun, TheCaptureHoldsTheScheduledClipsTheSharedFallbackAndTh
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        const fs::path raw = Out(run).string() + ".raw";
+        const fs::path raw = FramesOf(run).string() + ".raw";
         const auto regions = SoundingRegions(raw);
         ASSERT_GE(regions.size(), 5u) << "run " << run + 1 << ": three clips and the loop's turns";
         ASSERT_LE(regions.size(), 6u) << "run " << run + 1 << ": the stop comes 60 frames after the loop";
@@ -507,6 +450,22 @@ TEST_F(MorbrelSessionRun, TheCaptureHoldsTheScheduledClipsTheSharedFallbackAndTh
             }
             EXPECT_LE(largest, rounding) << "run " << run + 1 << ": turn " << k - 2 << " is not clip 47";
         }
+        // The stop: machine frame 720 ran in the engine frame before the one that draws counter 721,
+        // whose mix starts that frame's 735 frames of the capture.
+        int drawn = 0;
+        for (int f = 2; f <= kFrames && !drawn; ++f)
+            if (ShownCounter(f) >= 721)
+                drawn = f;
+        ASSERT_GT(drawn, 0) << "the run reaches the stop";
+        const long stop = long(drawn - 2) * kCaptureFramesPerFrame;
+        EXPECT_NEAR(double(regions.back().second), double(stop), double(kCaptureFramesPerFrame))
+            << "run " << run + 1 << ": the loop ends at the stop";
+        const long captured = long(capture.size() / 2);
+        ASSERT_GT(captured, stop + turn + kCaptureFramesPerFrame) << "run " << run + 1 << ": the run goes on past a turn after the stop";
+        size_t turnsBeforeStop = 0;
+        while (loopStart + long(turnsBeforeStop) * turn + first.onset < stop)
+            ++turnsBeforeStop;
+        EXPECT_EQ(regions.size(), 3 + turnsBeforeStop) << "run " << run + 1 << ": the loop's turns up to the stop, none after it";
     }
 }
 } // namespace

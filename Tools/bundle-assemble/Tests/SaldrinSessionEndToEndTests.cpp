@@ -19,9 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -144,33 +142,14 @@ bool SameOutsideTable(const Picture& a, const Picture& b)
     return true;
 }
 
-class SaldrinSessionRun : public ::testing::Test
+class SaldrinSessionRun : public SessionRun<SaldrinSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("SaldrinSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Saldrin";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"tiles.bin", "sprites.bin", "program.bin"})
-            fs::copy_file(fs::path(CORVA_SALDRIN_SESSION_ROMS) / name, roms / name);
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        std::ofstream(s_Folder / "input.txt") << kScript;
-        for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = FramesOf(run);
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene Saldrin --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
-                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        }
-        s_Idle = RunCommand(std::string(CORVA_ARCADE_RUN) + " Saldrin " + Quoted(roms) + " --frames 2 --png " +
-                            Quoted(s_Folder / "idle"));
+        Play({.scene = "Saldrin", .images = CORVA_SALDRIN_SESSION_ROMS, .imageFiles = {"tiles.bin", "sprites.bin", "program.bin"},
+              .script = kScript, .frames = kFrames, .options = "--frame-time 0.0333333"});
+        s_Idle = RunMachine("idle", 2);
         if (s_Runs[0].status != 0 || s_Idle.status != 0)
             return;
         // The machine's frame n shows tick base + n.
@@ -195,86 +174,18 @@ protected:
         if (s_CoinMachineFrame == 0)
             return;
         const int c = s_CoinMachineFrame;
-        std::string script = std::to_string(c) + " bit0 pressed\n" + std::to_string(c + 1) + " bit0 released\n" +
-                             std::to_string(c + 1) + " bit2 pressed\n" + std::to_string(c + 3) + " bit2 released\n";
-        int held = 0;
-        for (const auto& word : s_Words)
-        {
-            if (word.second < 0 || word.first <= c + 2)
-                continue;
-            for (int bit = 8; bit < 16; ++bit)
-                if (((word.second ^ held) >> bit & 1) != 0)
-                    script += std::to_string(word.first) + " bit" + std::to_string(bit) +
-                              ((word.second >> bit & 1) ? " pressed\n" : " released\n");
-            held = word.second;
-        }
-        std::ofstream(s_Folder / "machine.txt") << script;
         s_LastMachineFrame = s_Words.back().first;
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Saldrin " + Quoted(roms) + " --frames " +
-                               std::to_string(s_LastMachineFrame + 10) + " --png " + Quoted(s_Folder / "machine") +
-                               " --input " + Quoted(s_Folder / "machine.txt"));
+        s_Machine = RunMachine("machine", s_LastMachineFrame + 10,
+                               Press(0, c, c + 1) + Press(2, c + 1, c + 3) + ChangesOf(s_Words, 8, 16, c + 2));
     }
 
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
-
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    // The machine frames of run 1 whose drawn inputs had `bit` set, and in how many stretches.
-    static int FramesWith(int bit, int& stretches)
-    {
-        int frames = 0, lastFrame = -2;
-        stretches = 0;
-        for (const auto& word : s_Words)
-        {
-            if (word.second < 0 || !(word.second & bit))
-                continue;
-            if (word.first != lastFrame + 1)
-                ++stretches;
-            ++frames;
-            lastFrame = word.first;
-        }
-        return frames;
-    }
-
-    static fs::path s_Folder;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Idle;
-    static CommandRun s_Machine;
-    static int s_Base;
-    static int s_CoinMachineFrame;
-    static int s_LastMachineFrame;
-    // (machine frame, the inputs the program drew for it), run 1.
-    static std::vector<std::pair<int, int>> s_Words;
+    static inline int s_Base = -1;
+    static inline int s_LastMachineFrame = 0;
 };
-
-fs::path SaldrinSessionRun::s_Folder;
-CommandRun SaldrinSessionRun::s_Runs[2];
-CommandRun SaldrinSessionRun::s_Prefs[2];
-CommandRun SaldrinSessionRun::s_Idle;
-CommandRun SaldrinSessionRun::s_Machine;
-int SaldrinSessionRun::s_Base = -1;
-int SaldrinSessionRun::s_CoinMachineFrame = 0;
-int SaldrinSessionRun::s_LastMachineFrame = 0;
-std::vector<std::pair<int, int>> SaldrinSessionRun::s_Words;
 
 TEST_F(SaldrinSessionRun, BothRunsStartOnTheSaldrinSceneAndEndWithTheirFrames)
 {
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        EXPECT_TRUE(fs::exists(FramePath(FramesOf(run), kFrames))) << "run " << run + 1;
-        EXPECT_FALSE(fs::exists(FramePath(FramesOf(run), kFrames + 1))) << "run " << run + 1;
-        const std::string log = LogOf(run);
-        EXPECT_NE(log.find("Saldrin machine set-up succeeded"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("Session Ostrak"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("loading them from the resources"), std::string::npos) << "run " << run + 1;
-        EXPECT_EQ(log.find("is corrupted"), std::string::npos) << "run " << run + 1;
-    }
+    ExpectBothRunsEndWithTheirFrames({"Saldrin machine set-up succeeded"}, {"is corrupted"});
 }
 
 // The coin is one machine frame and its start two; left is in every machine frame while its key is
@@ -284,17 +195,8 @@ TEST_F(SaldrinSessionRun, TheDrawnInputsShowTheScriptedPressesForTheirLifetimes)
 {
     ASSERT_GE(s_Base, 0) << "arcade-run's first frame shows no counter";
     ASSERT_GT(s_CoinMachineFrame, 0) << "no engine frame ran the coin's and the start's machine frames";
-    ASSERT_FALSE(s_Words.empty());
-    for (const auto& word : s_Words)
-        ASSERT_GE(word.second, 0) << "machine frame " << word.first << ": no inputs drawn";
     // (bit, frames): the session's own words hold no coin and no start.
-    const int cases[][2] = {{0x200, 10}, {0x800, 1}, {0x1000, 6}, {0x100, 0}, {0x400, 0}, {0x01, 0}, {0x04, 0}};
-    for (const auto& c : cases)
-    {
-        int stretches = 0;
-        EXPECT_EQ(FramesWith(c[0], stretches), c[1]) << "bit 0x" << std::hex << c[0];
-        EXPECT_EQ(stretches, c[1] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
-    }
+    ExpectBitLifetimes({{0x200, 10}, {0x800, 1}, {0x1000, 6}, {0x100, 0}, {0x400, 0}, {0x01, 0}, {0x04, 0}});
 }
 
 // Each frame is the machine's frame of its counter: the next one, or four further at the coin.
@@ -375,56 +277,16 @@ TEST_F(SaldrinSessionRun, TheFirstRunStoresTheTableAndTicketsTheSecondStartsFrom
 // sounds (7-30, 33-65), each a stretch of its own.
 TEST_F(SaldrinSessionRun, TheCaptureHoldsTheClipsOfTheCommandsInOrder)
 {
-    const int numbers[] = {7, 30, 33, 65, 20};
-    const double rounding = 0.5 / 32768;
-    for (int run = 0; run < 2; ++run)
-    {
-        ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
-        const fs::path raw = FramesOf(run).string() + ".raw";
-        const auto regions = SoundingRegions(raw);
-        ASSERT_EQ(regions.size(), 5u) << "run " << run + 1 << ": one stretch a command";
-        const std::vector<float> capture = CaptureSamples(raw);
-        for (size_t i = 0; i < regions.size(); ++i)
-        {
-            std::string problem;
-            const std::vector<float> clip = OfflineClip(
-                fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(numbers[i]) + ".wav"), 1.0f,
-                problem);
-            ASSERT_FALSE(clip.empty()) << problem;
-            const ClipDifference difference = DifferenceFromClip(capture, regions[i].first, clip);
-            EXPECT_LE(difference.largest, rounding) << "run " << run + 1 << ": stretch " << i << " is not clip "
-                                                    << numbers[i] << ": off by " << difference.largest;
-        }
-    }
+    ExpectClipsInOrder({7, 30, 33, 65, 20});
 }
 
 // Without the ROM folder the session reads the bundle's resource images (the same program's) and
 // its resource clips, so the frames are the first run's and the commands sound as long as there.
 TEST_F(SaldrinSessionRun, WithoutTheRomFolderTheBundlesResourcesGiveTheSameFrames)
 {
-    ASSERT_EQ(s_Runs[0].status, 0) << s_Runs[0].out;
-    const fs::path folder = s_Folder / "resources";
-    fs::create_directories(folder / "data");
-    const int frames = 240;
-    const CommandRun run = RunCommand("env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                      Quoted(folder / "capture.raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                      " " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene Saldrin --frames " +
-                                      std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
-                                      Quoted(s_Folder / "input.txt") + " --log " + Quoted(folder / "app.log"));
-    ASSERT_EQ(run.status, 0) << run.out;
-    const std::string log = ReadText(folder / "app.log");
-    EXPECT_NE(log.find("loading them from the resources"), std::string::npos) << log;
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheResourcesGiveTheSameFramesBy(
+        [](const fs::path& a, const fs::path& b) { return ReadText(a) == ReadText(b); }, 240, 3, log));
     EXPECT_NE(log.find("Saldrin machine set-up succeeded"), std::string::npos) << log;
-    for (int f = 1; f <= frames; ++f)
-        ASSERT_TRUE(ReadText(FramePath(folder / "frames", f)) == ReadText(FramePath(FramesOf(0), f)))
-            << "frame " << f << " differs from the run with the ROM folder";
-    const auto withFolder = SoundingRegions(FramesOf(0).string() + ".raw");
-    const auto fromResources = SoundingRegions(folder / "capture.raw");
-    ASSERT_GE(withFolder.size(), 3u);
-    ASSERT_GE(fromResources.size(), 3u) << "the first three commands sound";
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(double(fromResources[i].second - fromResources[i].first),
-                    double(withFolder[i].second - withFolder[i].first), 1024.0)
-            << "clip " << i + 1 << " sounds as long as the folder's (within a mixer buffer)";
 }
 } // namespace

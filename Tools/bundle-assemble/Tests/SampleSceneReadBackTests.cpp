@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -45,16 +47,11 @@
 #include "Tools/bundle-assemble/BundleAssembler.h"
 
 namespace fs = std::filesystem;
+using EndToEnd::ReadText;
 using nlohmann::json;
 
 namespace
 {
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 int PropertyID(const char* name)
 {
     ShaderPropertyName property;

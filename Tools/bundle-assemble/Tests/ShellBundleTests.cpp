@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Serialize/SerializedFile/Tests/SerializedFileWriter.h"
 #include "Tools/bundle-assemble/BundleAssembler.h"
+#include "Tools/bundle-assemble/SampleScene.h"
 
 namespace
 {
@@ -116,6 +118,20 @@ bool ReadUntilClosed(int fd, std::string& text, std::chrono::seconds bound, cons
     return false;
 }
 } // namespace
+
+// The script manager the main data's writing makes for itself takes the empty global slot while it
+// lives and gives it back: nothing later finds a manager that is gone.
+TEST(ShellBundleTest, WritingTheMainDataLeavesNoScriptManagerInTheGlobalSlot)
+{
+    ASSERT_EQ(GetGlobalManagerIfExists(kMonoManagerSlot), nullptr);
+    FirstScene scene;
+    scene.scriptAssemblies = {"Assembly-CSharp.dll"};
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_FALSE(MainDataFileBytes({"Assets/Scenes/Main.scene"}, &scene).empty());
+        EXPECT_EQ(GetGlobalManagerIfExists(kMonoManagerSlot), nullptr) << "round " << round;
+    }
+}
 
 TEST(ShellBundleTest, ACompleteBundleStartsTheRuntimeAndTheEngineAndGoesOnAsFarAsTheDeviceAllows)
 {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/SessionView.h"
 
 namespace EndToEnd
 {
@@ -27,62 +27,19 @@ inline std::string StoredTableText(int records, const std::string& initials, lon
     return text + "]";
 }
 
-struct Tms34010SessionPicture
+struct Tms34010SessionPicture : SessionView
 {
     static constexpr int kBandX = 64, kBandY = 64, kBandWidth = 272, kBandRows = 24, kSpriteRows = 16;
 
-    int pictureWidth, pictureRows;
-    // The session's quad on the screen: the picture's extent in the texture, in texels, mirrored.
-    ScreenQuad quad;
-
-    // The view of a scene's session on a bundle's own screen, the quad placed as the scene's
+    // The view of a scene's session on a bundle's own screen, mirrored, the quad placed as the scene's
     // description (NAME.scene in the scenes folder) places it.
     static Tms34010SessionPicture OnBundleScreen(const std::filesystem::path& bundle, const std::filesystem::path& scenes,
                                                  const std::string& scene, int pictureWidth, int pictureRows,
                                                  double texelsAcross, double texelsDown)
     {
-        const ScreenSize screen = BundleScreen(bundle);
-        Tms34010SessionPicture view{pictureWidth, pictureRows,
-                                    BundleSceneQuad(bundle, scenes, scene, texelsAcross, texelsDown, true)};
-        view.screenWidth = screen.width;
-        view.screenRows = screen.height;
-        view.scenes = scenes;
-        return view;
+        return {SessionView::OnBundleScreen(bundle, scenes, scene, pictureWidth, pictureRows, texelsAcross, texelsDown,
+                                            true)};
     }
-
-    int screenWidth = 0, screenRows = 0;
-    std::filesystem::path scenes = {};  // the scene descriptions, for where a banner covers the picture
-
-    // The machine's picture pixel a session pixel shows (pixel centres, nearest texel).
-    int ColumnOf(int x) const { return quad.ColumnOf(x); }
-    int RowOf(int y) const { return quad.RowOf(y); }
-
-    // The session frame shows the machine's picture `alone` in the quad, a banner aside.
-    bool Shows(const Picture& frame, const Picture& alone) const
-    {
-        if (frame.width != screenWidth || frame.height != screenRows || alone.width != pictureWidth ||
-            alone.height != pictureRows)
-            return false;
-        const BannerArea banner = BannerIn(frame, scenes);
-        for (int y = quad.FirstY(); y < quad.EndY(screenRows); ++y)
-        {
-            const int row = RowOf(y);
-            for (int x = quad.FirstX(); x < quad.EndX(screenWidth); ++x)
-            {
-                if (banner.Contains(x, y))
-                    continue;
-                const unsigned char* got = frame.At(x, y);
-                const unsigned char* want = alone.At(ColumnOf(x), row);
-                if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    // The session pixel that shows picture column (row) first; -1 when none does.
-    int SessionXOf(int column) const { return quad.WindowXOf(column); }
-    int SessionYOf(int row) const { return quad.WindowYOf(row); }
 
     // The input byte the program drew: the leftmost band column holding a sprite pixel, less 64 (the
     // sprite's first column has pixels in every row but its first); -1 when the band holds no sprite.

@@ -1,9 +1,9 @@
 // The arcade bundle's Velgard scene end to end, in child processes: the application starts on the scene by
 // --scene and runs the session test program (Assets/Arcade/Sessions/Tests/Programs/
 // VelgardSessionProgram.asm) from the ROM folder beside its Documents folder, twice on one fresh data
-// folder, played by a keyboard script on the cabinet: button A (the gear) held long, buttons F and D (lamps
-// 0 and 4) held and button E (lamp 1) pressed a few frames. The inputs the program drew are read back from
-// its glyphs; arcade-run runs the same images, idle and then with the drawn inputs at the machine frames
+// folder, played by a keyboard script on the cabinet: button A (the gear) held long, buttons F, D and C
+// (lamps 0, 4 and 3) held and button E (lamp 1) pressed a few frames. The inputs the program drew are read
+// back from its glyphs, every bit of them; arcade-run runs the same images, idle and then with the drawn inputs at the machine frames
 // the program read them, and every frame of the session is the machine's frame of that run, seen through
 // the session's coordinates (u' = u x 477.5/512, v' = v x 479.5/512 on a quad the scene's description
 // places on the bundle's screen, nearest texel). The program's schedule sends the sound commands 2 and 0
@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/System/Tests/CommandRun.h"
-#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
-#include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Assets/Editor/EmulationCode/Code/Velgard/Tests/VelgardTestRoms.h"
+#include "Tools/bundle-assemble/Tests/SessionRun.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -33,76 +32,66 @@ namespace
 constexpr int kFrames = 300;
 constexpr double kRate = 44100.0;
 constexpr double kFrameSeconds = 1.0 / 30;
-// The bundle's screen; the machine's picture.
-const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
-const int kWidth = kScreen.width, kRows = kScreen.height;
+// The machine's picture.
 constexpr int kPictureSize = 480;
 // The keyboard on the cabinet: left Ctrl button A (the gear, 0x10, toggled on each rising edge),
 // right Shift button F (lamp 0, 0x100, held), right Ctrl button E (lamp 1, 0x200, a pulse set again
-// while held), left Shift button D (lamp 4, 0x1000, held). The first input comes at frame 40.
+// while held), left Shift button D (lamp 4, 0x1000, held), Space button C (lamp 3, 0x800, held). The
+// first input comes at frame 40.
 constexpr int kFirstInputFrame = 40, kGearFrames = 15;
 const char* const kScript = "40 key-down Left Ctrl\n55 key-up Left Ctrl\n60 key-down Right Shift\n65 key-up Right Shift\n"
-                            "67 key-down Right Ctrl\n70 key-up Right Ctrl\n72 key-down Left Shift\n74 key-up Left Shift\n";
+                            "67 key-down Right Ctrl\n70 key-up Right Ctrl\n72 key-down Left Shift\n74 key-up Left Shift\n"
+                            "76 key-down Space\n80 key-up Space\n";
 // The program's ticks count the machine's frames from power-on, the boot skip's 29 among them; the
 // drive flag falls at tick 110.
 constexpr int kBootTicks = 29, kDriveFlagOffTick = 110;
 
 // The picture through the session's coordinates, on the quad the scene's description places.
-const ScreenQuad kQuad = BundleSceneQuad(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Velgard", 477.5, 479.5, false);
-
-bool Shows(const Picture& frame, const Picture& alone)
-{
-    if (frame.width != kWidth || frame.height != kRows || alone.width != kPictureSize || alone.height != kPictureSize)
-        return false;
-    const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
-    for (int y = kQuad.FirstY(); y < kQuad.EndY(kRows); ++y)
-        for (int x = kQuad.FirstX(); x < kQuad.EndX(kWidth); ++x)
-        {
-            if (banner.Contains(x, y))
-                continue;
-            const unsigned char* got = frame.At(x, y);
-            const unsigned char* want = alone.At(kQuad.ColumnOf(x), kQuad.RowOf(y));
-            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
-                return false;
-        }
-    return true;
-}
+const SessionView kView = SessionView::OnBundleScreen(CORVA_ARCADE_BUNDLE, CORVA_ARCADE_SCENES_SOURCE, "Velgard",
+                                                      kPictureSize, kPictureSize, 477.5, 479.5, false);
 
 // The alphanumerics glyph of byte (column c, row r) of the program's text: 16 x 16 pixels from picture
 // column 16 (c - 1) and row 480 - 16 (r + 1), the board's screen upside down; glyph g's pixel (i, j)
-// is (g + i + 2 j) % 4 (0 clear, 1 green, 2 blue, 3 white), shown doubled. Glyphs g and g + 4 look the
-// same, so the hex digit d (glyph d + 1) reads modulo 4; -1 when the cell is no glyph.
-int DigitModFourAt(const Picture& frame, int c, int r)
+// is the test glyph formula's (0 clear, 1 green, 2 blue, 3 white), shown doubled. Glyphs 1 to 16
+// differ, so the hex digit d (glyph d + 1) reads whole; -1 when the cell is no digit's glyph.
+int DigitAt(const Picture& frame, int c, int r)
 {
     static const unsigned char kColours[4][3] = {{0, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     const int x0 = 16 * (c - 1), y0 = kPictureSize - 16 * (r + 1);
-    for (int g = 0; g < 4; ++g)
+    for (int d = 0; d < 16; ++d)
     {
         bool same = true;
         for (int j = 0; j < 8 && same; ++j)
             for (int i = 0; i < 8 && same; ++i)
             {
-                const int p = (g + i + 2 * j) % 4;
-                const int x = kQuad.WindowXOf(x0 + 2 * i), y = kQuad.WindowYOf(y0 + 2 * (7 - j));
-                if (p != 0 && (x < 0 || y < 0 || frame.At(x, y)[0] != kColours[p][0] ||
-                               frame.At(x, y)[1] != kColours[p][1] || frame.At(x, y)[2] != kColours[p][2]))
+                // Clear pixels show the layers behind.
+                const int p = TestGlyphPixel(d + 1, i, j);
+                if (p == 0)
+                    continue;
+                const int x = kView.SessionXOf(x0 + 2 * i), y = kView.SessionYOf(y0 + 2 * (7 - j));
+                if (x < 0 || y < 0)
                     same = false;
+                else
+                {
+                    const unsigned char* got = frame.At(x, y);
+                    same = got[0] == kColours[p][0] && got[1] == kColours[p][1] && got[2] == kColours[p][2];
+                }
             }
         if (same)
-            return (g + 3) % 4;
+            return d;
     }
     return -1;
 }
 
-// The bits of the drawn inputs that read (the low two of each hex digit: 0x3333), from ports 0 and 1
-// (complemented) in column 4, rows 2-5; -1 when a digit is unreadable.
-long ReadableInputsOf(const Picture& frame)
+// The inputs the program drew, from ports 0 and 1 (complemented) in column 4, rows 2-5; -1 when a
+// digit is unreadable.
+long InputsOf(const Picture& frame)
 {
     long word = 0;
     const int shifts[4] = {4, 0, 12, 8};
     for (int k = 0; k < 4; ++k)
     {
-        const int d = DigitModFourAt(frame, 4, 2 + k);
+        const int d = DigitAt(frame, 4, 2 + k);
         if (d < 0)
             return -1;
         word |= long(d) << shifts[k];
@@ -120,55 +109,28 @@ std::vector<float> Prefix(const std::vector<float>& clip, long frames)
     return std::vector<float>(clip.begin(), clip.begin() + long(end));
 }
 
-class VelgardSessionRun : public ::testing::Test
+class VelgardSessionRun : public SessionRun<VelgardSessionRun>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Folder = Scratch("VelgardSessionEndToEnd");
-        const fs::path data = s_Folder / "data";
-        const fs::path roms = data / "Corva" / "Roms" / "Velgard";
-        fs::create_directories(roms / "Sounds");
-        for (const char* name : {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"})
-            fs::copy_file(fs::path(CORVA_VELGARD_SESSION_ROMS) / name, roms / name);
-        for (const auto& entry : fs::directory_iterator(fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken"))
-            fs::copy_file(entry.path(), roms / "Sounds" / entry.path().filename());
-        std::ofstream(s_Folder / "input.txt") << kScript;
-        for (int run = 0; run < 2; ++run)
-        {
-            const fs::path out = FramesOf(run);
-            s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(data) + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                     Quoted(out.string() + ".raw") + " CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) +
-                                     " " + CORVA_APP_BINARY + " --headless --scene Velgard --frames " +
-                                     std::to_string(kFrames) + " --png " + Quoted(out) + " --input " +
-                                     Quoted(s_Folder / "input.txt") + " --log " + Quoted(out.string() + ".log"));
-            s_Prefs[run] = RunCommand("sqlite3 " + Quoted(data / "Corva" / "Library" / "PlayerPrefs.sqlite") +
-                                      " \"select cast(key as text) || '=' || value from prefs order by 1\"");
-        }
-        s_Idle = RunCommand(std::string(CORVA_ARCADE_RUN) + " Velgard " + Quoted(roms) + " --frames " +
-                            std::to_string(kFirstInputFrame + 10) + " --png " + Quoted(s_Folder / "idle"));
+        Play({.scene = "Velgard", .images = CORVA_VELGARD_SESSION_ROMS,
+              .imageFiles = {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"}, .script = kScript, .frames = kFrames,
+              .options = "--frame-time 0.0333333"});
+        s_Idle = RunMachine("idle", kFirstInputFrame + 10);
         if (s_Runs[0].status != 0 || s_Idle.status != 0)
             return;
         // The session's frames before the first input are the idle machine's, a fixed number of frames on.
-        for (int offset = -5; offset <= 5 && s_Offset == kNoOffset; ++offset)
-        {
-            bool all = true;
-            for (int f = 5; f < kFirstInputFrame && all; ++f)
-                all = f + offset >= 1 && Shows(ReadPng(FramePath(FramesOf(0), f)), ReadPng(FramePath(s_Folder / "idle", f + offset)));
-            if (all)
-                s_Offset = offset;
-        }
+        s_Offset = IdleOffset(kView, 5, kFirstInputFrame);
         if (s_Offset == kNoOffset)
             return;
         // Machine frame f + offset is shown in frame f and took the inputs it draws. The gear bit the
         // program draws is the machine's gear: each change is one rising edge of the input.
+        s_Words = WordsOf(5, s_Offset, InputsOf);
         std::string script;
         long held = 0;
-        for (int f = 5; f <= kFrames; ++f)
+        for (const auto& [m, word] : s_Words)
         {
-            const long word = ReadableInputsOf(ReadPng(FramePath(FramesOf(0), f)));
-            const int m = f + s_Offset;
-            s_Words.push_back({m, word});
             if (word < 0)
                 continue;
             for (int bit = 0; bit < 16; ++bit)
@@ -176,89 +138,34 @@ protected:
                 if (((word ^ held) >> bit & 1) == 0)
                     continue;
                 if (bit == 4)
-                    script += std::to_string(m) + " bit4 pressed\n" + std::to_string(m + 1) + " bit4 released\n";
+                    script += Press(4, m, m + 1);
                 else
                     script += std::to_string(m) + " bit" + std::to_string(bit) +
                               ((word >> bit & 1) ? " pressed\n" : " released\n");
             }
             held = word;
         }
-        std::ofstream(s_Folder / "machine.txt") << script;
-        s_Machine = RunCommand(std::string(CORVA_ARCADE_RUN) + " Velgard " + Quoted(roms) + " --frames " +
-                               std::to_string(kFrames + s_Offset + 2) + " --png " + Quoted(s_Folder / "machine") +
-                               " --input " + Quoted(s_Folder / "machine.txt"));
+        s_Machine = RunMachine("machine", kFrames + s_Offset + 2, script);
     }
-
-    // The machine frames of run 1 whose drawn inputs had `bit` set: how many, in how many stretches,
-    // the first and the last.
-    static int FramesWith(long bit, int& stretches, int& first, int& last)
-    {
-        int frames = 0;
-        stretches = 0;
-        first = last = -2;
-        for (const auto& word : s_Words)
-        {
-            if (word.second < 0 || !(word.second & bit))
-                continue;
-            if (word.first != last + 1)
-                ++stretches;
-            if (first < 0)
-                first = word.first;
-            ++frames;
-            last = word.first;
-        }
-        return frames;
-    }
-
-    static fs::path FramesOf(int run) { return s_Folder / ("run" + std::to_string(run + 1)); }
-    static std::string LogOf(int run) { return ReadText(FramesOf(run).string() + ".log"); }
-
-    static bool PrefsHold(int run, const std::string& line)
-    {
-        return ("\n" + s_Prefs[run].out).find("\n" + line + "\n") != std::string::npos;
-    }
-
-    static fs::path Spoken(int n)
-    {
-        return fs::path(CORVA_ARCADE_BUNDLE) / "Data" / "Sounds" / "Spoken" / (std::to_string(n) + ".wav");
-    }
-
-    static constexpr int kNoOffset = 1000;
-    static fs::path s_Folder;
-    static CommandRun s_Runs[2];
-    static CommandRun s_Prefs[2];
-    static CommandRun s_Idle;
-    static CommandRun s_Machine;
-    static int s_Offset;
-    // (machine frame, the readable bits of the inputs the program drew for it), run 1.
-    static std::vector<std::pair<int, long>> s_Words;
 };
-
-fs::path VelgardSessionRun::s_Folder;
-CommandRun VelgardSessionRun::s_Runs[2];
-CommandRun VelgardSessionRun::s_Prefs[2];
-CommandRun VelgardSessionRun::s_Idle;
-CommandRun VelgardSessionRun::s_Machine;
-int VelgardSessionRun::s_Offset = VelgardSessionRun::kNoOffset;
-std::vector<std::pair<int, long>> VelgardSessionRun::s_Words;
 
 // Button A held for fifteen frames sets the gear bit in every one of them, yet the machine toggles
 // its gear on a rising edge only: the gear goes high once, at the press, and stays high after the
 // release until the drive flag falls (in the machine frame of tick 110); the session then shifts
 // down before the next machine frame, whose repeated control word toggles the gear back, although
 // the gear toggle is hidden (no coin is in). Buttons F and D are held bits (five and two frames),
-// button E a pulse set again in each frame its key is down (three); nothing else reads set. The
-// session logs its shift down once.
+// button E a pulse set again in each frame its key is down (three), button C held (four); nothing
+// else reads set, the start bit (0x400, no coin is in) among them. The session logs its shift down once.
 TEST_F(VelgardSessionRun, TheDrawnInputsShowTheGearTogglingOnceAndTheLampButtonsForTheirLifetimes)
 {
     ASSERT_EQ(s_Idle.status, 0) << s_Idle.out;
     ASSERT_NE(s_Offset, kNoOffset) << "the frames before the first input are no idle machine frames";
     for (const auto& word : s_Words)
         ASSERT_GE(word.second, 0) << "machine frame " << word.first << ": no inputs drawn";
-    int stretches = 0, first = 0, last = 0;
     const int flagDown = kDriveFlagOffTick - kBootTicks;
-    const int gearFrames = FramesWith(0x10, stretches, first, last);
-    EXPECT_EQ(stretches, 1) << "the gear went up once";
+    const BitFrames gear = FramesWith(0x10);
+    const int gearFrames = gear.frames, first = gear.first, last = gear.last;
+    EXPECT_EQ(gear.stretches, 1) << "the gear went up once";
     const int lag = first - (kFirstInputFrame + s_Offset);
     // The runs keep the clock's pace (for the capture), so a key's line and the machine frame it
     // reaches may lie a frame apart either way; the other keys then lie as far from theirs.
@@ -267,15 +174,17 @@ TEST_F(VelgardSessionRun, TheDrawnInputsShowTheGearTogglingOnceAndTheLampButtons
     EXPECT_EQ(last, flagDown + 1) << "the shift down follows the drive flag's fall";
     EXPECT_EQ(gearFrames, last - first + 1);
     // (bit, script frame of the key-down, frames)
-    const int cases[][3] = {{0x100, 60, 5}, {0x200, 67, 3}, {0x1000, 72, 2}, {0x20, 0, 0}, {0x01, 0, 0},
-                            {0x02, 0, 0}, {0x2000, 0, 0}};
+    const int cases[][3] = {{0x100, 60, 5}, {0x200, 67, 3}, {0x1000, 72, 2}, {0x800, 76, 4}, {0x400, 0, 0},
+                            {0x20, 0, 0},   {0x01, 0, 0},   {0x02, 0, 0},    {0x04, 0, 0},   {0x08, 0, 0},
+                            {0x40, 0, 0},   {0x80, 0, 0},   {0x2000, 0, 0},  {0x4000, 0, 0}, {0x8000, 0, 0}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(FramesWith(c[0], stretches, first, last), c[2]) << "bit 0x" << std::hex << c[0];
-        EXPECT_EQ(stretches, c[2] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
+        const BitFrames with = FramesWith(c[0]);
+        EXPECT_EQ(with.frames, c[2]) << "bit 0x" << std::hex << c[0];
+        EXPECT_EQ(with.stretches, c[2] > 0 ? 1 : 0) << "bit 0x" << std::hex << c[0];
         if (c[2] > 0)
         {
-            EXPECT_EQ(first, c[1] + s_Offset + lag) << "bit 0x" << std::hex << c[0] << ": as many frames on as the gear";
+            EXPECT_EQ(with.first, c[1] + s_Offset + lag) << "bit 0x" << std::hex << c[0] << ": as many frames on as the gear";
         }
     }
     EXPECT_EQ(LinesWith(LogOf(0), "Velgard: shifting down").size(), 1u) << "one shift down";
@@ -291,7 +200,7 @@ TEST_F(VelgardSessionRun, EachFrameIsTheMachinesFrameThroughTheSessionsCoordinat
     {
         ASSERT_EQ(s_Runs[run].status, 0) << s_Runs[run].out;
         for (int f = 5; f <= kFrames; ++f)
-            ASSERT_TRUE(Shows(ReadPng(FramePath(FramesOf(run), f)), ReadPng(FramePath(s_Folder / "machine", f + s_Offset))))
+            ASSERT_TRUE(kView.Shows(ReadPng(FramePath(FramesOf(run), f)), ReadPng(MachineFrame(f + s_Offset))))
                 << "run " << run + 1 << ": frame " << f << " is not the machine's frame " << f + s_Offset;
     }
 }
@@ -317,20 +226,21 @@ TEST_F(VelgardSessionRun, BothRunsStartOnTheVelgardSceneAndReportTheDemosGameOnc
 
 // Four stretches: clip 2 whole; clip 0 once 2's clip has ended (the command came four frames after
 // 2's); clip 1 cut by the 0 four frames in, clip 0 straight after it; clip 2 cut by the 3 two frames
-// in (its sound lasts 5 frames), and no 0 after it. The frames are paced at 30 a second.
+// in (its sound lasts 5 frames), and no 0 after it. The frames step the clock by 1/30 s, and the
+// sound follows them: each frame mixes 1,470 frames of it, however loaded the machine is.
 TEST_F(VelgardSessionRun, TheCaptureFollowsTheSoundRulesOfCommands0And3)
 {
     const double rounding = 0.5 / 32768;
     // The capture's spacing of commands a few frames apart: a frame and a mixer buffer either way.
     const double slack = 2 * kFrameSeconds + 2 * 1024.0 / kRate;
-    const double two = WavSeconds(Spoken(2)), zero = WavSeconds(Spoken(0));
+    const double two = WavSeconds(SpokenClip(2)), zero = WavSeconds(SpokenClip(0));
     ASSERT_GT(two, 4 * kFrameSeconds) << "clip 2 outlasts the frames before the 0";
     std::string problem;
-    const std::vector<float> clip2 = OfflineClip(Spoken(2), 1.0f, problem);
+    const std::vector<float> clip2 = OfflineClip(SpokenClip(2), 1.0f, problem);
     ASSERT_FALSE(clip2.empty()) << problem;
-    const std::vector<float> clip0 = OfflineClip(Spoken(0), 1.0f, problem);
+    const std::vector<float> clip0 = OfflineClip(SpokenClip(0), 1.0f, problem);
     ASSERT_FALSE(clip0.empty()) << problem;
-    const std::vector<float> clip1 = OfflineClip(Spoken(1), 1.0f, problem);
+    const std::vector<float> clip1 = OfflineClip(SpokenClip(1), 1.0f, problem);
     ASSERT_FALSE(clip1.empty()) << problem;
     for (int run = 0; run < 2; ++run)
     {

@@ -5,6 +5,7 @@ using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
+using VantrelTests;
 
 namespace ArcadeTests
 {
@@ -80,6 +81,48 @@ namespace ArcadeTests
             yield return 5;
             Assert.Equal(before, views[0].transform.position, "no step after the coast ended");
             Assert.Equal(1f, views[0].horizontalVelocity, "the coast does not run on");
+        }
+
+        // A deceleration below 0 from the scene coasts as its magnitude does, side by side with the
+        // positive one (same steps, same travel, both at rest), with one warning naming the view
+        // however often it coasts.
+        [CorvaTest]
+        public static IEnumerator ANegativeDecelerationCoastsAsItsMagnitudeWithOneWarning()
+        {
+            SceneFixture.Fresh();
+            yield return 1;
+            LogWatch log = new LogWatch();
+            CountingDragView[] views = new CountingDragView[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                views[c] = SceneFixture.Make(c == 0 ? "PlainDragView" : "BackwardDragView", Vector3.zero, null)
+                    .AddComponent<CountingDragView>();
+                views[c].deceleration = c == 0 ? 6f : -6f;
+            }
+            for (int round = 0; round < 2; ++round)
+            {
+                foreach (CountingDragView view in views)
+                {
+                    view.horizontalVelocity = 1.2f;
+                    view.verticalVelocity = -0.6f;
+                    view.Coast();
+                }
+                yield return PuckTableFixture.Frames(1.0f);
+                Assert.Equal(0f, views[1].horizontalVelocity, "round " + round + ": x at rest");
+                Assert.Equal(0f, views[1].verticalVelocity, "round " + round + ": y at rest");
+                Assert.Equal(views[0].frameTimes.Count, views[1].frameTimes.Count, "round " + round + ": steps");
+                Assert.Near(views[0].transform.position.x, views[1].transform.position.x, 1e-6, "round " + round + ": x travel");
+                Assert.Near(views[0].transform.position.y, views[1].transform.position.y, 1e-6, "round " + round + ": y travel");
+            }
+            // 1.2 at 6 a second takes 0.2 s: some twelve frames each round, not one second's worth.
+            Assert.True(views[1].frameTimes.Count < 40, "the coast ended: " + views[1].frameTimes.Count + " steps");
+            int warnings = 0;
+            foreach (string line in log.Lines)
+                if (line.Contains("BackwardDragView") && line.Contains("-6"))
+                    ++warnings;
+                else
+                    Assert.False(line.Contains("PlainDragView"), "no line for the positive view: " + line);
+            Assert.Equal(1, warnings, "one warning naming the view and its deceleration");
         }
 
         [CorvaTest]

@@ -84,8 +84,9 @@ namespace FeedTests
             FeedFixture.Serve(second, FeedFixture.Png(4, 4, kBlue));
             FeedFixture.Serve(portrait, FeedFixture.Png(3, 6, kGreen));
             FeedFixture.Serve(landscape, FeedFixture.Png(6, 3, kBlue));
+            string movie = FeedFixture.Unique("movie") + ".mp4";
             string scene = Sample("SampleSceneFeed.xml").Replace("{server}", server).Replace("{left}", left)
-                .Replace("{first}", first).Replace("{second}", second);
+                .Replace("{first}", first).Replace("{second}", second).Replace("{movie}", movie);
             string app = Sample("SampleAppFeed.xml").Replace("{server}", server).Replace("{portrait}", portrait)
                 .Replace("{landscape}", landscape);
             TextureFileCache.SceneFeedAddress = FeedFixture.ServeText(FeedFixture.Unique("scene") + ".xml", scene);
@@ -95,7 +96,7 @@ namespace FeedTests
             LinkObject posterRight = Poster("PosterRight", shared);
             LinkObject posterPlain = Poster("PosterPlain", shared);
             Texture2D fallback = new Texture2D(2, 2);
-            PictureDisplay lobby = Display("LobbyScreen", fallback);
+            PictureDisplay lobby = Display("MovieScreen", fallback);
             yield return null;
             int mark = FeedFixture.ServerPaths().Count;
             string[] texts = { "Kovix_text4", "Kovix_text5", "Plenzo_text4", "Plenzo_text5", "ArcadeRoom_text4", "ArcadeRoom_text5",
@@ -125,9 +126,10 @@ namespace FeedTests
 
                 Assert.Equal(2, lobby.settings.addresses.Length);
                 Assert.Equal(server + "/files/" + first, lobby.settings.addresses[0]);
-                Assert.Equal("https://www.example.org/movies/one.mp4|https://www.example.org/movies/two.mp4", string.Join("|", lobby.settings.links));
+                string movies = server + "/files/" + movie + "|https://www.example.org/movies/two.mp4";
+                Assert.Equal(movies, string.Join("|", lobby.settings.links));
                 Assert.Equal(2.5f, lobby.settings.rate);
-                Assert.Equal(1, frontEnd.Count("SetMovieLinks LobbyScreen https://www.example.org/movies/one.mp4|https://www.example.org/movies/two.mp4"));
+                Assert.Equal(1, frontEnd.Count("SetMovieLinks MovieScreen " + movies));
                 Assert.Equal(FeedFixture.Texel(kGreen), FeedFixture.FirstTexel(lobby.pictures[0]), "display picture 0");
                 Assert.Equal(FeedFixture.Texel(kBlue), FeedFixture.FirstTexel(lobby.pictures[1]), "display picture 1");
                 Assert.Equal("Welcome back to the arcade", GameUtils.GetPrefString(), "the stored text");

@@ -147,6 +147,7 @@ namespace FrontEndTests
                     "analytics StartSession [e]", "analytics ReportsOnClose True [e]", "analytics ReportsOnPause True [e]",
                     "analytics AdSpaces [e]",
                     // 4, with 6 to 8 still to come.
+                    "_ratingPromptSetRatingPageAddress " + GameSettings.Current.ratingPageAddress + " [e]",
                     "_ratingPromptSetAppId " + GameSettings.Current.storeAppId + " [e]", "_ratingPromptAppLaunched true [e]",
                     // 9 after 6, 7 and 8, before 10.
                     "_iCadeSetActive true [etns]",

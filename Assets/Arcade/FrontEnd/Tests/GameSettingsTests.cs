@@ -60,6 +60,30 @@ namespace FrontEndTests
             Assert.Equal(defaults.secondFeedAddress, missing.secondFeedAddress);
         }
 
+        // The prompt's rating page is the settings' address with the store identifier appended,
+        // and the default address is the one the native prompt had built in.
+        [CorvaTest]
+        public static void TheRatingPromptOpensThePageOfTheSettings()
+        {
+            Assert.Equal("https://store.corva-arcade.invalid/rate?app=", new GameSettings().ratingPageAddress, "the one default");
+            GameSettings settings = LoadText("{\"settings\": {\"storeAppId\": \"987654321\", " +
+                "\"ratingPageAddress\": \"http://127.0.0.1:1/review?id=\"}}");
+            Native.RecordOpenedURLs(true);
+            try
+            {
+                AppBootstrap.ConfigureRatingPrompt(settings);
+                RatingPromptBinding.RateApp();
+                Assert.Equal("http://127.0.0.1:1/review?id=987654321\n", Native.TakeOpenedURLs());
+                AppBootstrap.ConfigureRatingPrompt(new GameSettings());
+                RatingPromptBinding.RateApp();
+                Assert.Equal("https://store.corva-arcade.invalid/rate?app=000000000\n", Native.TakeOpenedURLs());
+            }
+            finally
+            {
+                Native.RecordOpenedURLs(false);
+            }
+        }
+
         [CorvaTest]
         public static void TheUtilitiesAnswerTheBundlesSettings()
         {

@@ -19,10 +19,10 @@ namespace FrontEndTests
         const string SwitchToSystem = "_mediaPlayerUseApplicationMusicPlayer false";
         const string Picker = "_mediaPlayerShowMediaPicker";
 
-        // A short 16-bit mono WAVE file of silence; the library reads its tags from the name.
-        static void WriteSong(string folder, string name)
+        // A 16-bit mono WAVE file of silence, a tenth of a second unless told; the library reads its
+        // tags from the name.
+        public static void WriteSong(string folder, string name, int frames = 2205)
         {
-            const int frames = 2205;
             using (BinaryWriter file = new BinaryWriter(File.Create(Path.Combine(folder, name))))
             {
                 file.Write(Encoding.ASCII.GetBytes("RIFF"));

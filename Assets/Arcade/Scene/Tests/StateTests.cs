@@ -222,6 +222,55 @@ namespace ArcadeTests
             scene.controller.ChangeState(State.Arcade);
             Assert.Equal(State.Arcade, scene.controller.state, "the arcade without a camera");
         }
+        // Off the phone nobody is logged in to the social network: the main menu's badge is hidden
+        // before the player has been in the arcade and after, in each orientation's panel; another
+        // panel's child of that name is not the main menu's and stays; the front end can show it again.
+        [CorvaTest]
+        public static IEnumerator TheMainMenuHidesItsSocialBadgeWithoutALogin()
+        {
+            SceneFixture scene = Scene();
+            yield return null;
+            ArcadeSceneController c = scene.controller;
+            Assert.False(FennowickBinding.IsFBLoggedIn(), "nobody logged in");
+            string[] menu = new string[ArcadeSceneNames.MainMenuButtons.Length + 1];
+            ArcadeSceneNames.MainMenuButtons.CopyTo(menu, 0);
+            menu[menu.Length - 1] = ArcadeSceneNames.SocialBadge;
+            c.mainMenuPanelPortrait = SceneFixture.MakePanelTemplate("MenuPortrait", menu);
+            c.mainMenuPanelLandscape = SceneFixture.MakePanelTemplate("MenuLandscape", menu);
+            c.propPanel = SceneFixture.MakePanelTemplate("Prop", ArcadeSceneNames.SocialBadge);
+            var cases = new[]
+            {
+                new { mode = ViewMode.NotStarted, orientation = OrientationManager.Portrait, panel = "MenuPortrait(Clone)" },
+                new { mode = ViewMode.Tour, orientation = OrientationManager.Portrait, panel = "MenuPortrait(Clone)" },
+                new { mode = ViewMode.NotStarted, orientation = OrientationManager.LandscapeLeft, panel = "MenuLandscape(Clone)" },
+                new { mode = ViewMode.Tour, orientation = OrientationManager.LandscapeRight, panel = "MenuLandscape(Clone)" },
+            };
+            int was = OrientationManager.currentOrientation;
+            try
+            {
+                foreach (var t in cases)
+                {
+                    string name = t.mode + " " + t.orientation;
+                    OrientationManager.currentOrientation = t.orientation;
+                    c.viewMode = t.mode;
+                    c.ChangeState(State.PropPanel6);
+                    Transform own = c.currentPanel.transform.Find(ArcadeSceneNames.SocialBadge);
+                    Assert.True(own.gameObject.activeSelf, name + ": the prop panel's child of that name stays");
+                    c.ChangeState(State.MainMenu);
+                    Assert.Equal(t.panel, PanelName(c), name);
+                    Transform badge = c.currentPanel.transform.Find(ArcadeSceneNames.SocialBadge);
+                    Assert.False(badge.gameObject.activeSelf, name + ": the badge hidden");
+                    Assert.True(c.currentPanel.transform.Find(ArcadeSceneNames.MainMenuButtons[0]).gameObject.activeSelf, name + ": the buttons stay");
+                }
+                c.HideSocialBadge(false);
+                Assert.True(c.currentPanel.transform.Find(ArcadeSceneNames.SocialBadge).gameObject.activeSelf, "shown again when asked");
+            }
+            finally
+            {
+                OrientationManager.currentOrientation = was;
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator TheMainMenuMovesItsButtonsOnePlaceAndTheLabelShowsTheBestScore()
         {

@@ -34,24 +34,13 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern void Brixom_ReadMemBlock(byte[] output, int address, int length);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingBrixom> kGame =
+            new SessionUnderTest<RecordingBrixom>("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
+
         const int kPeriod = Tms34010SessionFixture.Period;
-        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
         static readonly Tms34010SessionFixture.MemoryRead kRead = Brixom_ReadMemBlock;
-
-        static string RomFolder
-        {
-            get { return Tms34010SessionFixture.RomFolder("Brixom"); }
-        }
-
-        public static void InstallRoms()
-        {
-            Tms34010SessionFixture.InstallRoms("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
-        }
-
-        static void RemoveRoms()
-        {
-            Tms34010SessionFixture.RemoveRoms("Brixom");
-        }
 
         static int Counter()
         {
@@ -61,16 +50,6 @@ namespace SessionTests
         static int GameByte()
         {
             return Tms34010SessionFixture.ReadByte(kRead, Brixom.GameAddress);
-        }
-
-        public static RecordingBrixom MakeSession()
-        {
-            return Tms34010SessionFixture.MakeSession<RecordingBrixom>("Brixom");
-        }
-
-        static IEnumerator Started(Brixom session)
-        {
-            return Tms34010SessionFixture.Started(session);
         }
 
         static IEnumerator UntilCounter(int from, int frames)
@@ -94,9 +73,9 @@ namespace SessionTests
 
         static IEnumerator OnlyThe30AfterThe18ReportsTheScoreOnceSteps()
         {
-            InstallRoms();
-            RecordingBrixom session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingBrixom session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             yield return UntilPhase(kPeriod - 8);
             // (game byte, followed, reports) per machine frame; the expected ones from the watch's rule.
@@ -146,9 +125,9 @@ namespace SessionTests
             object[,] cases = { { 50, true, 1 }, { 70, true, 1 }, { 105, false, 0 }, { 120, false, 0 } };
             for (int c = 0; c < cases.GetLength(0); ++c)
             {
-                InstallRoms();
-                RecordingBrixom session = MakeSession();
-                yield return Started(session);
+                kGame.InstallRoms();
+                RecordingBrixom session = kGame.MakeSession();
+                yield return kGame.Started(session);
                 yield return UntilPhase((int)cases[c, 0]);
                 yield return UntilCounter(Counter(), 1);
                 Assert.Equal((bool)cases[c, 1], session.IsGameRunning(), "followed at phase " + cases[c, 0] + " (counter " + Counter() + ", game byte " + GameByte() + ")");
@@ -169,9 +148,9 @@ namespace SessionTests
 
         static IEnumerator EveryCoinAlsoPressesStartSteps()
         {
-            InstallRoms();
-            RecordingBrixom session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingBrixom session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             for (int k = 1; k <= 2; ++k)
             {
@@ -199,9 +178,9 @@ namespace SessionTests
 
         static IEnumerator TheHighScoreTableIsTenBaseRecordsThroughTheMachineSteps()
         {
-            InstallRoms();
-            RecordingBrixom session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingBrixom session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             Assert.Equal(10, session.highScoreEntryCount, "10 entries");
             Assert.Equal(7, session.highScoreEntrySize, "of the base's 7 bytes");
@@ -238,9 +217,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsThe400By256CornerMirroredSteps()
         {
-            InstallRoms();
-            RecordingBrixom session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingBrixom session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.screenTexture != null, "the screen texture");
             Assert.Equal(512, session.screenTexture.width, "512 wide");
             Assert.Equal(512, session.screenTexture.height, "512 high");
@@ -274,18 +253,18 @@ namespace SessionTests
                 foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
                 {
                     // A good session first, so that every image is loaded in the machine.
-                    InstallRoms();
-                    RecordingBrixom good = MakeSession();
-                    yield return Started(good);
+                    kGame.InstallRoms();
+                    RecordingBrixom good = kGame.MakeSession();
+                    yield return kGame.Started(good);
                     Assert.True(good.machineReady, "the good session runs");
                     CorvaEngine.Object.DestroyImmediate(good.gameObject);
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingBrixom session = MakeSession();
-                    yield return Started(session);
+                    RecordingBrixom session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -302,13 +281,13 @@ namespace SessionTests
             // A file of a gigabyte (sparse: nothing on disk) is refused from its length before it is
             // read: the process's peak memory stays far below it.
             {
-                InstallRoms();
-                using (FileStream huge = new FileStream(RomFolder + "/image.bin", FileMode.Create, FileAccess.Write))
+                kGame.InstallRoms();
+                using (FileStream huge = new FileStream(kGame.RomFolder + "/image.bin", FileMode.Create, FileAccess.Write))
                     huge.SetLength(1L << 30);
                 Native.ClearCapturedLog();
                 long before = ArcadeTests.PeakMemory.Reset();
-                RecordingBrixom session = MakeSession();
-                yield return Started(session);
+                RecordingBrixom session = kGame.MakeSession();
+                yield return kGame.Started(session);
                 long grown = ArcadeTests.PeakMemory.Peak() - before;
                 Assert.False(session.machineReady, "a gigabyte image.bin: the session idles");
                 Assert.True(SessionFixture.LogContains("image.bin holds 1073741824 bytes, more than the 16777216 a ROM image may have"),
@@ -316,7 +295,7 @@ namespace SessionTests
                 Assert.True(grown < 64L << 20, "the peak grew by " + grown + " bytes");
                 CorvaEngine.Object.DestroyImmediate(session.gameObject);
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]

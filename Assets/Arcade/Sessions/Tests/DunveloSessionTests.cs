@@ -27,6 +27,10 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Dunvelo_ReadMemBlock(System.IntPtr handle, byte[] output, int address, int length);
         [DllImport("__Internal")] static extern void Dunvelo_WriteMemBlock(System.IntPtr handle, byte[] input, int address, int length);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingDunvelo> kGame =
+            new SessionUnderTest<RecordingDunvelo>("Dunvelo", Dunvelo.RomFiles, "CORVA_DUNVELO_SESSION_ROMS", kShader);
+
         const string kShader = @"Shader ""Tests/DunveloScreen"" {
     Properties { _Background (""Background"", 2D) = ""white"" {} _Foreground (""Foreground"", 2D) = ""white"" {} }
     SubShader { Pass { SetTexture [_Background] { combine texture } } }
@@ -38,51 +42,7 @@ namespace SessionTests
             return 0x70000 + 4 * (row * 32 + column) + 1;
         }
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Dunvelo"; }
-        }
-
-        static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_DUNVELO_SESSION_ROMS");
-            foreach (string name in Dunvelo.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
-
-        static RecordingDunvelo MakeSession()
-        {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("DunveloScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
-            RecordingDunvelo session = screen.AddComponent<RecordingDunvelo>();
-            session.servicesEnabled = false;
-            return session;
-        }
-
-        static IEnumerator Started(RecordingDunvelo session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
-        }
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static void WriteByte(Dunvelo session, int address, int value)
         {
@@ -127,9 +87,9 @@ namespace SessionTests
 
         static IEnumerator TheWatchFollowsAGameFromItsStartByteToItsEndByteSteps()
         {
-            InstallRoms();
-            RecordingDunvelo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingDunvelo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             Assert.True(session.machineHandle != System.IntPtr.Zero, "the handle is kept in the base");
             // Per case: the start byte, the end byte, the score bytes of the second frame, and whether
@@ -174,9 +134,9 @@ namespace SessionTests
 
         static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps()
         {
-            InstallRoms();
-            RecordingDunvelo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingDunvelo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             WriteScoreBytes(session, 2, 1, 0, 0);
             WriteByte(session, 0x60144, 1);
             yield return MachineFrames(session, 1);
@@ -195,14 +155,14 @@ namespace SessionTests
 
         static IEnumerator AMachineThatCannotBeMadeLoadsNothingAndSkipsTheScreenSteps()
         {
-            InstallRoms();
-            RecordingDunvelo first = MakeSession();
-            yield return Started(first);
+            kGame.InstallRoms();
+            RecordingDunvelo first = kGame.MakeSession();
+            yield return kGame.Started(first);
             Assert.True(first.machineReady, "the first session runs");
             // The machine is one of a kind: while the first lives, the second gets no handle.
             Native.ClearCapturedLog();
-            RecordingDunvelo second = MakeSession();
-            yield return Started(second);
+            RecordingDunvelo second = kGame.MakeSession();
+            yield return kGame.Started(second);
             Assert.True(second.machineHandle == System.IntPtr.Zero, "no handle");
             Assert.False(second.machineReady, "the second session idles");
             Assert.True(second.backgroundTexture == null && second.foregroundTexture == null, "no screen set-up");
@@ -232,14 +192,14 @@ namespace SessionTests
                 string name = Dunvelo.RomFiles[f];
                 foreach (int length in name == "program.bin" ? programLengths : graphicsLengths)
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingDunvelo session = MakeSession();
-                    yield return Started(session);
+                    RecordingDunvelo session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -247,7 +207,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]
@@ -258,9 +218,9 @@ namespace SessionTests
 
         static IEnumerator TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirroredSteps()
         {
-            InstallRoms();
-            RecordingDunvelo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingDunvelo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Material material = session.GetComponent<Renderer>().material;
             Assert.True(session.backgroundTexture != null && session.foregroundTexture != null, "both layers have textures");
             Assert.True(session.backgroundTexture != session.foregroundTexture, "two textures");
@@ -425,9 +385,9 @@ namespace SessionTests
 
         static IEnumerator ASecondButtonPressLastsOneMachineFrameAndTheFirstButtonIsHeldSteps()
         {
-            InstallRoms();
-            RecordingDunvelo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingDunvelo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             Assert.Equal(~0x200, session.oneShotControlMask, "every bit but 0x200 is a pulse");
             // The program draws the input byte it read each frame (row 3): 0x10 and 0x20 low for the

@@ -34,47 +34,14 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Kovix_ReadMemBlock(byte[] output, int address, int length);
         [DllImport("__Internal")] static extern void Kovix_WriteMem8(byte value, int address);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingKovix> kGame =
+            new SessionUnderTest<RecordingKovix>("Kovix", Kovix.RomFiles, "CORVA_KOVIX_SESSION_ROMS", kShader);
+
         const string kShader = @"Shader ""Tests/KovixScreen"" {
     Properties { _Layer0 (""Layer 0"", 2D) = ""white"" {} _Layer1 (""Layer 1"", 2D) = ""white"" {} _Layer2 (""Layer 2"", 2D) = ""white"" {} }
     SubShader { Pass { SetTexture [_Layer0] { combine texture } } }
 }";
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Kovix"; }
-        }
-
-        static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_KOVIX_SESSION_ROMS");
-            foreach (string name in Kovix.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
-
-        static RecordingKovix MakeSession(Vector2[] uv)
-        {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("KovixScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = uv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
-            RecordingKovix session = screen.AddComponent<RecordingKovix>();
-            session.servicesEnabled = false;
-            return session;
-        }
 
         static void WriteScore(int score)
         {
@@ -90,13 +57,13 @@ namespace SessionTests
             return three[0] | three[1] << 8 | three[2] << 16;
         }
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         [CorvaTest]
         public static IEnumerator AFinishedGameReportsItsScoreOnceAndClearsIt()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -128,8 +95,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator LeavingTheSceneReportsAScoreNotYetReported()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -149,10 +116,10 @@ namespace SessionTests
         public static IEnumerator TheSessionEndsAtQuitWhileTheTicketTrackerStillKeepsTheHighScores()
         {
             const string key = TicketTracker.AnonymousPlayerId + "Kovix_HighScores";
-            InstallRoms();
+            kGame.InstallRoms();
             SessionFixture.EnsureTracker();
             PlayerPrefs.DeleteKey(key);
-            RecordingKovix session = MakeSession(kQuadUv);
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             session.servicesEnabled = true;
             for (int wait = 0; wait < 20 && (session.loadingOverlay != null || !session.machineReady); ++wait)
                 yield return null;
@@ -169,14 +136,14 @@ namespace SessionTests
                         "the new entry is stored: " + PlayerPrefs.GetString(key, "none"));
             Assert.False(SessionFixture.LogContains("High scores of Kovix"), "the session's end ran once, at the quit");
             PlayerPrefs.DeleteKey(key);
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]
         public static IEnumerator TheLayersGetTexturesOfTheirOwnAndTheCoordinatesAreMirrored()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -208,13 +175,13 @@ namespace SessionTests
             {
                 foreach (int length in lengths)
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingKovix session = MakeSession(kQuadUv);
+                    RecordingKovix session = kGame.MakeSession(kQuadUv);
                     yield return 4;
                     for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                         yield return null;
@@ -225,7 +192,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]
@@ -515,8 +482,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator EachStepCollectsTheSoundsOfBothMachineFrames()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             session.servicesEnabled = true;
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
@@ -534,7 +501,7 @@ namespace SessionTests
             session.MachineStep();
             Assert.Equal(2, session.collections, "two in one machine step");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         static int ProgramWord(int address)
@@ -558,8 +525,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheProgramReadsTheSessionsBitsWheelAndPedalAndPlaysTheirGame()
         {
-            InstallRoms();
-            RecordingKovix session = MakeSession(kQuadUv);
+            kGame.InstallRoms();
+            RecordingKovix session = kGame.MakeSession(kQuadUv);
             yield return 4;
             for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
                 yield return null;
@@ -612,7 +579,7 @@ namespace SessionTests
                 session.MachineStep();
             Assert.Equal(1, session.reports.Count, "once");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
     }
 }

@@ -57,32 +57,26 @@ namespace SessionTests
         // A game: 120 frames of 123 points.
         const int kGameScore = 120 * 123;
 
-        const string kShader = @"Shader ""Tests/MorbrelScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}";
-
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static string RomFolder(string game)
         {
-            return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/" + game;
+            return GameSessionFixture.RomFolder(game);
         }
 
+        // Every image of the session test program's folder.
         static void InstallRoms(string game)
         {
-            RemoveRoms(game);
-            Directory.CreateDirectory(RomFolder(game));
-            string source = Environment.GetEnvironmentVariable(
-                game == "Morbrel" ? "CORVA_MORBREL_SESSION_ROMS" : "CORVA_MORBREL_VARIANT_SESSION_ROMS");
-            foreach (string file in Directory.GetFiles(source))
-                File.Copy(file, RomFolder(game) + "/" + Path.GetFileName(file));
+            string source = game == "Morbrel" ? "CORVA_MORBREL_SESSION_ROMS" : "CORVA_MORBREL_VARIANT_SESSION_ROMS";
+            string[] files = Directory.GetFiles(Environment.GetEnvironmentVariable(source));
+            for (int i = 0; i < files.Length; ++i)
+                files[i] = Path.GetFileName(files[i]);
+            GameSessionFixture.InstallRoms(game, files, source);
         }
 
         static void RemoveRoms(string game)
         {
-            if (Directory.Exists(RomFolder(game)))
-                Directory.Delete(RomFolder(game), true);
+            GameSessionFixture.RemoveRoms(game);
         }
 
         static Morbrel MakeSession(bool variant)
@@ -91,19 +85,8 @@ namespace SessionTests
             // A failed test leaves its session (and machine) behind: it goes first.
             for (GameObject left = GameObject.Find("MorbrelScreen"); left != null; left = GameObject.Find("MorbrelScreen"))
                 CorvaEngine.Object.DestroyImmediate(left);
-            GameObject screen = new GameObject("MorbrelScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
-            Morbrel session = variant ? (Morbrel)screen.AddComponent<RecordingMorbrelVariant>()
-                                      : screen.AddComponent<RecordingMorbrel>();
-            session.servicesEnabled = false;
-            return session;
+            return variant ? (Morbrel)GameSessionFixture.MakeSession<RecordingMorbrelVariant>("Morbrel")
+                           : GameSessionFixture.MakeSession<RecordingMorbrel>("Morbrel");
         }
 
         // Until the set-up is over and the frame loop has sent the controls (the program takes a start
@@ -550,7 +533,7 @@ namespace SessionTests
             Assert.True(first.machineReady, "the first session runs");
             GameObject other = new GameObject("SecondMorbrel");
             other.AddComponent("MeshRenderer");
-            other.GetComponent<Renderer>().material = Native.MakeMaterial(kShader);
+            other.GetComponent<Renderer>().material = Native.MakeMaterial(GameSessionFixture.ScreenShader("Morbrel"));
             Morbrel second = other.AddComponent<RecordingMorbrel>();
             second.servicesEnabled = false;
             Native.ClearCapturedLog();

@@ -33,56 +33,13 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern int Plenzo_ReadMem8(int address);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingPlenzo> kGame =
+            new SessionUnderTest<RecordingPlenzo>("Plenzo", Plenzo.RomFiles, "CORVA_PLENZO_SESSION_ROMS");
+
         public const int CounterAddress = 0xA000;
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Plenzo"; }
-        }
-
-        public static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_PLENZO_SESSION_ROMS");
-            foreach (string name in Plenzo.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
-
-        public static RecordingPlenzo MakeSession()
-        {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("PlenzoScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/PlenzoScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingPlenzo session = screen.AddComponent<RecordingPlenzo>();
-            session.servicesEnabled = false;
-            return session;
-        }
-
-        public static IEnumerator Started(Plenzo session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
-        }
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         public static IEnumerator UntilCounter(int from, int frames)
         {
@@ -98,9 +55,9 @@ namespace SessionTests
 
         static IEnumerator TheGameBytesReturnTo0ReportsOnceAndTransitionsAreIgnoredSteps()
         {
-            InstallRoms();
-            RecordingPlenzo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingPlenzo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             // The watch as a table, five frames: (game byte, tracked value after, reports after).
             int[,] watch = { { 0, 0, 0 }, { 0x80, 0, 0 }, { 0xFF, 0xFF, 0 }, { 0x80, 0xFF, 0 }, { 0, 0, 1 },
@@ -149,16 +106,16 @@ namespace SessionTests
 
         static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
         {
-            InstallRoms();
-            RecordingPlenzo idle = MakeSession();
-            yield return Started(idle);
+            kGame.InstallRoms();
+            RecordingPlenzo idle = kGame.MakeSession();
+            yield return kGame.Started(idle);
             yield return UntilCounter(Plenzo_ReadMem8(CounterAddress), 3);
             List<int> idleReports = idle.reports;
             CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             Assert.Equal(0, idleReports.Count, "no game, no report");
 
-            RecordingPlenzo session = MakeSession();
-            yield return Started(session);
+            RecordingPlenzo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             session.PressStart();
             yield return UntilCounter(Plenzo_ReadMem8(CounterAddress), 4);
             Assert.True(session.IsGameRunning(), "the game is followed");
@@ -176,9 +133,9 @@ namespace SessionTests
 
         static IEnumerator EveryCoinPressesStartInAGameTooSteps()
         {
-            InstallRoms();
-            RecordingPlenzo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingPlenzo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             // The machine's coin holds its coin input for ten frames; the start runs one more.
             int before = Plenzo_ReadMem8(CounterAddress);
@@ -203,9 +160,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsThe308By240PictureMirroredAndTheTableIs260BytesSteps()
         {
-            InstallRoms();
-            RecordingPlenzo session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingPlenzo session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.screenTexture != null, "the screen texture");
             Assert.Equal(512, session.screenTexture.width, "512 wide");
             Assert.True(session.GetComponent<Renderer>().material.mainTexture == session.screenTexture, "the main texture");
@@ -240,14 +197,14 @@ namespace SessionTests
                 string name = (string)cases[c, 0];
                 foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingPlenzo session = MakeSession();
-                    yield return Started(session);
+                    RecordingPlenzo session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -255,7 +212,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         static POINTER_INFO Pointer(PointerEvent e)

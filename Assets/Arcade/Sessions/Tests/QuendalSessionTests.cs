@@ -35,11 +35,15 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Quendal_ReadMemBlock(byte[] output, int address, int length);
         [DllImport("__Internal")] static extern void Quendal_WriteMemBlock(byte[] input, int address, int length);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingQuendal> kGame =
+            new SessionUnderTest<RecordingQuendal>("Quendal", Quendal.RomFiles, "CORVA_QUENDAL_SESSION_ROMS");
+
         // The program's working bytes: its frame counter and the complemented port 0x12 it read.
         const int kCounterAddress = 0xC001;
         const int kDirectionsAddress = 0xC011;
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         static int Read(int address)
         {
@@ -51,53 +55,6 @@ namespace SessionTests
         static void Write(int address, params byte[] bytes)
         {
             Quendal_WriteMemBlock(bytes, address, bytes.Length);
-        }
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Quendal"; }
-        }
-
-        static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_QUENDAL_SESSION_ROMS");
-            foreach (string name in Quendal.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
-
-        static RecordingQuendal MakeSession()
-        {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("QuendalScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/QuendalScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingQuendal session = screen.AddComponent<RecordingQuendal>();
-            session.servicesEnabled = false;
-            return session;
-        }
-
-        static IEnumerator Started(Quendal session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
         }
 
         static IEnumerator UntilCounter(int from, int frames)
@@ -114,9 +71,9 @@ namespace SessionTests
 
         static IEnumerator TheGameByteAt1BeginsAGameAndBackAt0ReportsItSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             Write(Quendal.ScoreAddress, 0x45, 0x12);
             // (game byte written, in a game after, reports after): only 1 begins a game, any other value
@@ -160,16 +117,16 @@ namespace SessionTests
 
         static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
         {
-            InstallRoms();
-            RecordingQuendal idle = MakeSession();
-            yield return Started(idle);
+            kGame.InstallRoms();
+            RecordingQuendal idle = kGame.MakeSession();
+            yield return kGame.Started(idle);
             yield return UntilCounter(Read(kCounterAddress), 3);
             List<int> idleReports = idle.reports;
             CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             Assert.Equal(0, idleReports.Count, "no game, no report");
 
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             session.PressStart();
             yield return UntilCounter(Read(kCounterAddress), 4);
             Assert.True(session.IsGameRunning(), "the game is followed");
@@ -187,9 +144,9 @@ namespace SessionTests
 
         static IEnumerator ACoinPressesStartOnlyOutsideAGameAndOutsideTheStartGuardSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.False(session.startBlocked, "nothing of the session starts the guard");
             // The guard started by name blocks the start for a second.
             session.StartCoroutine(Quendal.StartGuardName);
@@ -237,9 +194,9 @@ namespace SessionTests
 
         static IEnumerator AHeldDirectionIsInEveryMachineFrameUntilItsReleaseSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Handler[] handlers = { session.OnUpButton, session.OnDownButton, session.OnLeftButton, session.OnRightButton };
             // The bit of port 0x12 each direction is (up 0, down 1, left 2, right 3).
             int[] portBits = { 0x01, 0x02, 0x04, 0x08 };
@@ -268,9 +225,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsTheMirrored320By208CornerAndTheTableIsInRamSteps()
         {
-            InstallRoms();
-            RecordingQuendal session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingQuendal session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Vector2[] uv = session.GetComponent<MeshFilter>().mesh.uv;
             for (int k = 0; k < 4; ++k)
             {
@@ -304,21 +261,21 @@ namespace SessionTests
         {
             foreach (int length in new[] { -1, 0, 0x7011 })
             {
-                InstallRoms();
+                kGame.InstallRoms();
                 if (length < 0)
-                    File.Delete(RomFolder + "/program.bin");
+                    File.Delete(kGame.RomFolder + "/program.bin");
                 else
-                    File.WriteAllBytes(RomFolder + "/program.bin", new byte[length]);
+                    File.WriteAllBytes(kGame.RomFolder + "/program.bin", new byte[length]);
                 Native.ClearCapturedLog();
-                RecordingQuendal session = MakeSession();
-                yield return Started(session);
+                RecordingQuendal session = kGame.MakeSession();
+                yield return kGame.Started(session);
                 string what = length < 0 ? "no program.bin" : "a " + length + "-byte program.bin";
                 Assert.False(session.machineReady, what + ": the session idles");
                 Assert.True(session.loadingOverlay == null, what + ": the popup goes");
                 Assert.True(SessionFixture.LogContains("program.bin"), what + ": the log names the file");
                 CorvaEngine.Object.DestroyImmediate(session.gameObject);
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]

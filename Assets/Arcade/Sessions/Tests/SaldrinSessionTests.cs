@@ -44,62 +44,19 @@ namespace SessionTests
         [DllImport("__Internal")] static extern void Saldrin_GetHighScoreTable(byte[] output);
         [DllImport("__Internal")] static extern void Saldrin_SetHighScoreTable(byte[] input);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingSaldrin> kGame =
+            new SessionUnderTest<RecordingSaldrin>("Saldrin", Saldrin.RomFiles, "CORVA_SALDRIN_SESSION_ROMS");
+
         // The program's frame counter.
         public const int CounterAddress = 0xE100;
         const int kTableAddress = 0xE014;
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Saldrin"; }
-        }
-
-        public static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_SALDRIN_SESSION_ROMS");
-            foreach (string name in Saldrin.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
 
         static int ReadByte(int address)
         {
             byte[] one = new byte[1];
             Saldrin_ReadMemBlock(one, address, 1);
             return one[0];
-        }
-
-        public static RecordingSaldrin MakeSession()
-        {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("SaldrinScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = new Vector2[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/SaldrinScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingSaldrin session = screen.AddComponent<RecordingSaldrin>();
-            session.servicesEnabled = false;
-            return session;
-        }
-
-        public static IEnumerator Started(Saldrin session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
         }
 
         // Engine frames until the program's counter has moved by `frames` from `from`.
@@ -124,9 +81,9 @@ namespace SessionTests
 
         static IEnumerator TheGameBytesReturnTo0ReportsTheGameOnceSteps()
         {
-            InstallRoms();
-            RecordingSaldrin session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSaldrin session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             Assert.Equal(0, ReadByte(Saldrin.GameByteAddress), "attract mode after the boot");
             Assert.False(session.IsGameRunning(), "no game followed in attract mode");
@@ -160,15 +117,15 @@ namespace SessionTests
 
         static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps()
         {
-            InstallRoms();
-            RecordingSaldrin idle = MakeSession();
-            yield return Started(idle);
+            kGame.InstallRoms();
+            RecordingSaldrin idle = kGame.MakeSession();
+            yield return kGame.Started(idle);
             yield return UntilCounter(ReadByte(CounterAddress), 3);
             CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             Assert.Equal(0, idle.reports.Count, "attract mode: nothing reported");
 
-            RecordingSaldrin session = MakeSession();
-            yield return Started(session);
+            RecordingSaldrin session = kGame.MakeSession();
+            yield return kGame.Started(session);
             session.PressStart();
             yield return UntilCounter(ReadByte(CounterAddress), 10);
             Assert.True(session.IsGameRunning(), "the game is followed");
@@ -187,9 +144,9 @@ namespace SessionTests
 
         static IEnumerator EveryCoinAlsoPressesStartSteps()
         {
-            InstallRoms();
-            RecordingSaldrin session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSaldrin session = kGame.MakeSession();
+            yield return kGame.Started(session);
             int before = ReadByte(CounterAddress);
             session.AddCoin();
             Assert.Equal(1, session.starts, "the coin pressed start");
@@ -208,9 +165,9 @@ namespace SessionTests
 
         static IEnumerator LeftAndRightRepeatWhileHeldAndUpAndDownStepOnceSteps()
         {
-            InstallRoms();
-            RecordingSaldrin session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSaldrin session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             // (press, release, bit, machine frames the bit is in for a ten-frame hold: -1 every one)
             object[,] cases = {
@@ -258,9 +215,9 @@ namespace SessionTests
 
         static IEnumerator TheHighScoreRecordsReachTheMachinesTableAsPackedBcdSteps()
         {
-            InstallRoms();
-            RecordingSaldrin session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSaldrin session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.Equal(10, session.highScoreEntryCount, "ten entries");
             Assert.Equal(7, session.highScoreEntrySize, "of seven bytes");
             // (score, initials, the machine's six bytes: initials, then the score's six digits packed)
@@ -304,14 +261,14 @@ namespace SessionTests
                 string name = (string)cases[c, 0];
                 foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingSaldrin session = MakeSession();
-                    yield return Started(session);
+                    RecordingSaldrin session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -319,7 +276,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         // A pad button of the cabinet with two sprite layers, both black until the session tints them.

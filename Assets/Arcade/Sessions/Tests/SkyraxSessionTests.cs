@@ -46,58 +46,15 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern int Skyrax_ReadMem8(int address);
 
+        // The game under test.
+        public static readonly SessionUnderTest<RecordingSkyrax> kGame =
+            new SessionUnderTest<RecordingSkyrax>("Skyrax", Skyrax.RomFiles, "CORVA_SKYRAX_SESSION_ROMS");
+
         // The program's working bytes.
         public const int CounterAddress = 0xA000;
         const int kStateAddress = 0xA100;
 
-        static readonly Vector2[] kQuadUv = { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Skyrax"; }
-        }
-
-        public static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_SKYRAX_SESSION_ROMS");
-            foreach (string name in Skyrax.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
-
-        public static RecordingSkyrax MakeSession()
-        {
-            SessionFixture.EnsureScene();
-            GameObject screen = new GameObject("SkyraxScreen");
-            screen.AddComponent("MeshRenderer");
-            MeshFilter filter = screen.AddComponent("MeshFilter") as MeshFilter;
-            Mesh mesh = new Mesh();
-            mesh.vertices = new Vector3[] { new Vector3(-1, -1, 0), new Vector3(1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0) };
-            mesh.uv = kQuadUv;
-            mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-            filter.sharedMesh = mesh;
-            screen.GetComponent<Renderer>().material = Native.MakeMaterial(@"Shader ""Tests/SkyraxScreen"" {
-    Properties { _MainTex (""Base"", 2D) = ""white"" {} }
-    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
-}");
-            RecordingSkyrax session = screen.AddComponent<RecordingSkyrax>();
-            session.servicesEnabled = false;
-            return session;
-        }
-
-        public static IEnumerator Started(Skyrax session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
-        }
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
 
         // Engine frames until the program's counter has moved by `frames` from `from`.
         public static IEnumerator UntilCounter(int from, int frames)
@@ -114,9 +71,9 @@ namespace SessionTests
 
         static IEnumerator AGameIsReportedOnceTheEndGuardLetsGoSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             Assert.Equal(0, Skyrax_ReadMem8(Skyrax.GameAddress), "between games");
             session.PressStart();
@@ -156,9 +113,9 @@ namespace SessionTests
 
         static IEnumerator LeavingTheSceneDuringAGameReportsItsScoreAtDestructionSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             session.PressStart();
             yield return UntilCounter(Skyrax_ReadMem8(CounterAddress), 3);
             Assert.True(session.IsGameRunning(), "the game is followed");
@@ -176,9 +133,9 @@ namespace SessionTests
 
         static IEnumerator ACoinIsRefusedInAGameAndPressesStartOtherwiseSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             // Between games: the coin's frame, then the start's; the program starts its game on it.
             int before = Skyrax_ReadMem8(CounterAddress);
@@ -203,9 +160,9 @@ namespace SessionTests
 
         static IEnumerator TheFacingIsTheByteAtA0BBHolding3Steps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             bool sawRight = false, sawLeft = false;
             for (int f = 0; f < 70; ++f)
             {
@@ -227,9 +184,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsThe300By240PictureMirroredSteps()
         {
-            InstallRoms();
-            RecordingSkyrax session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingSkyrax session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.screenTexture != null, "the screen texture");
             Assert.Equal(512, session.screenTexture.width, "512 wide");
             Assert.True(session.GetComponent<Renderer>().material.mainTexture == session.screenTexture, "the main texture");
@@ -258,14 +215,14 @@ namespace SessionTests
                 string name = (string)cases[c, 0];
                 foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
                 {
-                    InstallRoms();
+                    kGame.InstallRoms();
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingSkyrax session = MakeSession();
-                    yield return Started(session);
+                    RecordingSkyrax session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -273,7 +230,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]

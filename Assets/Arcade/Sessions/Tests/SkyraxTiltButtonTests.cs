@@ -32,9 +32,9 @@ namespace SessionTests
 
         static IEnumerator Table()
         {
-            SkyraxSessionTests.InstallRoms();
-            RecordingSkyrax game = SkyraxSessionTests.MakeSession();
-            yield return SkyraxSessionTests.Started(game);
+            SkyraxSessionTests.kGame.InstallRoms();
+            RecordingSkyrax game = SkyraxSessionTests.kGame.MakeSession();
+            yield return SkyraxSessionTests.kGame.Started(game);
             Assert.True(game.machineReady, "the game runs");
             // (sameSense, facing right, tilt, presses)
             object[,] cases = {
@@ -81,9 +81,9 @@ namespace SessionTests
 
         static IEnumerator Release()
         {
-            SkyraxSessionTests.InstallRoms();
-            RecordingSkyrax game = SkyraxSessionTests.MakeSession();
-            yield return SkyraxSessionTests.Started(game);
+            SkyraxSessionTests.kGame.InstallRoms();
+            RecordingSkyrax game = SkyraxSessionTests.kGame.MakeSession();
+            yield return SkyraxSessionTests.kGame.Started(game);
             for (int wait = 0; wait < 80 && !game.IsFacingRight(); ++wait)
                 yield return null;
             Assert.True(game.IsFacingRight(), "the ship faces right");

@@ -34,24 +34,13 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern void Trovel_ReadMemBlock(byte[] output, int address, int length);
 
+        // The game under test.
+        static readonly SessionUnderTest<RecordingTrovel> kGame =
+            new SessionUnderTest<RecordingTrovel>("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
+
         const int kPeriod = Tms34010SessionFixture.Period;
-        static readonly Vector2[] kQuadUv = Tms34010SessionFixture.QuadUv;
+        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
         static readonly Tms34010SessionFixture.MemoryRead kRead = Trovel_ReadMemBlock;
-
-        static string RomFolder
-        {
-            get { return Tms34010SessionFixture.RomFolder("Trovel"); }
-        }
-
-        public static void InstallRoms()
-        {
-            Tms34010SessionFixture.InstallRoms("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
-        }
-
-        static void RemoveRoms()
-        {
-            Tms34010SessionFixture.RemoveRoms("Trovel");
-        }
 
         static int Counter()
         {
@@ -61,16 +50,6 @@ namespace SessionTests
         static int GameByte()
         {
             return Tms34010SessionFixture.ReadByte(kRead, Trovel.GameAddress);
-        }
-
-        public static RecordingTrovel MakeSession()
-        {
-            return Tms34010SessionFixture.MakeSession<RecordingTrovel>("Trovel");
-        }
-
-        static IEnumerator Started(Trovel session)
-        {
-            return Tms34010SessionFixture.Started(session);
         }
 
         static IEnumerator UntilCounter(int from, int frames)
@@ -94,9 +73,9 @@ namespace SessionTests
 
         static IEnumerator TheGameByteBackAtZeroReportsTheScoreOnceSteps()
         {
-            InstallRoms();
-            RecordingTrovel session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingTrovel session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             yield return UntilPhase(kPeriod - 8);
             // (game byte, followed, reports) per machine frame; the expected ones from the watch's rule.
@@ -146,9 +125,9 @@ namespace SessionTests
             object[,] cases = { { 50, true, 1 }, { 110, false, 0 } };
             for (int c = 0; c < cases.GetLength(0); ++c)
             {
-                InstallRoms();
-                RecordingTrovel session = MakeSession();
-                yield return Started(session);
+                kGame.InstallRoms();
+                RecordingTrovel session = kGame.MakeSession();
+                yield return kGame.Started(session);
                 yield return UntilPhase((int)cases[c, 0]);
                 yield return UntilCounter(Counter(), 1);
                 Assert.Equal((bool)cases[c, 1], session.IsGameRunning(), "followed at phase " + cases[c, 0] + " (counter " + Counter() + ", game byte " + GameByte() + ")");
@@ -169,9 +148,9 @@ namespace SessionTests
 
         static IEnumerator ACoinOnlyPressesStartSteps()
         {
-            InstallRoms();
-            RecordingTrovel session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingTrovel session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             for (int k = 1; k <= 2; ++k)
             {
@@ -193,9 +172,9 @@ namespace SessionTests
 
         static IEnumerator TheHighScoreTableIsTwentyBaseRecordsThroughTheMachineSteps()
         {
-            InstallRoms();
-            RecordingTrovel session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingTrovel session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
             Assert.Equal(20, session.highScoreEntryCount, "20 entries");
             Assert.Equal(7, session.highScoreEntrySize, "of the base's 7 bytes");
@@ -232,9 +211,9 @@ namespace SessionTests
 
         static IEnumerator TheScreenShowsThe512By400PictureMirroredSteps()
         {
-            InstallRoms();
-            RecordingTrovel session = MakeSession();
-            yield return Started(session);
+            kGame.InstallRoms();
+            RecordingTrovel session = kGame.MakeSession();
+            yield return kGame.Started(session);
             Assert.True(session.screenTexture != null, "the screen texture");
             Assert.Equal(512, session.screenTexture.width, "512 wide");
             Assert.Equal(512, session.screenTexture.height, "512 high");
@@ -268,18 +247,18 @@ namespace SessionTests
                 foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
                 {
                     // A good session first, so that every image is loaded in the machine.
-                    InstallRoms();
-                    RecordingTrovel good = MakeSession();
-                    yield return Started(good);
+                    kGame.InstallRoms();
+                    RecordingTrovel good = kGame.MakeSession();
+                    yield return kGame.Started(good);
                     Assert.True(good.machineReady, "the good session runs");
                     CorvaEngine.Object.DestroyImmediate(good.gameObject);
                     if (length < 0)
-                        File.Delete(RomFolder + "/" + name);
+                        File.Delete(kGame.RomFolder + "/" + name);
                     else
-                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
                     Native.ClearCapturedLog();
-                    RecordingTrovel session = MakeSession();
-                    yield return Started(session);
+                    RecordingTrovel session = kGame.MakeSession();
+                    yield return kGame.Started(session);
                     string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
                     Assert.False(session.machineReady, what + ": the session idles");
                     Assert.True(session.loadingOverlay == null, what + ": the popup goes");
@@ -293,7 +272,7 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
-            RemoveRoms();
+            kGame.RemoveRoms();
         }
 
         [CorvaTest]

@@ -36,28 +36,13 @@ namespace SessionTests
     {
         [DllImport("__Internal")] static extern void Velgard_ReadMemBlock(byte[] output, int address, int length);
         [DllImport("__Internal")] static extern int Velgard_GetGearShift();
+        [DllImport("__Internal")] static extern void Velgard_GetPlayedSounds(int[] output, int max);
+
+        // The game under test.
+        static readonly SessionUnderTest<RecordingVelgard> kGame =
+            new SessionUnderTest<RecordingVelgard>("Velgard", Velgard.RomFiles, "CORVA_VELGARD_SESSION_ROMS");
 
         const int kTicksAddress = 0xF301;
-
-        static string RomFolder
-        {
-            get { return Path.GetDirectoryName(Application.persistentDataPath) + "/Roms/Velgard"; }
-        }
-
-        public static void InstallRoms()
-        {
-            RemoveRoms();
-            Directory.CreateDirectory(RomFolder);
-            string source = System.Environment.GetEnvironmentVariable("CORVA_VELGARD_SESSION_ROMS");
-            foreach (string name in Velgard.RomFiles)
-                File.Copy(source + "/" + name, RomFolder + "/" + name);
-        }
-
-        static void RemoveRoms()
-        {
-            if (Directory.Exists(RomFolder))
-                Directory.Delete(RomFolder, true);
-        }
 
         static int ReadByte(int address)
         {
@@ -87,13 +72,6 @@ namespace SessionTests
             return session;
         }
 
-        static IEnumerator Started(Velgard session)
-        {
-            yield return 4;
-            for (int wait = 0; wait < 20 && session.loadingOverlay != null; ++wait)
-                yield return null;
-        }
-
         // Engine frames until the program's tick count has reached `tick`.
         static IEnumerator UntilTick(int tick)
         {
@@ -116,9 +94,9 @@ namespace SessionTests
 
         static IEnumerator TheWatchSkipsWhileF412Is1AndReportsOnceTheGuardIsDownSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             Assert.True(session.machineReady, "the session program starts the machine");
             // Per machine frame: (tick, state, skip, guard, followed, reports), kept when it changes.
             List<string> runs = new List<string>();
@@ -147,6 +125,36 @@ namespace SessionTests
             Assert.Equal(1, session.reports.Count, "nothing more at the end of the session");
         }
 
+        // The program commands sound 2 at tick 120. A coin whose machine frame is tick 120 runs inside
+        // the engine's frame, between two of the session's collections: the collection after the
+        // session's next machine frame (tick 121) has the coin frame's sound.
+        [CorvaTest]
+        public static IEnumerator ASoundOfACoinsMachineFrameReachesTheNextCollection()
+        {
+            kGame.InstallRoms();
+            RecordingVelgard session = MakeSession();
+            yield return kGame.Started(session);
+            Assert.True(session.machineReady, "the session program starts the machine");
+            yield return UntilTick(100);
+            session.paused = true;
+            yield return null;
+            Assert.True(Ticks() < 119, "paused before the sound's tick: " + Ticks());
+            while (Ticks() < 119)
+                session.RunFrame();
+            int[] sounds = new int[64];
+            Velgard_GetPlayedSounds(sounds, sounds.Length);
+            session.AddCoin();
+            Assert.Equal(120, Ticks(), "the coin ran the machine frame of tick 120");
+            session.RunFrame();
+            Velgard_GetPlayedSounds(sounds, sounds.Length);
+            List<int> seen = new List<int>();
+            for (int i = 0; i < sounds.Length && sounds[i] != -1; ++i)
+                seen.Add(sounds[i]);
+            // Port 4's sound 2: kind 3 (start), command 2.
+            Assert.True(seen.Contains(3 << 16 | 2), "sound 2 collected after the coin: " + string.Join(",", seen.ConvertAll(e => e.ToString("X")).ToArray()));
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+        }
+
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothing()
         {
@@ -155,15 +163,15 @@ namespace SessionTests
 
         static IEnumerator DestroyingTheSessionReportsARunningGameOnceAndAnAttractModeNothingSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard idle = MakeSession();
-            yield return Started(idle);
+            yield return kGame.Started(idle);
             Assert.True(Ticks() < 40, "attract mode");
             CorvaEngine.Object.DestroyImmediate(idle.gameObject);
             Assert.Equal(0, idle.reports.Count, "attract mode: nothing reported");
 
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             yield return UntilTick(50);
             Assert.True(session.IsGameRunning(), "the game is followed");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
@@ -179,13 +187,13 @@ namespace SessionTests
 
         static IEnumerator ALampGoingDarkReleasesItsHeldButtonInTheSameFrameAndHidesItSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
             GameObject holder = new GameObject("VelgardLamp3");
             UIPushButton lamp3 = holder.AddComponent<UIPushButton>();
             lamp3.SetInputListener(session.OnLampButton3);
             session.lampButtons[3] = lamp3;
-            yield return Started(session);
+            yield return kGame.Started(session);
             yield return UntilTick(60);
             Assert.Equal(1, session.lampStates[3], "lamp 3 lit from tick 40");
             Assert.False(lamp3.IsHidden(), "a lit lamp's button shows");
@@ -218,9 +226,9 @@ namespace SessionTests
 
         static IEnumerator AGearBitHeldForManyFramesTogglesTheGearOnceSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             int before = Velgard_GetGearShift();
             session.holdGear = true;
             int changes = 0, gear = before;
@@ -254,13 +262,13 @@ namespace SessionTests
 
         static IEnumerator TheDriveFlagsFallShiftsDownOnceThroughAHiddenGearToggleSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
             GameObject holder = new GameObject("VelgardGear");
             UICyclingToggle gear = holder.AddComponent<UICyclingToggle>();
             gear.SetInputListener(session.OnGearButton);
             session.gearButton = gear;
-            yield return Started(session);
+            yield return kGame.Started(session);
             gear.Hide(true);
             yield return UntilTick(60);
             Assert.Equal(1, ReadByte(Velgard.DriveFlagAddress), "driving from tick 40");
@@ -288,9 +296,9 @@ namespace SessionTests
 
         static IEnumerator TheMachinesOwnTableReadsAsTenRecordsOfTheBaseLayoutSteps()
         {
-            InstallRoms();
+            kGame.InstallRoms();
             RecordingVelgard session = MakeSession();
-            yield return Started(session);
+            yield return kGame.Started(session);
             Assert.Equal(10, session.highScoreEntryCount, "ten entries");
             byte[] table = session.GetHighScoreTable();
             Assert.Equal(70, table.Length, "of seven bytes");

@@ -218,6 +218,37 @@ TEST_F(CrossSellListTest, OnlyTouchesInTheTouchSquareHitTheButtonAndATapOpensThe
     EXPECT_TRUE(List().IsPresented());
 }
 
+// The engine's touch input hands the button the touches that land in its square, as the window
+// system would: a press and release there opens the list; one beside it is the game's.
+TEST_F(CrossSellListTest, APressThroughTheTouchInputOnTheButtonsSquareOpensTheList)
+{
+    _showButton(1);
+    const auto press = [](uintptr_t identity, float x, float y) {
+        for (int phase : {kTouchBegan, kTouchEnded})
+        {
+            PlatformTouch touch;
+            touch.identity = identity;
+            touch.phase = phase;
+            touch.windowX = x;
+            touch.windowY = y;
+            touch.tapCount = 1;
+            uintptr_t all[1] = {identity};
+            PlatformTouchEvent event;
+            event.changed = &touch;
+            event.changedCount = 1;
+            event.allTouches = all;
+            event.allCount = 1;
+            ProcessTouchEvent(event);
+        }
+    };
+    // In the frame (396, 4, 34, 68), below the touch square.
+    press(21, 400, 50);
+    EXPECT_FALSE(List().IsPresented());
+    press(22, 400, 10);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(List().IsPresented());
+}
+
 TEST_F(CrossSellListTest, GetMoreImageAroundTheDateOfLastTap)
 {
     CrossSellManager& manager = Manager();
@@ -524,7 +555,7 @@ TEST_F(CrossSellListTest, AStatusBarTurnPlacesBothButtonsAgain)
     EXPECT_EQ(Manager().fbLikeButtonWebView->Frame(), (ViewRect{320 - 34 - 8, 50, 34, 60}));
 }
 
-TEST_F(CrossSellListTest, ASoundOfTheResourcesIsNeverPrepared)
+TEST_F(CrossSellListTest, AMissingSoundOfTheResourcesIsNotPrepared)
 {
     ConsoleLines log;
     EXPECT_EQ(Manager().soundNamed("no-such-sound.wav"), nullptr);

@@ -17,6 +17,7 @@
 #include "Assets/Editor/Fennowick/AnimatedButton.h"
 #include "Assets/Editor/Fennowick/CrossSellEnvironment.h"
 #include "Assets/Editor/Fennowick/CrossSellManager.h"
+#include "Assets/Editor/Fennowick/CrossSellSoundPlayer.h"
 #include "Assets/Editor/Fennowick/LikeWebView.h"
 #include "Assets/Editor/Fennowick/ProductData.h"
 #include "Assets/Editor/Fennowick/ProductListViewController.h"

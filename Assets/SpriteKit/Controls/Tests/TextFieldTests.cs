@@ -331,6 +331,39 @@ namespace SpriteKitControlsTests
             finally { scene.Discard(); }
         }
 
+        // The editing view's hook: the clipping is brought up to where the field now is, then the
+        // text area is outlined top-left, bottom-left, bottom-right, top-right and back.
+        [CorvaTest]
+        public static IEnumerator TheEditWatchHookOutlinesTheTextAreaWhereTheFieldIs()
+        {
+            ButtonScene scene = Scene();
+            try
+            {
+                UITextField field = Field(scene, "Outlined", kWidth, kHeight, f => f.margins = new Vector2(4f, 0f), null);
+                yield return null;
+                // Moved without a frame: only the hook's own clipping update can follow it.
+                field.transform.position = new Vector3(250f, 320f, 0f);
+                Native.BeginGizmoCapture();
+                field.OnDrawGizmos();
+                float[] calls = Native.TakeGizmoCalls();
+                Assert.Equal(5 * 7, calls.Length, "the colour and four lines");
+                Assert.True(calls[0] == 0f && calls[1] == 1f && calls[2] == 0f && calls[3] == 0.5f && calls[4] == 1f, "in (1, 0, 0.5, 1)");
+                // The text area is 26 either side of the centre inside the 4-pixel margins, 15 up and down.
+                Vector3 tl = new Vector3(224f, 335f, 0f), bl = new Vector3(224f, 305f, 0f);
+                Vector3 br = new Vector3(276f, 305f, 0f), tr = new Vector3(276f, 335f, 0f);
+                Vector3[] path = { tl, bl, br, tr, tl };
+                for (int line = 0; line < 4; ++line)
+                {
+                    int at = 7 * (line + 1);
+                    Assert.Equal(1f, calls[at], "a line");
+                    SpriteHarness.Near(path[line], new Vector3(calls[at + 1], calls[at + 2], calls[at + 3]), 1e-3, "line " + line + " from");
+                    SpriteHarness.Near(path[line + 1], new Vector3(calls[at + 4], calls[at + 5], calls[at + 6]), 1e-3, "line " + line + " to");
+                }
+                SpriteHarness.Near(tl, field.textClippingRect.topLeft, 1e-3, "the text is clipped where the field now is");
+            }
+            finally { scene.Discard(); }
+        }
+
         [CorvaTest]
         public static IEnumerator AMultiLineTextScrollsOneLineAStep()
         {

@@ -160,6 +160,14 @@ namespace SpriteKitTests.KindTests
                 Quaternion w = subject.transform.localRotation;
                 Assert.Near(1.0, Math.Sqrt(w.x * w.x + w.y * w.y + w.z * w.z + w.w * w.w), 1e-5, "what the transform holds is a rotation");
                 Assert.Equal(6, counter.rotations, "one rotation message a step");
+                // Ended, it writes its end as it is, off unit length: the transform holds that end's
+                // rotation, at unit length.
+                a.StopAndEnd();
+                Quaternion ended = subject.transform.localRotation;
+                Assert.Near(1.0, Math.Sqrt(ended.x * ended.x + ended.y * ended.y + ended.z * ended.z + ended.w * ended.w), 1e-5,
+                            "the end the transform holds is a rotation");
+                Assert.Near(e.y / endLength, ended.y, 1e-5, "in the end's direction (y)");
+                Assert.Near(e.w / endLength, ended.w, 1e-5, "in the end's direction (w)");
 
                 GameObject euler = stage.Made("Euler");
                 LocalEulerAnimation.Do(euler, QuibAnimation.ANIM_MODE.TO, new Vector3(0f, 0f, 60f), kLinear, 1f, 0f, null, null);

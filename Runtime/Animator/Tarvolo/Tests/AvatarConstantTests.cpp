@@ -6,7 +6,6 @@
 
 #include "Runtime/Animator/Tarvolo/AvatarConstant.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
-#include "Runtime/Serialize/TypeTree/NameConversions.h"
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 using namespace tarvolo;
@@ -256,16 +255,7 @@ TEST(TarvoloAvatarConstant, FreshRecordsAndNameTables)
     EXPECT_EQ(muscles[53], "Left Thumb Spread");
     EXPECT_EQ(muscles[52 + 19], "Left Little 3 Stretched");
     EXPECT_EQ(muscles[91], "Right Little 3 Stretched");
-
-    ClearNameConversions();
-    RegisterAvatarConstantFieldRenames();
-    const std::vector<const char*> skeleton = GetFieldRenames("AvatarConstant", "m_AvatarSkeleton");
-    ASSERT_EQ(skeleton.size(), 1u);
-    EXPECT_STREQ(skeleton[0], "m_Skeleton");
-    const std::vector<const char*> pose = GetFieldRenames("AvatarConstant", "m_AvatarSkeletonPose");
-    ASSERT_EQ(pose.size(), 1u);
-    EXPECT_STREQ(pose[0], "m_SkeletonPose");
-    ClearNameConversions();
+    // The older field names are checked by loading a file that uses them (the avatar's tests).
 }
 
 TEST(TarvoloAvatarConstant, IndexMapsWithDuplicateIdentifiers)

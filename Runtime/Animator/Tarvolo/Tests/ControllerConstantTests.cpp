@@ -6,7 +6,6 @@
 
 #include "Runtime/Animator/Tarvolo/Controller.h"
 #include "Runtime/Animator/Tarvolo/Tests/TarvoloTestSupport.h"
-#include "Runtime/Serialize/TypeTree/NameConversions.h"
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
 
 using namespace tarvolo;
@@ -134,14 +133,7 @@ TEST(TarvoloControllerConstant, DefaultsOfFreshRecords)
     EXPECT_EQ(ValueConstant().m_Type, 10u);
     StateMachineConstant machine;
     EXPECT_EQ(machine.m_DefaultState | machine.m_MotionSetCount | machine.m_StateConstantCount, 0u);
-
-    ClearNameConversions();
-    RegisterControllerConstantFieldRenames();
-    ASSERT_EQ(GetFieldRenames("ControllerConstant", "m_LayerCount").size(), 1u);
-    EXPECT_STREQ(GetFieldRenames("ControllerConstant", "m_LayerCount")[0], "m_HumanLayerCount");
-    ASSERT_EQ(GetFieldRenames("ControllerConstant", "m_LayerArray").size(), 1u);
-    EXPECT_STREQ(GetFieldRenames("ControllerConstant", "m_LayerArray")[0], "m_HumanLayerArray");
-    ClearNameConversions();
+    // The older layer names are checked by loading a file that uses them (the controller's tests).
 }
 
 TEST(TarvoloControllerConstant, TypeTreeNamesVersionsAndFlags)

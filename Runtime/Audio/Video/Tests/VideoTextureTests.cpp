@@ -1,13 +1,20 @@
 // The camera texture over the fake capture layer and a recording device: the texture and buffer
 // sizes with and without non-power-of-two support, the edge copies, the presets, device names,
 // frame rates, rotation, the readable switch, the overflow checks, frames of another size, the
-// texture-cache path, and frames from the serial queue while the main thread uploads.
+// texture-cache path, frames from the serial queue while the main thread uploads, and frames the
+// video-device backend drops.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <thread>
 
+#include "Platform/Media/Tests/FakeV4L2Devices.h"
+#include "Platform/Media/V4L2VideoCapture.h"
+#include "Platform/Media/VideoCapture.h"
 #include "Runtime/Audio/Video/MyAVController.h"
 #include "Runtime/Audio/Video/Tests/VideoTextureTestSupport.h"
 #include "Runtime/Audio/Video/WebCamDevices.h"
@@ -160,6 +167,9 @@ TEST(WebCamTexture, DevicesWithOneNameAreNumberedAndFindDeviceAnswersIndices)
 
 TEST(WebCamTexture, TheRealBackendListsNoWebcamAndPlayStartsNothing)
 {
+    // The real backend lists the machine's cameras: this holds only where there is none.
+    if (!GetVideoCaptureLayer().VideoDevices().empty())
+        GTEST_SKIP() << "this machine has a video capture device: the real backend lists it";
     ScopedTextureDevice device(2);
     LogCapture log;
     EXPECT_EQ(WebCamTexture::FindDevice(""), -1);
@@ -391,4 +401,83 @@ TEST(WebCamTexture, FramesFromTheSerialQueueWhileTheMainThreadUploads)
     updater.join();
     UpdateVideoTextures();
     EXPECT_GT(camera.device->subUploads.size(), 0u);
+}
+
+// The camera texture over the video-device backend on a faked device: a frame reaches the texture;
+// a short frame and then the device going away leave the texture with its last frame, each told
+// once, and nothing is uploaded for them.
+TEST(WebCamTexture, OverTheVideoDevicesAFrameTheLayerCannotUseLeavesTheTextureWithItsLastFrame)
+{
+    ScopedTextureDevice device(1);
+    ScopedCapture world;
+    V4L2Testing::FakeDevice camera("Desk Camera", {kV4L2FormatRGB24});
+    V4L2Testing::FakeSystem system;
+    system.nodes = {{"/dev/video0", &camera}};
+    V4L2VideoCapture layer(system);
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    layer.SetWarningSink([&](const std::string& text) {
+        std::lock_guard<std::mutex> hold(mutex);
+        warnings.push_back(text);
+    });
+    SetVideoCaptureLayer(&layer);
+    const auto told = [&] {
+        std::lock_guard<std::mutex> hold(mutex);
+        return warnings;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 2500 && !camera.Idle(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        UpdateVideoTextures();
+    };
+    // Gone before the layer, whatever the test's outcome: its session streams from the layer.
+    const std::unique_ptr<WebCamTexture, void (*)(WebCamTexture*)> held(MakeWebCamTexture(),
+                                                                       [](WebCamTexture* t) { DestroySingleObject(t); });
+    WebCamTexture* texture = held.get();
+    texture->SetRequestedWidth(192);
+    ASSERT_TRUE(texture->Play());
+    ASSERT_TRUE(camera.streaming);
+    ASSERT_EQ(camera.set.width, 192u);
+    ASSERT_EQ(camera.set.height, 144u);
+    // RGB bytes of FramePixel: the texture's BGRA is the same value.
+    std::vector<uint8_t> rgb(192u * 144 * 3);
+    for (int y = 0; y < 144; ++y)
+        for (int x = 0; x < 192; ++x)
+        {
+            const uint32_t pixel = FramePixel(x, y);
+            uint8_t* at = &rgb[((size_t)y * 192 + (size_t)x) * 3];
+            at[0] = (uint8_t)(pixel >> 16);
+            at[1] = (uint8_t)(pixel >> 8);
+            at[2] = (uint8_t)pixel;
+        }
+    camera.Send(rgb); // sizes the texture
+    settle();
+    camera.Send(rgb); // lands in the buffer
+    settle();
+    ASSERT_TRUE(texture->DidUpdateThisFrame());
+    ASSERT_FALSE(device->subUploads.empty());
+    const size_t uploads = device->subUploads.size();
+    const TextureRecordingDevice::SubUpload last = device->subUploads.back();
+    ASSERT_EQ(last.width, 192);
+    for (int y : {0, 71, 143})
+        for (int x : {0, 100, 191})
+            ASSERT_EQ(BufferPixel(last, x, y), FramePixel(x, 143 - y)) << x << "," << y;
+
+    camera.Send(std::vector<uint8_t>(rgb.size() - 1, 0));
+    settle();
+    EXPECT_FALSE(texture->DidUpdateThisFrame()) << "a short frame is no frame";
+    EXPECT_EQ(device->subUploads.size(), uploads);
+    {
+        std::lock_guard<std::mutex> hold(camera.mutex);
+        camera.vanish = true;
+    }
+    for (int i = 0; i < 2500 && told().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    UpdateVideoTextures();
+    EXPECT_FALSE(texture->DidUpdateThisFrame());
+    EXPECT_EQ(device->subUploads.size(), uploads) << "the texture keeps its last frame";
+    EXPECT_EQ(told(), (std::vector<std::string>{
+                          "Camera 'Desk Camera' sent a frame that was dropped: a 192x144 RGB3 frame needs 82944 bytes, "
+                          "the device gave 82943",
+                          "Camera 'Desk Camera' went away during capture; no more frames"}));
 }

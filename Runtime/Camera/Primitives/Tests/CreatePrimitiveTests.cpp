@@ -160,7 +160,19 @@ TEST_F(Primitives, SolidShapesGetRealCollidersWithCapsulesTwoHigh)
         else
             EXPECT_FLOAT_EQ(static_cast<BoxCollider*>(collider)->GetSize().y, 1);
     }
-    // The flat shapes take mesh colliders over the filter's mesh.
+    // The flat shapes take mesh colliders over the filter's mesh, built-in meshes with triangles
+    // among them.
+    for (const char* name : {"New-Plane.fbx", "Quad.fbx"})
+    {
+        Mesh* mesh = ProvideBuiltinMesh(name);
+        ASSERT_NE(mesh, nullptr) << name;
+        const Vector3f corners[4] = {Vector3f(-0.5f, 0, -0.5f), Vector3f(-0.5f, 0, 0.5f), Vector3f(0.5f, 0, 0.5f),
+                                     Vector3f(0.5f, 0, -0.5f)};
+        const SInt32 triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetVertices(corners, 4);
+        mesh->SetTrianglesFromScript(triangles, 6);
+        mesh->RecalculateBounds();
+    }
     for (unsigned type : {4u, 5u})
     {
         Corva::GameObject* flat = CreatePrimitive(type);
@@ -168,6 +180,8 @@ TEST_F(Primitives, SolidShapesGetRealCollidersWithCapsulesTwoHigh)
         auto* collider = static_cast<MeshCollider*>(flat->GetComponentDerivedFrom(MeshCollider::ClassID));
         ASSERT_NE(collider, nullptr) << type;
         auto* filter = static_cast<MeshFilter*>(flat->GetComponentDerivedFrom(MeshFilter::ClassID));
+        EXPECT_NE(filter->GetSharedMesh().GetInstanceID(), 0) << type;
         EXPECT_EQ(collider->GetSharedMesh().GetInstanceID(), filter->GetSharedMesh().GetInstanceID()) << type;
+        EXPECT_NE(collider->GetShape(), nullptr) << type << ": it collides with the mesh";
     }
 }

@@ -790,6 +790,49 @@ protected:
         return texture;
     }
 
+    // A quad of the material from (x0, y0) to (x1, y1) at z = 4, in front of the camera.
+    void PlaceQuad(const char* name, Corva::Material& material, float x0, float y0, float x1, float y1)
+    {
+        Mesh& mesh = NewMesh(name);
+        assets.push_back(&mesh);
+        AppendQuad(mesh, x0, y0, x1, y1, ColorRGBA32(255, 255, 255, 255));
+        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(name, false);
+        objects.push_back(&gameObject);
+        GameObjectTesting::TransformOf(gameObject).SetLocalPosition(Vector3f(0, 0, 4));
+        AddFilter(gameObject, &mesh);
+        MeshRenderer& renderer = AddRenderer(gameObject);
+        renderer.SetMaterialEntry(PPtr<Corva::Material>(material.GetInstanceID()), 0);
+        gameObject.Activate();
+    }
+
+    // The orthographic camera, seeing [-1, 1] on both axes, renders into a size x size target on the
+    // background colour, as the render manager asks (the target active, the viewport set); the
+    // target's RGBA rows, or nothing when the cull does not see `visible` renderers.
+    std::vector<uint8_t> RenderOrthographic(int size, const ColorRGBAf& background, size_t visible)
+    {
+        UpdateRendererList();
+        RenderTexture* output = MakeTarget(size);
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(1.0f);
+        camera->SetClearFlags(kCameraClearSolidColor);
+        camera->SetBackgroundColor(background);
+        camera->SetTargetTexture(output);
+        camera->GetGameObject()->Activate();
+        camera->ResetAspect();
+        BeginFrame();
+        CullResults results;
+        camera->CullDefault(results);
+        EXPECT_TRUE(results.isValid);
+        EXPECT_EQ(results.nodes.size(), visible) << "the visible renderers";
+        if (!results.isValid || results.nodes.size() != visible)
+            return {};
+        camera->Render(results, 2);
+        RenderTexture::SetActive(output);
+        std::vector<uint8_t> pixels((size_t)size * size * 4);
+        EXPECT_TRUE(device->CaptureScreenshot(0, 0, size, size, pixels.data()));
+        return pixels;
+    }
+
     TimeManager* time = nullptr;
     bool sceneMade = false;
 };
@@ -840,38 +883,9 @@ TEST_F(CameraMainRoadGL, TheEmulatedFrameOnAQuadReadsBackFromTheCamerasTarget)
 
     // The quad covers x and y in [-0.5, 0.5] at z = 4; the camera sees [-1, 1] on both axes, so the
     // frame fills the middle 8 x 8 pixels of the 16 x 16 target.
-    Mesh& mesh = NewMesh("screen");
-    assets.push_back(&mesh);
-    AppendQuad(mesh, -0.5f, -0.5f, 0.5f, 0.5f, ColorRGBA32(255, 255, 255, 255));
-    Corva::GameObject& screen = GameObjectTesting::MakeGameObject("screen", false);
-    objects.push_back(&screen);
-    GameObjectTesting::TransformOf(screen).SetLocalPosition(Vector3f(0, 0, 4));
-    AddFilter(screen, &mesh);
-    MeshRenderer& renderer = AddRenderer(screen);
-    renderer.SetMaterialEntry(PPtr<Corva::Material>(material.GetInstanceID()), 0);
-    screen.Activate();
-    UpdateRendererList();
-
-    RenderTexture* output = MakeTarget(kTarget);
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1.0f);
-    camera->SetClearFlags(kCameraClearSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-    camera->SetTargetTexture(output);
-    camera->GetGameObject()->Activate();
-    camera->ResetAspect();
-
-    BeginFrame();
-    CullResults results;
-    camera->CullDefault(results);
-    ASSERT_TRUE(results.isValid);
-    ASSERT_EQ(results.nodes.size(), 1u) << "the quad is the one visible renderer";
-    // As the render manager asks: make the target active and set the viewport.
-    camera->Render(results, 2);
-
-    RenderTexture::SetActive(output);
-    std::vector<uint8_t> pixels((size_t)kTarget * kTarget * 4);
-    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kTarget, kTarget, pixels.data()));
+    PlaceQuad("screen", material, -0.5f, -0.5f, 0.5f, 0.5f);
+    const std::vector<uint8_t> pixels = RenderOrthographic(kTarget, ColorRGBAf(0, 0, 1, 1), 1);
+    ASSERT_FALSE(pixels.empty()) << "the quad is the one visible renderer";
     for (int y = 0; y < kTarget; ++y)
         for (int x = 0; x < kTarget; ++x)
         {
@@ -981,4 +995,56 @@ TEST_F(CameraMainRoadGL, TheCamerasDepthTextureGrowsWithDistance)
     EXPECT_LT(red(3, 8), red(12, 12));
     EXPECT_LT(red(12, 12), red(12, 3));
     EXPECT_EQ(nullptr, camera->GetDepthTexture()) << "given back after the render";
+}
+
+// A queue named with an offset ("Geometry+200") places its shader's objects in that queue: drawn
+// after the plain "Geometry" ones in the opaque list, or in the transparent list past 2500.
+TEST_F(CameraMainRoadGL, ShadersQueuedWithAnOffsetDrawInTheirQueuesOrder)
+{
+    CORVA_DEVICE_TEST_READY();
+    PrepareScene();
+    constexpr int kTarget = 16;
+    // Programs of their own, as the bundle's shaders are written.
+    auto shaderText = [](const char* queue, const char* colour) {
+        const std::string vertex2 = "attribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+        const std::string vertex3 = "in highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+        std::string text = std::string("Shader \"Test/Queued") + queue + "\" { SubShader { Tags { \"Queue\"=\"" +
+                           queue + "\" \"RenderType\"=\"Opaque\" }\nPass { Cull Off ZTest Always\n Program \"vp\" {\n";
+        text += "SubProgram \"gles \" { Bind \"vertex\" Vertex\n\"!!GLES\n#ifdef VERTEX\n" + vertex2 +
+                "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4" + colour + "; }\n#endif\n\"\n}\n";
+        text += "SubProgram \"gles3 \" { Bind \"vertex\" Vertex\n\"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex3 +
+                "#endif\n#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4" + colour +
+                "; }\n#endif\n\"\n}\n";
+        return text + "} } } }\n";
+    };
+    struct Case
+    {
+        const char* queue;
+        const char* colour;
+        float x0, y0, x1, y1;
+    };
+    // Given in their queues' order: objects of one queue (offsets lost) are drawn the other way
+    // round, the full red quad last, over the others.
+    const Case cases[] = {
+        {"Geometry", "(1,0,0,1)", -1.0f, -1.0f, 1.0f, 1.0f},
+        {"Geometry+200", "(0,1,0,1)", -1.0f, -1.0f, 0.0f, 1.0f},
+        {"Transparent-400", "(0,0,1,1)", 0.0f, 0.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+        PlaceQuad(c.queue, MakeMaterial(shaderText(c.queue, c.colour)), c.x0, c.y0, c.x1, c.y1);
+    const std::vector<uint8_t> pixels = RenderOrthographic(kTarget, ColorRGBAf(0, 0, 0, 1), 3);
+    ASSERT_FALSE(pixels.empty());
+    for (int y = 0; y < kTarget; ++y)
+        for (int x = 0; x < kTarget; ++x)
+        {
+            const size_t i = ((size_t)y * kTarget + x) * 4;
+            const std::vector<int> got = {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+            // Queue 2600 over 2200 over 2000.
+            const std::vector<int> expected = x >= 8 && y >= 8 ? std::vector<int>{0, 0, 255, 255}
+                                              : x < 8          ? std::vector<int>{0, 255, 0, 255}
+                                                               : std::vector<int>{255, 0, 0, 255};
+            ASSERT_EQ(got, expected) << "target pixel " << x << ", " << y;
+        }
 }

@@ -232,4 +232,37 @@ TEST_F(MessageTest, UnnumberedMessagesCannotBeRegistered)
     RegisterMessageCallback(TestThing::ClassID, kOnDestroyedComponent, &BaseMeshHandler, 0);
     EXPECT_EQ(log.Count("the message is not numbered"), 1);
 }
+
+// Initialize again (a later module registering its handlers, then the table built anew): what was
+// registered before stays, inherited as before, and the later registrations join it. Last: it adds
+// a handler the tests above do not expect.
+TEST_F(MessageTest, ASecondInitializeKeepsTheEarlierRegistrationsAndAddsTheLaterOnes)
+{
+    const int layers = kOnLayersChanged.messageIndex;
+    const int mesh = kOnDidModifyMesh.messageIndex;
+    const int visible = kOnBecameVisible.messageIndex;
+    RegisterMessageCallback(TestAbstractThing::ClassID, kOnBecameVisible, &DerivedMeshHandler, 0);
+    {
+        ScopedLogCapture log;
+        Handler().Initialize();
+    }
+    EXPECT_TRUE(Handler().HasMessageCallback(TestThing::ClassID, layers));
+    EXPECT_TRUE(Handler().HasMessageCallback(TestAbstractThing::ClassID, layers)) << "still inherited";
+    EXPECT_TRUE(Handler().HasMessageCallback(TestAbstractThing::ClassID, visible)) << "the later registration";
+    EXPECT_FALSE(Handler().HasMessageCallback(TestThing::ClassID, visible)) << "not given to the base";
+    EXPECT_FALSE(Handler().HasMessageCallback(TestThing::ClassID, kOnDidAddComponent.messageIndex));
+    for (int m = 0; m < Handler().GetMessageCount(); ++m)
+        EXPECT_EQ(Handler().HasMessageCallback(TestAsset::ClassID, m),
+                  (Handler().GetMessageIdentifier(m).options & kDeliverToScripts) != 0)
+            << Handler().GetMessageName(m);
+
+    TestThing thing(6, kCreateAndRegister);
+    MessageData data;
+    g_Calls.clear();
+    Handler().HandleMessage(&thing, TestAbstractThing::ClassID, mesh, data);
+    Handler().HandleMessage(&thing, TestAbstractThing::ClassID, layers, data);
+    Handler().HandleMessage(&thing, TestThing::ClassID, mesh, data);
+    Handler().HandleMessage(&thing, TestAbstractThing::ClassID, visible, data);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"derived mesh", "base layers", "base mesh", "derived mesh"}));
+}
 } // namespace

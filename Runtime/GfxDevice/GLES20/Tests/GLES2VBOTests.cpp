@@ -353,6 +353,49 @@ TEST_F(GLES2VBOTest, DynamicQuadChunksDrawThroughTheQuadPattern)
     glUseProgram(0);
 }
 
+TEST_F(GLES2VBOTest, ADynamicQuadChunkDrawsOnlyItsWholeQuads)
+{
+    CORVA_GL_TEST_READY();
+    DynamicGLES2VBO dynamic(device, device);
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const std::vector<int> green{10, 200, 30, 255};
+    const std::vector<int> clear{0, 0, 0, 0};
+    // Quad q of a chunk is the full-width band of rows [3q, 3q + 3); before each chunk, the chunk
+    // memory holds full-screen quads from an earlier one, so a triangle that reached a vertex past
+    // the n queued ones would paint rows outside the whole quads' bands.
+    for (int n = 1; n <= 9; ++n)
+    {
+        ASSERT_TRUE(dynamic.GetChunk(kPositionColor, 12, 0, kDrawQuads, &vertices, &indices));
+        for (int v = 0; v < 12; ++v)
+            WriteChunkVertex(vertices, v, v % 4 == 0 || v % 4 == 3 ? -1.0f : 1.0f, v % 4 < 2 ? -1.0f : 1.0f, red);
+        dynamic.ReleaseChunk(12, 0);
+        ASSERT_TRUE(dynamic.GetChunk(kPositionColor, 12, 0, kDrawQuads, &vertices, &indices));
+        for (int v = 0; v < n; ++v)
+        {
+            const int band = v / 4, corner = v % 4;
+            const float bottom = -1 + 0.25f * (3 * band), top = std::min(1.0f, bottom + 0.75f);
+            WriteChunkVertex(vertices, v, corner == 0 || corner == 3 ? -1.0f : 1.0f, corner < 2 ? bottom : top, kGreen);
+        }
+        dynamic.ReleaseChunk(static_cast<uint32_t>(n), 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        device.GetFrameStats().ResetDrawStats();
+        GLCallRecorder recorder;
+        dynamic.DrawChunk(bindings);
+        int drawn = 0;
+        for (const std::string& line : recorder.Log())
+            if (line.rfind("glDrawElements(4, ", 0) == 0)
+                drawn += std::stoi(line.substr(std::strlen("glDrawElements(4, ")));
+        EXPECT_EQ(drawn, n / 4 * 6) << n << " vertices";
+        EXPECT_EQ(device.GetFrameStats().GetDrawStats().triangles, n / 4 * 2) << n << " vertices";
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                EXPECT_EQ(Pixel(x, y), y / 3 < n / 4 ? green : clear) << n << " vertices, pixel " << x << "," << y;
+    }
+    glUseProgram(0);
+}
+
 TEST_F(GLES2VBOTest, DynamicChunksOfEachModeDrawAndEmptyOnesDrawNothing)
 {
     CORVA_GL_TEST_READY();

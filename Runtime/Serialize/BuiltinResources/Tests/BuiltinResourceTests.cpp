@@ -102,8 +102,8 @@ TEST_F(BuiltinResources, TableHoldsEveryRowSortedByNameThenClass)
     EXPECT_TRUE(table.IsBuilt());
     EXPECT_EQ(table.GetResourcePath(), "Library/corva default resources");
     const std::vector<BuiltinResource>& entries = table.GetEntries();
-    // 40 single rows, the 26 skin textures and the four scripts.
-    ASSERT_EQ(entries.size(), 70u);
+    // 41 single rows, the 26 skin textures and the four scripts.
+    ASSERT_EQ(entries.size(), 71u);
     for (size_t i = 1; i < entries.size(); ++i)
     {
         const int byName = std::strcmp(entries[i - 1].name, entries[i].name);

@@ -368,8 +368,7 @@ TEST(SerializedFile, MetadataChecks)
         layout.typeTreeCount = 1;
         log.Clear();
         EXPECT_FALSE(MemoryFile(WriteFixtureFile(layout)).ok);
-        EXPECT_EQ(log.Count("Serialized file contains typetrees but the target can't use them."), 1);
-        EXPECT_EQ(log.Count("Refusing serialized file 'memory': it carries 1 type trees"), 1);
+        EXPECT_EQ(log.Count("Refusing serialized file 'memory': type tree count 1 does not fit"), 1);
     }
     // Huge counts are refused before anything is sized: patch the object count of an empty file.
     {

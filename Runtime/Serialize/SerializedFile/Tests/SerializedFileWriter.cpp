@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Transfers/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/Transfers/FileReferences.h"
+#include "Runtime/Serialize/TypeTree/TypeTree.h"
 
 namespace SerializeTesting
 {
@@ -59,6 +60,20 @@ void PutBigEndian(std::vector<UInt8>& out, size_t at, UInt32 value)
     out[at + 3] = (UInt8)value;
 }
 
+void StoredTypeTree(ByteSink& sink, const TypeTree& node)
+{
+    sink.Text(node.m_Type);
+    sink.Text(node.m_Name);
+    sink.U32((UInt32)node.m_ByteSize);
+    sink.U32((UInt32)node.m_Index);
+    sink.U32((UInt32)node.m_IsArray);
+    sink.U32((UInt32)node.m_Version);
+    sink.U32(node.m_MetaFlag);
+    sink.U32((UInt32)node.m_Children.size());
+    for (const auto& child : node.m_Children)
+        StoredTypeTree(sink, *child);
+}
+
 size_t AlignUp(size_t value, size_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
@@ -71,7 +86,12 @@ std::vector<UInt8> Metadata(const FixtureFile& file, const std::vector<size_t>& 
         sink.Text(file.versionText);
     if (file.version >= 8)
         sink.U32((UInt32)file.targetPlatform);
-    sink.U32((UInt32)file.typeTreeCount);
+    sink.U32((UInt32)(file.typeTreeCount ? file.typeTreeCount : (SInt32)file.typeTrees.size()));
+    for (const FixtureTypeTree& stored : file.typeTrees)
+    {
+        sink.U32((UInt32)stored.classID);
+        StoredTypeTree(sink, *stored.tree);
+    }
     if (file.version >= 7)
         sink.U32(file.longIDs ? 1 : 0);
     sink.U32((UInt32)file.objects.size());

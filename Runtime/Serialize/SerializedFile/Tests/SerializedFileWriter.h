@@ -10,6 +10,7 @@
 #include "Runtime/Core/BaseTypes.h"
 
 class Object;
+class TypeTree;
 
 namespace SerializeTesting
 {
@@ -32,13 +33,22 @@ struct FixtureExternal
     UInt32 guid[4] = {0, 0, 0, 0};
 };
 
+// A class's type tree as an older writer stored it (not owned).
+struct FixtureTypeTree
+{
+    int classID = 0;
+    const TypeTree* tree = nullptr;
+};
+
 struct FixtureFile
 {
     UInt32 version = 9;
     bool bigEndian = false;
     std::string versionText = "4.5.5p5";
     SInt32 targetPlatform = 9;
+    // Written as the count; the trees below follow it (the count may claim more than are given).
     SInt32 typeTreeCount = 0;
+    std::vector<FixtureTypeTree> typeTrees;
     bool longIDs = false;
     std::vector<FixtureObject> objects;
     std::vector<FixtureExternal> externals;

@@ -4,7 +4,8 @@
 // toggle cycling through three states and a knob slider; "Options" with a scroll list of 200
 // items, a text field and a Back button. Each handler writes one line "demo: ..." to the log.
 // The sprites take the materials of the scene's "Atlas" and "Font" objects, whose own quads are
-// not drawn; the font is the scene's "Fonts/Demo" resource.
+// not drawn; the font is the scene's "Fonts/Demo" resource, in which the buttons, the toggle and
+// the list's items show their labels (their objects' names).
 using System.Globalization;
 using CorvaEngine;
 
@@ -131,6 +132,7 @@ public class ControlsDemo : MonoBehaviour
         button.renderCamera = view;
         holder.SetActive(true);
         button.Setup(size.x, size.y, atlas);
+        button.Text = name;
         return button;
     }
 
@@ -147,6 +149,7 @@ public class ControlsDemo : MonoBehaviour
         toggle.renderCamera = view;
         holder.SetActive(true);
         toggle.Setup(ToggleSize.x, ToggleSize.y, atlas);
+        toggle.Text = holder.name;
         return toggle;
     }
 
@@ -186,6 +189,7 @@ public class ControlsDemo : MonoBehaviour
             item.renderCamera = view;
             itemObject.SetActive(true);
             item.Setup(ItemSize.x, ItemSize.y, atlas);
+            item.Text = itemObject.name;
             list.AddItem(item);
         }
         return list;

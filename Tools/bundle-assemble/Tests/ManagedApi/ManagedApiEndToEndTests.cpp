@@ -29,22 +29,16 @@
 #include "Classes/WWW/Tests/LocalHttpServer.h"
 #include "Runtime/ScriptBindings/PendingInternalCalls.h"
 #include "Platform/System/Tests/CommandRun.h"
+#include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
 namespace fs = std::filesystem;
+using EndToEnd::Scratch;
+using EndToEnd::ReadText;
 
 extern char** environ;
 
 namespace
 {
-fs::path Scratch(const std::string& name)
-{
-    const char* scratch = std::getenv("CORVA_TEST_SCRATCH");
-    const fs::path folder = fs::path(scratch && *scratch ? scratch : "/tmp") / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
 // The output's lines that start with the prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix)
 {
@@ -392,19 +386,11 @@ Picture ReadPng(const std::string& bytes)
     return picture;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Picture Frame(const fs::path& folder, int frame)
 {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-    return ReadPng(ReadFile(folder / "frames" / name));
+    return ReadPng(ReadText(folder / "frames" / name));
 }
 
 // The scene of the topic as its description gives it.
@@ -415,7 +401,7 @@ struct RenderingScene
     static RenderingScene Load()
     {
         RenderingScene scene;
-        scene.root = json::parse(ReadFile(fs::path(CORVA_MANAGED_API_SOURCE) / "Rendering/Scenes/Main.scene"));
+        scene.root = json::parse(ReadText(fs::path(CORVA_MANAGED_API_SOURCE) / "Rendering/Scenes/Main.scene"));
         return scene;
     }
 
@@ -1230,12 +1216,14 @@ std::string FileText(const fs::path& path)
 
 // The application started headless on a bundle in a child of its own (no --frames: a paused
 // engine presents nothing, so such a run would not end); its terminal goes to a file.
-pid_t StartApplication(const fs::path& folder, const fs::path& output)
+// more: options after the application's; environment: "NAME=value " items before it.
+pid_t StartApplication(const fs::path& folder, const fs::path& output, const std::string& more = "",
+                       const std::string& environment = "")
 {
-    const std::string command = "exec env CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
+    const std::string command = "exec env " + environment + "CORVA_BUNDLE_DIR=" + (folder / "Bundle").string() + " CORVA_DOCUMENTS_DIR=" +
                                 (folder / "Documents").string() + " CORVA_LIBRARY_DIR=" + (folder / "Library").string() +
                                 " CORVA_CACHES_DIR=" + (folder / "Caches").string() + " " + CORVA_APP_BINARY +
-                                " --headless --verbose > " + output.string() + " 2>&1";
+                                " --headless --verbose" + more + " > " + output.string() + " 2>&1";
     pid_t pid = -1;
     const char* arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
@@ -1327,6 +1315,50 @@ TEST(ManagedApiEndToEnd, CrossPromotion)
     for (const auto& request : server.ReadRequests())
         feedRequests += request["path"] == "/files/feed1.json" ? 1 : 0;
     EXPECT_EQ(feedRequests, 2);
+}
+
+// The promo button takes a press in the running application as a tap: the tour shows it at the
+// top right and leaves the opening to a scripted mouse press and release inside its touch square
+// (the window's top right: 34 points square, 50 from the right edge and 4 from the top); one
+// beside the square, in the button's frame below it, opens nothing.
+TEST(ManagedApiEndToEnd, CrossPromotionOpensOnAPressOfThePromoButton)
+{
+    const TopicRun topic{"CrossPromotion", 0, {"CorvaEngine.Debug::Internal_Log"}};
+    const std::string pending = PendingAmong(topic.needs);
+    if (!pending.empty())
+        GTEST_SKIP() << pending;
+    const fs::path folder = BundleTopic(topic);
+    ASSERT_FALSE(folder.empty());
+    nlohmann::json configuration = nlohmann::json::parse(FileText(folder / "Bundle" / "Configuration.json"));
+    configuration["crossPromotion"] = {{"feedAddress", "http://127.0.0.1:1/feed1.json"}};
+    std::ofstream(folder / "Bundle" / "Configuration.json") << configuration.dump(2);
+    const int width = configuration["device"]["screenWidth"].get<int>();
+    const float x = (float)width - 50.0f - 17.0f;
+    std::ofstream(folder / "press.txt") << "# below the square, then inside it\n"
+                                        << "30 mouse-down " << x << " 60\n31 mouse-up " << x << " 60\n"
+                                        << "60 mouse-down " << x << " 20\n61 mouse-up " << x << " 20\n";
+    const fs::path output = folder / "terminal.txt";
+    const pid_t child =
+        StartApplication(folder, output, " --input " + (folder / "press.txt").string(), "CROSSPROMO_BY_PRESS=1 ");
+    ASSERT_GT(child, 0);
+    const fs::path events = folder / "Documents" / "AnalyticsEvents.log";
+    bool opened = false;
+    std::string text;
+    for (int i = 0; i < 600 && !opened; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        opened = FileText(events).find("XPROMO_OPENED") != std::string::npos;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    text = FileText(output);
+    EndApplication(child);
+    ASSERT_TRUE(opened) << text;
+    // Opened by the second press: the frames stop after the press's frame.
+    const std::vector<std::string> frames = LinesStartingWith(text, "CrossPromo.Frame ");
+    ASSERT_FALSE(frames.empty());
+    const int last = std::stoi(frames.back().substr(std::string("CrossPromo.Frame ").size()));
+    EXPECT_GE(last, 61) << text;
+    EXPECT_LE(last, 63) << "the engine pauses behind the list: " << text;
 }
 
 // A button, a toggle, a slider, a toolbar and a grid inside a scroll view (content at (10, 10) less

@@ -3,10 +3,10 @@
 ; main loop only waits. Each frame (TICKS counts frames from power-on, the 30 boot frames included) the
 ; due entries of one fixed schedule run, then the alphanumerics layer shows the frame counter (row 2),
 ; the inputs held (row 4: ports 0 and 1 complemented), the score digits (row 6) and the game state,
-; the watch-skip byte and the end guard (row 8), one glyph a hex digit (glyph d + 1). The test glyphs
-; repeat every four codes, so a hex digit shows only its low two bits; row 14 shows port 1
-; (complemented) and the analogue port 2 with the pedal and with the wheel selected (port 4 bit 7)
-; two bits a glyph (glyph pair + 1), bits 7-6 first, so that every bit of them shows.
+; the watch-skip byte and the end guard (row 8), one glyph a hex digit (glyph d + 1; the test glyphs 1
+; to 16 all differ, so every digit shows whole); row 14 shows port 1 (complemented) and the analogue
+; port 2 with the pedal and with the wheel selected (port 4 bit 7) two bits a glyph (glyph pair + 1),
+; bits 7-6 first.
 ;
 ; The schedule (tick: what):
 ;   40: score digits 0, 0, 1, 2, 3, 4 at 0xF383 (1234); game state 0xF41E = 3 (a game); drive flag

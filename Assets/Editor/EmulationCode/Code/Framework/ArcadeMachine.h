@@ -6,7 +6,9 @@
 //    implement Initialize, Shutdown, RunFrame and UpdateControls. Initialize must free whatever an earlier
 //    Initialize allocated, so that a second session can set the machine up again.
 //  - Keep a PlayedSoundList in the machine; RunFrame clears it first (Dunvelo and Morbrel clear it after
-//    each _GetPlayedSounds instead) and the board hooks Add() the sound commands.
+//    each _GetPlayedSounds instead) and the board hooks Add() the sound commands. A machine whose AddCoin
+//    or PressStart runs frames keeps a FramePlayedSoundList, begins each frame with BeginFrame and holds
+//    a Keep around those frames, so that their sounds reach the front-end's next collection.
 //  - Write the entry points in one file with EMULATION_ENTRY (EntryPoint.h): a static machine object and a
 //    StagingBuffer as file-scope objects of that file (handle machines register their `new` object with
 //    MachineHandles.h and look it up in every entry). Validate every outside value first with the checks

@@ -36,3 +36,26 @@ int PlayedSoundList::Count() const
         ++count;
     return count;
 }
+
+void FramePlayedSoundList::BeginFrame()
+{
+    if (m_Keeps > 0)
+        return;
+    if (!m_Carried)
+        Clear();
+    m_Carried = false;
+}
+
+FramePlayedSoundList::Keep::Keep(FramePlayedSoundList& list) : m_List(list)
+{
+    // A second entry point in the same engine frame adds to the first one's sounds.
+    if (m_List.m_Keeps++ == 0 && !m_List.m_Carried)
+        m_List.Clear();
+}
+
+FramePlayedSoundList::Keep::~Keep()
+{
+    if (--m_List.m_Keeps == 0)
+        m_List.m_Carried = true;
+}
+

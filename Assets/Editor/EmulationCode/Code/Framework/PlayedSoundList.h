@@ -41,3 +41,33 @@ private:
 };
 
 static_assert(sizeof(PlayedSoundList) == 256, "the played-sound list is 64 int32 entries");
+
+// A machine's list across its frames: each frame starts it afresh, except after frames an entry point
+// runs inside one engine frame (a coin, a start): their sounds stay, and the next frame adds its own
+// after them, so that the front-end's next collection has them all.
+class FramePlayedSoundList : public PlayedSoundList
+{
+public:
+    // At the start of each machine frame, in place of Clear.
+    void BeginFrame();
+
+    // Held by an entry point around the frames it runs: the first frame starts from an empty list
+    // (what the list held before was the last frame's, already collected or dropped), the rest add to
+    // it, and the next frame after the entry point keeps it too.
+    class Keep
+    {
+    public:
+        explicit Keep(FramePlayedSoundList& list);
+        ~Keep();
+        Keep(const Keep&) = delete;
+        Keep& operator=(const Keep&) = delete;
+
+    private:
+        FramePlayedSoundList& m_List;
+    };
+
+private:
+    int m_Keeps = 0;
+    bool m_Carried = false;
+};
+

@@ -26,7 +26,7 @@ public:
     void SetProcessor(M6809Cpu* cpu) { processor = cpu; }
     bool HasMemory() const { return ram != nullptr; }
 
-    PlayedSoundList playedSounds;
+    FramePlayedSoundList playedSounds;
     uint16_t bank = 0;
     uint8_t* ram = nullptr;
     uint8_t* baseRom = nullptr;

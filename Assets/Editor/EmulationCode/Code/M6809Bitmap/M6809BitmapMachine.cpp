@@ -76,7 +76,7 @@ void M6809BitmapMachine::RunFrame()
     // Nothing runs before the processor and the pixel buffer exist.
     if (cpu == nullptr || pixels == nullptr)
         return;
-    board.playedSounds.Clear();
+    board.playedSounds.BeginFrame();
     for (int line = 0; line < kLinesPerFrame; ++line)
     {
         board.SetScanline(line);

@@ -43,6 +43,7 @@ void PlenzoMachine::AddCoin(int player)
 {
     if (player != 0 && player != 1)
         return;
+    const FramePlayedSoundList::Keep keep(board.playedSounds);
     UpdateControls(player, 0x100000);
     for (int frame = 0; frame < 10; ++frame)
         RunFrame();
@@ -52,6 +53,7 @@ void PlenzoMachine::PressStart(int player)
 {
     if (player != 0 && player != 1)
         return;
+    const FramePlayedSoundList::Keep keep(board.playedSounds);
     board.inputWord = player == 0 ? 0x2020 : 0x1010;
     RunFrame();
 }

@@ -105,12 +105,14 @@ void SaldrinMachine::LoadSprites(const uint8_t* rom)
 
 void SaldrinMachine::AddCoin()
 {
+    const FramePlayedSoundList::Keep keep(playedSounds);
     UpdateControls(0, 1);
     RunFrame();
 }
 
 void SaldrinMachine::PressStart()
 {
+    const FramePlayedSoundList::Keep keep(playedSounds);
     UpdateControls(0, 4);
     RunFrame();
     RunFrame();

@@ -74,12 +74,14 @@ void SkyraxMachine::PatchBankRom()
 
 void SkyraxMachine::AddCoin()
 {
+    const FramePlayedSoundList::Keep keep(board.playedSounds);
     UpdateControls(0, 0x1000);
     RunFrame();
 }
 
 void SkyraxMachine::PressStart()
 {
+    const FramePlayedSoundList::Keep keep(board.playedSounds);
     UpdateControls(0, 0x20);
     RunFrame();
 }

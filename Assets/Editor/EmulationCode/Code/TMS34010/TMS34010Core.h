@@ -208,7 +208,7 @@ public:
     int displayColumnOffset = 0;
     uint8_t* cmosImage = nullptr;
     uint8_t cmosSnapshot[kCmosBytes] = {};
-    PlayedSoundList playedSounds;
+    FramePlayedSoundList playedSounds;
     uint8_t soundBankFlag = 0;
     uint8_t soundPrefixFlag = 0;
     int lastGroupSound = -1;

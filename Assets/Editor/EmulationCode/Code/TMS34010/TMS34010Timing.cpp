@@ -8,7 +8,7 @@
 
 int Tms34010Cpu::RunFrame()
 {
-    playedSounds.Clear();
+    playedSounds.BeginFrame();
     if (!decodedProgram || !pcEntry)
         return 1;   // not initialized: there is no program to run
     int lines = 0;

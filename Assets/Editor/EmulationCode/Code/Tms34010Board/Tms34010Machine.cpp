@@ -176,7 +176,11 @@ void Tms34010Machine::AddCoin(int player)
     if (player < 0 || player > 1)
         return;
     UpdateControls(player, traits.coinBits[player]);
-    RunFrame();
+    if (cpu)
+    {
+        const FramePlayedSoundList::Keep keep(cpu->playedSounds);
+        RunFrame();
+    }
 }
 
 void Tms34010Machine::PressStart(int player)
@@ -184,7 +188,11 @@ void Tms34010Machine::PressStart(int player)
     if (player < 0 || player > 1)
         return;
     UpdateControls(player, traits.startBits[player]);
-    RunFrame();
+    if (cpu)
+    {
+        const FramePlayedSoundList::Keep keep(cpu->playedSounds);
+        RunFrame();
+    }
 }
 
 void Tms34010Machine::RenderSurface()

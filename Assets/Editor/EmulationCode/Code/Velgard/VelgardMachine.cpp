@@ -226,12 +226,14 @@ void VelgardMachine::LoadProgram(const uint8_t* program)
 
 void VelgardMachine::AddCoin()
 {
+    const FramePlayedSoundList::Keep keep(playedSounds);
     UpdateControls(0, 1);
     RunFrame();
 }
 
 void VelgardMachine::PressStart()
 {
+    const FramePlayedSoundList::Keep keep(playedSounds);
     UpdateControls(0, 0x400);
     RunFrame();
 }
@@ -250,15 +252,13 @@ void VelgardMachine::ConvertFrame(const RenderTarget& target)
     BuildPaletteRgb(video, rgb);
     video.RenderFrame(memory + kTileMapAddress, memory + kSpriteListAddress);
     video.DrawAlphaLayer(memory + kAlphaAddress);
+    uint32_t words[256];
+    BuildPaletteWords(rgb, words);
     const uint8_t* frame = video.FrameBuffer();
     // The picture starts 16 pixels into the frame and is shown upside down.
     for (int r = 0; r < kRenderRows; ++r)
-    {
-        const uint8_t* source = frame + r * TileSpriteVideo::kFrameWidth + 16;
-        uint8_t* out = target.pixels + size_t(kRenderRows - 1 - r) * target.rowBytes;
-        for (int x = 0; x < kRenderColumns; ++x, out += 3)
-            memcpy(out, rgb[source[x]], 3);
-    }
+        ConvertPaletteRow(words, frame + r * TileSpriteVideo::kFrameWidth + 16, 1, kRenderColumns,
+                          target.pixels + size_t(kRenderRows - 1 - r) * target.rowBytes);
 }
 
 void VelgardMachine::ReadHighScores(uint8_t* out) const

@@ -22,6 +22,7 @@ VelgardTileVideo::VelgardTileVideo()
     tileCount = tileSlots = 128;
     spriteCount = spriteSlots = 512;
     memset(tileDirty, 1, sizeof(tileDirty));
+    memset(glyphBlank, 1, sizeof(glyphBlank));
     memcpy(alphaColours, kAlphaColours, sizeof(alphaColours));
 }
 
@@ -39,6 +40,7 @@ int VelgardTileVideo::Initialize(int mask)
     delete[] backgroundBitmap;
     alphaGlyphs = new uint8_t[kGlyphBytes];
     memset(alphaGlyphs, 0, kGlyphBytes);
+    memset(glyphBlank, 1, sizeof(glyphBlank));
     backgroundBitmap = new uint8_t[kBackgroundBytes];
     memset(tileDirty, 1, sizeof(tileDirty));
     memcpy(alphaColours, kAlphaColours, sizeof(alphaColours));
@@ -96,6 +98,9 @@ void VelgardTileVideo::DecodeAlpha(const uint8_t* rom, int length)
                 uint8_t* p = out + (2 * y) * 16 + 2 * x;
                 p[0] = p[1] = p[16] = p[17] = v;
             }
+        glyphBlank[g] = 1;
+        for (int i = 0; i < kGlyphSize * kGlyphSize && glyphBlank[g]; ++i)
+            glyphBlank[g] = out[i] == 0;
     }
 }
 
@@ -238,14 +243,24 @@ void VelgardTileVideo::DrawAlphaCharacters(const uint8_t* alpha)
 {
     if (alphaGlyphs == nullptr)
         return;
-    for (int c = 0; c < 32; ++c)
-        for (int r = 0; r < 32; ++r)
+    // Row by row of the frame, each glyph row one select the compiler widens; blank glyphs (no pixel in
+    // a glyph) are skipped. A pixel at a time, this layer cost more than the rest of the conversion.
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
         {
-            const uint8_t* glyph = alphaGlyphs + alpha[c * 32 + r] * kGlyphSize * kGlyphSize;
+            const int g = alpha[c * 32 + r];
+            if (glyphBlank[g])
+                continue;
+            const uint8_t* glyph = alphaGlyphs + g * kGlyphSize * kGlyphSize;
             uint8_t* destination = frame + (r * kGlyphSize) * kFrameWidth + c * kGlyphSize;
             for (int y = 0; y < kGlyphSize; ++y)
+            {
+                uint8_t in[kGlyphSize], row[kGlyphSize];
+                memcpy(in, glyph + y * kGlyphSize, kGlyphSize);
+                memcpy(row, destination + y * kFrameWidth, kGlyphSize);
                 for (int x = 0; x < kGlyphSize; ++x)
-                    if (const uint8_t p = glyph[y * kGlyphSize + x])
-                        destination[y * kFrameWidth + x] = uint8_t(0x40 | p);
+                    row[x] = in[x] != 0 ? uint8_t(0x40 | in[x]) : row[x];
+                memcpy(destination + y * kFrameWidth, row, kGlyphSize);
+            }
         }
 }

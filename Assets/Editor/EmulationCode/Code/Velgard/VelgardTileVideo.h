@@ -67,6 +67,8 @@ private:
     int scrollX = 0;
     int scrollY = 0;
     uint8_t tileDirty[kTileMapBytes];
+    // 1 for each glyph with no pixel set: the alphanumeric pass skips it.
+    uint8_t glyphBlank[kGlyphCount];
     uint8_t alphaColours[4][3];
     int tilesRedrawn = 0;
 };

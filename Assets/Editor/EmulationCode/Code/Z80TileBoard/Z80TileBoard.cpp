@@ -3,6 +3,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Video/TileSprite/TileSpriteVideo.h"
 
+#include <bit>
 #include <cstring>
 
 void BuildPaletteRgb(const TileSpriteVideo& video, uint8_t rgb[256][3])
@@ -17,26 +18,41 @@ void BuildPaletteRgb(const TileSpriteVideo& video, uint8_t rgb[256][3])
     }
 }
 
+void BuildPaletteWords(const uint8_t rgb[256][3], uint32_t words[256])
+{
+    for (int i = 0; i < 256; ++i)
+        words[i] = uint32_t(rgb[i][0]) | uint32_t(rgb[i][1]) << 8 | uint32_t(rgb[i][2]) << 16;
+}
+
+void ConvertPaletteRow(const uint32_t words[256], const uint8_t* source, int step, int count, uint8_t* out)
+{
+    // The words are stored as they lie in memory: the first byte of each is red.
+    static_assert(std::endian::native == std::endian::little);
+    int x = 0;
+    // Four pixels in three word stores: a 4-byte store per 3-byte pixel cost more than running the
+    // processor's frame.
+    for (; x + 4 <= count; x += 4, out += 12)
+    {
+        const uint32_t a = words[source[x * step]], b = words[source[(x + 1) * step]];
+        const uint32_t c = words[source[(x + 2) * step]], d = words[source[(x + 3) * step]];
+        const uint32_t first = a | b << 24, second = b >> 8 | c << 16, third = c >> 16 | d << 8;
+        memcpy(out, &first, 4);
+        memcpy(out + 4, &second, 4);
+        memcpy(out + 8, &third, 4);
+    }
+    for (; x < count; ++x, out += 3)
+        memcpy(out, &words[source[x * step]], 3);
+}
+
 void CopyMirroredFrame(const TileSpriteVideo& video, const uint8_t rgb[256][3], int rows, int columns,
                        const RenderTarget& target)
 {
-    const uint8_t* frame = video.FrameBuffer();
-    // Each colour as a word whose low three bytes are R, G, B: every pixel but a row's last is one
-    // four-byte store, the fourth byte overwritten by the next pixel.
-    uint32_t words[256];
-    for (int i = 0; i < 256; ++i)
-    {
-        const uint8_t bytes[4] = {rgb[i][0], rgb[i][1], rgb[i][2], 0};
-        memcpy(&words[i], bytes, 4);
-    }
     if (columns <= 0)
         return;
+    uint32_t words[256];
+    BuildPaletteWords(rgb, words);
+    const uint8_t* frame = video.FrameBuffer();
     for (int y = 0; y < rows; ++y)
-    {
-        const uint8_t* source = frame + y * TileSpriteVideo::kFrameWidth + 511;
-        uint8_t* out = target.pixels + size_t(y) * target.rowBytes;
-        for (int x = 0; x < columns - 1; ++x, out += 3)
-            memcpy(out, &words[source[-x]], 4);
-        memcpy(out, rgb[source[-(columns - 1)]], 3);
-    }
+        ConvertPaletteRow(words, frame + y * TileSpriteVideo::kFrameWidth + 511, -1, columns,
+                          target.pixels + size_t(y) * target.rowBytes);
 }

@@ -15,6 +15,11 @@ struct RenderTarget;
 
 // The video's palette as 8-bit RGB triples; entries beyond its palette stay black.
 void BuildPaletteRgb(const TileSpriteVideo& video, uint8_t rgb[256][3]);
+// The palette's colours as words whose low three bytes are R, G, B in memory order.
+void BuildPaletteWords(const uint8_t rgb[256][3], uint32_t words[256]);
+// Writes count RGB pixels at out from the palette indices source[0], source[step], source[2 * step], ...
+// (exactly 3 x count bytes).
+void ConvertPaletteRow(const uint32_t words[256], const uint8_t* source, int step, int count, uint8_t* out);
 // Copies rows x columns pixels of the video's frame through rgb into the target, mirrored left to right
 // (target column x shows frame column 511 - x).
 void CopyMirroredFrame(const TileSpriteVideo& video, const uint8_t rgb[256][3], int rows, int columns,
@@ -36,7 +41,7 @@ public:
     {
         int32_t schedule[Z80CounterTimer::kScheduleLength];
         counterTimer.BuildFrameSchedule(schedule);
-        playedSounds.Clear();
+        playedSounds.BeginFrame();
         Execute(schedule);
     }
 
@@ -45,7 +50,7 @@ public:
     Z80CounterTimer counterTimer;
     Video video;
     uint32_t inputBits = 0;
-    PlayedSoundList playedSounds;
+    FramePlayedSoundList playedSounds;
 
 protected:
     // Starts the processor (the memory below writeProtectBelow read-only) and resets the counter-timer.

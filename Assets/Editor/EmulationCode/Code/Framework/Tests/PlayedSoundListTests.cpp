@@ -84,4 +84,62 @@ TEST(PlayedSoundList, ClearEmptiesAndAddStartsAgainAtSlotZero)
     EXPECT_EQ(list.At(0), 0x100000);
     EXPECT_EQ(list.Count(), 1);
 }
+// The frames an entry point runs (a coin, a start) keep their sounds past the next frame's start, so
+// that the collection after it has them; any other frame starts afresh.
+TEST(FramePlayedSoundList, FramesAnEntryPointRunsKeepTheirSoundsForTheNextCollection)
+{
+    auto entries = [](const PlayedSoundList& list) {
+        std::vector<int> commands;
+        for (int i = 0; i < list.Count(); ++i)
+            commands.push_back(list.At(i) & 0xFFFF);
+        return commands;
+    };
+    FramePlayedSoundList list;
+    list.BeginFrame();
+    list.Add(3, 1);
+    list.BeginFrame();
+    EXPECT_EQ(entries(list), std::vector<int>{}) << "a frame starts afresh";
+    list.Add(3, 2);
+    {
+        // A coin of two frames: the first starts from an empty list (2 was the last frame's).
+        const FramePlayedSoundList::Keep keep(list);
+        list.BeginFrame();
+        list.Add(3, 3);
+        list.BeginFrame();
+        list.Add(3, 4);
+    }
+    list.BeginFrame();
+    list.Add(3, 5);
+    EXPECT_EQ(entries(list), (std::vector<int>{3, 4, 5})) << "the coin's frames, then the next frame's";
+    list.BeginFrame();
+    EXPECT_EQ(entries(list), std::vector<int>{}) << "the frame after that starts afresh";
+
+    // Two entry points in one engine frame, the second inside the first's hold too.
+    for (int nested = 0; nested < 2; ++nested)
+    {
+        SCOPED_TRACE(nested);
+        list.Add(3, 9);
+        {
+            const FramePlayedSoundList::Keep coin(list);
+            list.BeginFrame();
+            list.Add(3, 6);
+            if (nested)
+            {
+                const FramePlayedSoundList::Keep start(list);
+                list.BeginFrame();
+                list.Add(3, 7);
+            }
+        }
+        if (!nested)
+        {
+            const FramePlayedSoundList::Keep start(list);
+            list.BeginFrame();
+            list.Add(3, 7);
+        }
+        list.BeginFrame();
+        EXPECT_EQ(entries(list), (std::vector<int>{6, 7}));
+        list.BeginFrame();
+        EXPECT_EQ(entries(list), std::vector<int>{});
+    }
+}
 } // namespace

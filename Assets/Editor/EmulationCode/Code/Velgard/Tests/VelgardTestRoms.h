@@ -15,10 +15,12 @@ inline uint8_t TestVelgardTilePixel(int t, int x, int y)
     return TestTilePixel(t, x, y);
 }
 
-// Pixel (x, y) of 8 x 8 test glyph g (before doubling), 0..3; glyph 0 is empty.
+// Pixel (x, y) of 8 x 8 test glyph g (before doubling), 0..3; glyph 0 is empty. The upper four rows
+// follow g's low two bits, the lower four the next two, so that glyphs 1 to 16 all differ (a
+// program drawing hex digit d as glyph d + 1 shows every digit).
 inline uint8_t TestGlyphPixel(int g, int x, int y)
 {
-    return g == 0 ? 0 : uint8_t((g + x + 2 * y) % 4);
+    return g == 0 ? 0 : uint8_t(((y < 4 ? g : g >> 2) + x + 2 * y) % 4);
 }
 
 struct VelgardTestRoms

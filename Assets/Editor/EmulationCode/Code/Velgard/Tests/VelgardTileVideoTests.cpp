@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -116,17 +117,15 @@ TEST_F(VelgardTileVideoTest, SpritesAlphanumericsAndPalette)
 
     std::vector<uint8_t> alpha(1024, 0);
     alpha[2 * 32 + 3] = 0x55; // column 2, row 3
-    const uint8_t before = At(0, 0);
+    const std::vector<uint8_t> before(video.FrameBuffer(), video.FrameBuffer() + 512 * 512);
     video.DrawAlphaLayer(alpha.data());
-    EXPECT_EQ(At(0, 0), before) << "glyph 0 is empty";
+    EXPECT_EQ(At(0, 0), before[0]) << "glyph 0 is empty";
+    // The glyph's set pixels in the alphanumeric colours, its clear ones showing what was below.
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
         {
             const int p = TestGlyphPixel(0x55, x / 2, y / 2);
-            if (p != 0)
-            {
-                EXPECT_EQ(At(32 + x, 48 + y), 0x40 | p);
-            }
+            EXPECT_EQ(At(32 + x, 48 + y), p != 0 ? 0x40 | p : before[(48 + y) * 512 + 32 + x]) << x << "," << y;
         }
 
     int r, g, b;
@@ -145,6 +144,28 @@ TEST_F(VelgardTileVideoTest, SpritesAlphanumericsAndPalette)
     video.SetPaletteEntry(65, 1, 2, 3);
     video.GetPaletteEntry(65, &r, &g, &b);
     EXPECT_EQ(g, 2);
+}
+
+// Glyphs with no pixel set draw nothing; the same codes draw once a ROM gives them pixels.
+TEST_F(VelgardTileVideoTest, GlyphsDrawWhatTheLastDecodedRomHolds)
+{
+    Render();
+    const std::vector<uint8_t> tilesOnly(video.FrameBuffer(), video.FrameBuffer() + 512 * 512);
+    std::vector<uint8_t> alpha(1024, 0x21);
+    const std::vector<uint8_t> blank(4096, 0);
+    video.DecodeAlpha(blank.data(), int(blank.size()));
+    video.DrawAlphaLayer(alpha.data());
+    EXPECT_TRUE(std::equal(tilesOnly.begin(), tilesOnly.end(), video.FrameBuffer())) << "blank glyphs drew";
+
+    const std::vector<uint8_t> glyphs = EncodeVelgardAlphaRom();
+    video.DecodeAlpha(glyphs.data(), int(glyphs.size()));
+    video.DrawAlphaLayer(alpha.data());
+    for (int y : {0, 7, 200, 511})
+        for (int x : {0, 9, 300, 511})
+        {
+            const int p = TestGlyphPixel(0x21, (x % 16) / 2, (y % 16) / 2);
+            EXPECT_EQ(At(x, y), p != 0 ? 0x40 | p : tilesOnly[y * 512 + x]) << x << "," << y;
+        }
 }
 
 TEST_F(VelgardTileVideoTest, ShortRomsDecodeOnlyWhatTheyHold)

@@ -23,6 +23,7 @@ void Free(uint8_t*& buffer)
 TileSpriteVideo::TileSpriteVideo()
 {
     memset(palette, 0, sizeof(palette));
+    memset(drawnEntries, 0, sizeof(drawnEntries));
 }
 
 TileSpriteVideo::~TileSpriteVideo()
@@ -40,6 +41,8 @@ int TileSpriteVideo::Initialize(int mask)
     spritePixels = AllocateZeroed(spriteCapacity * spriteWidth * spriteHeight);
     frame = AllocateZeroed(kFramePixels);
     claimMask = AllocateZeroed(kFramePixels);
+    tileLayer = AllocateZeroed(kFramePixels);
+    tileLayerValid = false;
     memset(palette, 0, sizeof(palette));
     return 1;
 }
@@ -50,12 +53,15 @@ void TileSpriteVideo::Release()
     Free(spritePixels);
     Free(frame);
     Free(claimMask);
+    Free(tileLayer);
+    tileLayerValid = false;
     tileCapacity = 0;
     spriteCapacity = 0;
 }
 
 void TileSpriteVideo::DecodeTiles(const uint8_t* rom, int length)
 {
+    tileLayerValid = false;
     tileCount = length > 0 ? length / 32 : 0;
     if (tileCount > tileCapacity)
         tileCount = tileCapacity;
@@ -144,15 +150,31 @@ void TileSpriteVideo::RenderFrame(const uint8_t* tileMap, const uint8_t* spriteL
 
 void TileSpriteVideo::DrawTiles(const uint8_t* tileMap)
 {
+    if (frame == nullptr || tileLayer == nullptr)
+        return;
+    // Most frames change a few map entries or none: redrawing all 1,024 tiles each frame cost more
+    // than the rest of the frame's conversion.
     for (int r = 0; r < 32; ++r)
         for (int c = 0; c < 32; ++c)
         {
-            const int entry = tileMap[r * 64 + c * 2] | tileMap[r * 64 + c * 2 + 1] << 8;
-            DrawTile(entry ^ tileCodeMask, r * kFrameWidth * tileHeight + c * tileWidth);
+            const uint16_t entry = uint16_t(tileMap[r * 64 + c * 2] | tileMap[r * 64 + c * 2 + 1] << 8);
+            uint16_t& drawn = drawnEntries[r * 32 + c];
+            if (tileLayerValid && drawn == entry)
+                continue;
+            drawn = entry;
+            DrawTileInto(tileLayer, entry ^ tileCodeMask, r * kFrameWidth * tileHeight + c * tileWidth);
         }
+    tileLayerValid = true;
+    memcpy(frame, tileLayer, kFramePixels);
 }
 
 void TileSpriteVideo::DrawTile(int code, int frameOffset)
+{
+    if (frame != nullptr)
+        DrawTileInto(frame, code, frameOffset);
+}
+
+void TileSpriteVideo::DrawTileInto(uint8_t* target, int code, int frameOffset) const
 {
     const uint8_t* tile = TilePixels(code & 0x3FF);
     // Only the 16 x 16 geometry tiles the 32 x 32 map over the frame; anything else draws nothing.
@@ -161,7 +183,7 @@ void TileSpriteVideo::DrawTile(int code, int frameOffset)
         return;
     const int bank = 16 * ((code >> 12) & 3);
     const bool xFlip = (code & 0x400) != 0, yFlip = (code & 0x800) != 0;
-    uint8_t* destination = frame + frameOffset;
+    uint8_t* destination = target + frameOffset;
     // The flips are decided once per tile, so that each row is a plain loop the compiler widens.
     for (int i = 0; i < 16; ++i)
     {

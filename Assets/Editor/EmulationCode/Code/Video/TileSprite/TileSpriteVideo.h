@@ -54,6 +54,9 @@ public:
 
     // Clears the claim mask, then draws the tiles and the sprites. tileMap and spriteList point into the
     // machine's memory image (kTileMapBytes and kSpriteListBytes bytes; a subclass may read more).
+    // The tiles are kept drawn in a layer of their own between frames: a frame redraws the cells whose
+    // map entry changed (all of them after Initialize or DecodeTiles) and copies the layer into the
+    // frame, under the sprites.
     virtual void RenderFrame(const uint8_t* tileMap, const uint8_t* spriteList);
     virtual const uint8_t* FrameBuffer() const { return frame; }
     virtual void DrawTiles(const uint8_t* tileMap);
@@ -61,6 +64,8 @@ public:
     // Draws tile (code & 0x3FF), bank (code >> 12) & 3, x-flip bit 10, y-flip bit 11, opaque, at
     // frame + offset (rows 512 bytes apart).
     virtual void DrawTile(int code, int frameOffset);
+    // The next DrawTiles redraws every cell (for a subclass that changes tilePixels itself).
+    void InvalidateTileLayer() { tileLayerValid = false; }
 
     bool HasBuffers() const { return frame != nullptr; }
     int TileCodeMask() const { return tileCodeMask; }
@@ -70,6 +75,10 @@ protected:
     uint8_t* spritePixels = nullptr;
     uint8_t* frame = nullptr;
     uint8_t* claimMask = nullptr;
+    // The tiles of the map as DrawTiles last drew them, and each cell's map entry then.
+    uint8_t* tileLayer = nullptr;
+    uint16_t drawnEntries[kTileMapBytes / 2];
+    bool tileLayerValid = false;
     int tileCount = 1024, tileWidth = 16, tileHeight = 16;
     int spriteCount = 512, spriteWidth = 32, spriteHeight = 32;
     uint8_t palette[kPaletteEntries][3];
@@ -81,6 +90,9 @@ protected:
     // What Initialize allocated room for (decoders and draws never go beyond it).
     int tileCapacity = 0;
     int spriteCapacity = 0;
+
+private:
+    void DrawTileInto(uint8_t* target, int code, int frameOffset) const;
 };
 
 // The 3-bit colour components of the 9-bit palette words widened to 8 bits: 0, 36, 73, ..., 255.

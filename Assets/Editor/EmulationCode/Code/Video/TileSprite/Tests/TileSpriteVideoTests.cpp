@@ -156,6 +156,53 @@ TEST_F(TileSpriteVideoTest, BlockingPixelShowsTheTileBelowNotTheSpriteBehind)
     EXPECT_EQ(At(40, 5), 5);
 }
 
+// The tiles stay drawn between frames: a frame after the map, the sprites or the tile ROM changed must
+// still be the one the new map, sprites and tiles give, with nothing left of the frame before.
+TEST_F(TileSpriteVideoTest, FramesAfterChangesShowOnlyTheNewMapSpritesAndTiles)
+{
+    const std::vector<uint8_t> tileRom = EncodeTestTileRom(1024, false);
+    const std::vector<uint8_t> spriteRom = EncodeTestSpriteRom(512);
+    video.DecodeTiles(tileRom.data(), int(tileRom.size()));
+    video.DecodeSprites(spriteRom.data(), int(spriteRom.size()));
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            SetTile(r, c, r * 32 + c);
+    SetSprite(10, 200, 0x03, 4, 60);
+    SetSprite(11, 150, 0x01, 7, 100);
+    video.RenderFrame(tileMap.data(), sprites.data());
+    ExpectFrameMatchesReference(0, 1024, 512);
+
+    // Entries changed (a flip, a bank, another tile), one sprite moved off the tiles it covered and the
+    // other gone.
+    SetTile(0, 0, 0x0C05);
+    SetTile(5, 9, 0x2203);
+    SetTile(31, 31, 17);
+    SetSprite(10, 120, 0x03, 4, 150);
+    SetSprite(11, 0, 0, 0, 0);
+    video.RenderFrame(tileMap.data(), sprites.data());
+    ExpectFrameMatchesReference(0, 1024, 512);
+
+    // A new tile ROM under the same map: every tile shows its new pixels (the inverted ROM gives
+    // 15 - v), with no sprite left.
+    const std::vector<uint8_t> invertedRom = EncodeTestTileRom(1024, true);
+    video.DecodeTiles(invertedRom.data(), int(invertedRom.size()));
+    SetSprite(10, 0, 0, 0, 0);
+    video.RenderFrame(tileMap.data(), sprites.data());
+    int mismatches = 0;
+    for (int y = 0; y < 512 && mismatches < 5; ++y)
+        for (int x = 0; x < 512 && mismatches < 5; ++x)
+        {
+            const int code = tileMap[(y / 16) * 64 + (x / 16) * 2] | tileMap[(y / 16) * 64 + (x / 16) * 2 + 1] << 8;
+            const int sx = (code & 0x400) ? 15 - x % 16 : x % 16, sy = (code & 0x800) ? 15 - y % 16 : y % 16;
+            const int expected = 15 - TestTilePixel(code & 0x3FF, sx / 2, sy / 2) + 16 * ((code >> 12) & 3);
+            if (At(x, y) != expected)
+            {
+                ++mismatches;
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(At(x, y)) << ", expected " << expected;
+            }
+        }
+}
+
 TEST_F(TileSpriteVideoTest, PaletteEntriesAndNineBitWrites)
 {
     video.SetPaletteEntry(5, 0x1FF, 36, 2);

@@ -1,4 +1,4 @@
-// Interim: a GUI texture element, its colour, texture and pixel inset forwarded to the native
+// A GUI texture element, its colour, texture and pixel inset forwarded to the native
 // element. Value results come back through a zeroed temporary.
 using System.Runtime.CompilerServices;
 

@@ -1,6 +1,5 @@
-// Interim: a screen-space GUI element, as much as the component accessors and the element's
-// internal call need. HitTest asks whether a screen point lies in the element's rectangle for the
-// whole window (no camera).
+// A screen-space GUI element (a text or a texture that a camera's GUI layer draws). HitTest asks
+// whether a screen point lies in the element's rectangle for the whole window (no camera).
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine

@@ -1,4 +1,4 @@
-// Interim: a GUI text element; its material is the element's own instance, made on first read.
+// A GUI text element; its material is the element's own instance, made on first read.
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine

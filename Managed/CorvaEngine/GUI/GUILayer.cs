@@ -1,4 +1,4 @@
-// Interim: the GUI layer of a camera; HitTest gives the element under a screen point or null.
+// The GUI layer of a camera: it draws the GUI elements; HitTest gives the element under a screen point or null.
 using System.Runtime.CompilerServices;
 
 namespace CorvaEngine
