@@ -31,7 +31,8 @@ public partial class CameraTouchController : MonoBehaviour
 
     // Mouse button 0 stands for the first touch: a press picks the object under it, which hears
     // the touch until the release. A press on a sprite control (the tour's arrows, the menus over
-    // the room) is the control's alone: the room behind it hears nothing.
+    // the room) or on a shown walking pad is the control's alone: the room behind it hears nothing
+    // (a walk held on the move pad over a cabinet would otherwise end as a tap on the cabinet).
     void Update()
     {
         if (!touchInputOn)
@@ -40,6 +41,8 @@ public partial class CameraTouchController : MonoBehaviour
         {
             touchTarget = null;
             if (UIManager.Exists && UIManager.Instance.IsPointerOverUI(0))
+                return;
+            if (Joystick.AnyTakes(Input.mousePosition))
                 return;
             Ray ray;
             if (!PointerRay(out ray))

@@ -2,6 +2,7 @@
 // its boundary under the finger that took it, a pad reads the finger's place in its touch zone. Each
 // finger belongs to one joystick at most: taking a finger tells the others, and the one that held it
 // lets go. Positions are screen pixels with y growing upward, as touches and pixel insets are.
+using System.Collections.Generic;
 using CorvaEngine;
 
 public class Joystick : InputControlBase
@@ -14,6 +15,8 @@ public class Joystick : InputControlBase
     // Seconds in which taps count as one series.
     public static float tapTimeDelta = 0.3f;
     static JoystickTouchHandler s_TouchStarted;
+    // The joysticks shown and enabled, which take the fingers that land on them.
+    static readonly List<Joystick> s_Live = new List<Joystick>();
 
     public GUITexture gui;
     public GUITexture companion;
@@ -94,11 +97,32 @@ public class Joystick : InputControlBase
     public void OnEnable()
     {
         touchStarted += OnJoystickTouched;
+        s_Live.Add(this);
     }
 
     public void OnDisable()
     {
         touchStarted -= OnJoystickTouched;
+        s_Live.Remove(this);
+    }
+
+    // Whether a finger landing at this screen point is a joystick's: the scene behind a shown pad
+    // hears nothing of the press that walks or turns with it.
+    public static bool AnyTakes(Vector3 screenPosition)
+    {
+        Vector2 position = GameUtils.ScreenToGuiPosition(screenPosition);
+        for (int i = 0; i < s_Live.Count; ++i)
+            if (s_Live[i].Takes(position))
+                return true;
+        return false;
+    }
+
+    // A pad's touch zone, or the stick's picture where it stands now.
+    bool Takes(Vector2 position)
+    {
+        if (touchPad || centerOnTouch)
+            return touchZone.Contains(position);
+        return gui != null && gui.HitTest(position);
     }
 
     // Another joystick took the finger this one holds.
@@ -209,7 +233,7 @@ public class Joystick : InputControlBase
     {
         Vector2 position = GameUtils.ScreenToGuiPosition(touch.position);
         Vector2 guiTouchPos = position - guiTouchOffset;
-        bool hits = touchPad || centerOnTouch ? touchZone.Contains(position) : gui.HitTest(position);
+        bool hits = Takes(position);
         if (hits && (lastFingerId == -1 || (!centerOnTouch && lastFingerId != touch.fingerId)))
             TakeFinger(touch.fingerId, position);
         if (lastFingerId != touch.fingerId)

@@ -1,6 +1,7 @@
 // The camera controller: the selected stop's view, the flights to a close-up and back as the two
 // tweens' goals show them, the heads-up and its buttons, touch dispatch through the mouse and the
-// physics ray, and walking into a selectable object in free walk.
+// physics ray (and none of a press a heads-up button or a walking pad over the room keeps), and
+// walking into a selectable object in free walk.
 using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
@@ -12,6 +13,21 @@ namespace ArcadeTests
     public static class CameraControllerTests
     {
         const int kMouseButton0 = 323;
+        // The test host's touch view, in window points.
+        const float kViewWidth = 320f, kViewHeight = 480f;
+
+        // A screen pixel as a window point of the touch view, and the mouse there as SDL sends it
+        // (0 press, 1 release, 2 motion with the button held), handed to the shell's router.
+        static Vector3 WindowPoint(Vector3 pixel)
+        {
+            return new Vector3(pixel.x / Screen.width * kViewWidth, (1f - pixel.y / Screen.height) * kViewHeight, 0f);
+        }
+
+        static void SDLMouse(int kind, Vector3 window)
+        {
+            Native.PushSDLMouse(kind, window.x, window.y, kind != 1);
+            Native.RouteSDLEvents();
+        }
 
         static void Near(Vector3 expected, Vector3 actual, float tolerance, string what)
         {
@@ -175,6 +191,142 @@ namespace ArcadeTests
             }
             finally
             {
+                Native.SetKeyState(kMouseButton0, false);
+            }
+        }
+
+        // The prompt's play button, seen by the sprite camera, stands on the screen over a cabinet the
+        // room's camera sees: a press and release on it, as the shell hands the mouse over (the touch
+        // table's first finger, the mouse following it), plays the selected mini-game, and the
+        // cabinet behind the button hears no touch (a touch ended on it would select it and launch its
+        // game instead).
+        [CorvaTest]
+        public static IEnumerator APressOnAHeadsUpButtonPlaysTheSelectedGameAndDoesNotTouchTheCabinetBehindIt()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            scene.AddController();
+            Native.ClearTouches();
+            GameObject game = SceneFixture.MakeStop("WalkedGame", new Vector3(0f, 0f, -9f), new Vector3(0f, 1f, -6f), new Vector3(0f, 1f, -9f), 0);
+            game.AddComponent<SelectionRecorder>();
+            game.AddComponent<PlainActivatableObject>().leaderboardKey = "RollingBall";
+            GameObject cabinet = SceneFixture.Make("Cabinet", new Vector3(0f, 0f, 5f), null);
+            cabinet.AddComponent<BoxCollider>().size = new Vector3(3f, 3f, 1f);
+            cabinet.AddComponent<TouchRecorder>();
+
+            GameObject spriteCameraObject = SceneFixture.Make("SpriteCamera", new Vector3(1000f, 0f, -10f), null);
+            Camera spriteCamera = spriteCameraObject.AddComponent<Camera>();
+            spriteCamera.orthographic = true;
+            spriteCamera.orthographicSize = 5f;
+            UIManager manager = SceneFixture.Make("UI Manager").AddComponent<UIManager>();
+            manager.inputMode = PointerInputMode.TouchOnly;
+            Camera roomCamera = scene.cameraObject.GetComponent<Camera>();
+            manager.cameraEntries = new UICameraEntry[2];
+            Camera[] cameras = { spriteCamera, roomCamera };
+            for (int i = 0; i < 2; ++i)
+            {
+                manager.cameraEntries[i] = new UICameraEntry();
+                manager.cameraEntries[i].entryCamera = cameras[i];
+                manager.cameraEntries[i].hitLayers = -1;
+                manager.cameraEntries[i].rayLength = 100000f;
+            }
+            GameObject hud = SceneFixture.Make("HudHolder", new Vector3(1000f, 0f, 0f), null);
+            GameObject buttonObject = SceneFixture.Make("PromptPlayButton", new Vector3(1000f, 0f, 0f), hud);
+            buttonObject.AddComponent<BoxCollider>().size = new Vector3(4f, 2f, 0.2f);
+            UIPushButton play = buttonObject.AddComponent<UIPushButton>();
+            play.invokeTarget = SceneFixture.Make("HudActions", Vector3.zero, hud).AddComponent<FrontEndActions>();
+            play.invokeMethod = ArcadeSceneNames.PromptMessage;
+            yield return 2;
+
+            CameraTouchController cc = scene.cameraController;
+            cc.touchInputOn = true;
+            cc.selectedObject = game;
+            cc.hud = hud;
+            TouchRecorder.heard.Clear();
+            SelectionRecorder.heard.Clear();
+            Vector3 pixel = roomCamera.WorldToScreenPoint(cabinet.transform.position);
+            Vector3 buttonPixel = spriteCamera.WorldToScreenPoint(buttonObject.transform.position);
+            Assert.True(Mathf.Abs(buttonPixel.x - pixel.x) < 1f && Mathf.Abs(buttonPixel.y - pixel.y) < 1f, "the button stands over the cabinet");
+            Vector3 window = WindowPoint(pixel);
+            try
+            {
+                // Beside the button a press is the room's: the cabinet hears it.
+                Vector3 beside = roomCamera.WorldToScreenPoint(cabinet.transform.position + new Vector3(1.2f, 0f, 0f));
+                Assert.True(spriteCamera.ScreenPointToRay(beside).origin.x > 1002f, "beside the button");
+                Vector3 besideWindow = WindowPoint(beside);
+                SDLMouse(0, besideWindow);
+                yield return null;
+                SDLMouse(1, besideWindow);
+                yield return 3;
+                Assert.Equal("Cabinet began | Cabinet ended", string.Join(" | ", TouchRecorder.heard.ToArray()), "a press beside the button reaches the cabinet");
+                TouchRecorder.heard.Clear();
+
+                // On the button.
+                SDLMouse(0, window);
+                yield return null;
+                SDLMouse(1, window);
+                yield return 3;
+                Assert.Equal("", string.Join(" | ", TouchRecorder.heard.ToArray()), "the cabinet behind the button hears no touch");
+                Assert.True(cc.selectedObject == game, "the game stays selected");
+                Assert.True(cc.closeUpActive, "the camera flies in to the game");
+                Assert.Equal("WalkedGame Activate", string.Join(" | ", SelectionRecorder.heard.ToArray()), "the game is played");
+            }
+            finally
+            {
+                Native.ClearTouches();
+                Native.SetKeyState(kMouseButton0, false);
+            }
+        }
+
+        // The move pad of free walk stands on the screen over a cabinet: a walk pressed and held on it
+        // is the pad's, and the cabinet hears no touch (the touch ended on it at the walk's release
+        // selected the cabinet, and the game walked into lost its prompt to it). A hidden pad takes
+        // nothing: the same press is then the room's.
+        [CorvaTest]
+        public static IEnumerator AWalkHeldOnAShownPadIsThePadsAndDoesNotTouchTheCabinetBehindIt()
+        {
+            SceneFixture scene = SceneFixture.Fresh();
+            scene.BuildRig();
+            Native.ClearTouches();
+            GameObject cabinet = SceneFixture.Make("Cabinet", new Vector3(0f, 0f, 5f), null);
+            cabinet.AddComponent<BoxCollider>().size = new Vector3(3f, 3f, 1f);
+            cabinet.AddComponent<TouchRecorder>();
+            Camera roomCamera = scene.cameraObject.GetComponent<Camera>();
+            Vector3 pixel = roomCamera.WorldToScreenPoint(cabinet.transform.position);
+            GameObject padObject = SceneFixture.Make(ArcadeSceneNames.MovePadChild);
+            padObject.transform.localScale = new Vector3(0f, 0f, 1f);
+            GUITexture picture = padObject.AddComponent<GUITexture>();
+            Joystick pad = padObject.AddComponent<Joystick>();
+            // Placed after the pad's wake, which scales the insets for the display.
+            picture.pixelInset = new Rect(pixel.x - 40f, pixel.y - 40f, 80f, 80f);
+            CameraTouchController cc = scene.cameraController;
+            cc.touchInputOn = true;
+            yield return 2;
+            TouchRecorder.heard.Clear();
+            Vector3 window = WindowPoint(pixel);
+            try
+            {
+                foreach (bool shown in new[] { true, false })
+                {
+                    pad.SetHidden(!shown);
+                    SDLMouse(0, window);
+                    yield return null;
+                    SDLMouse(2, window + new Vector3(0f, 10f, 0f));
+                    yield return 3;
+                    Assert.Equal(shown, pad.IsFingerDown(), shown ? "the shown pad holds the finger" : "the hidden pad holds nothing");
+                    SDLMouse(1, window + new Vector3(0f, 10f, 0f));
+                    yield return 3;
+                    string heard = string.Join(" | ", TouchRecorder.heard.ToArray());
+                    if (shown)
+                        Assert.Equal("", heard, "the cabinet behind the shown pad hears no touch");
+                    else
+                        Assert.True(heard.StartsWith("Cabinet began") && heard.EndsWith("Cabinet ended"), "the press is the room's without the pad: " + heard);
+                    TouchRecorder.heard.Clear();
+                }
+            }
+            finally
+            {
+                Native.ClearTouches();
                 Native.SetKeyState(kMouseButton0, false);
             }
         }
