@@ -2,6 +2,7 @@
 // underage; unavailable, with the file named, when the store cannot be opened.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <climits>
@@ -228,6 +229,45 @@ TEST_F(LocalGameServiceFolder, ProgressSurvivesARestartAndTheBundlesDescriptions
     Turn(restarted);
     EXPECT_EQ(reset, "");
     EXPECT_TRUE(achievements.empty());
+}
+
+// A service that goes before its calls were answered still writes what it was asked to, in the order
+// asked, and answers nothing once gone; a read is not made for nobody.
+TEST_F(LocalGameServiceFolder, AServiceThatGoesFinishesItsWritesInOrderAndAnswersNothingAfter)
+{
+    constexpr int kReports = 300;
+    int answered = 0;
+    {
+        LocalGameService service(Settings(), m_Loop);
+        ASSERT_TRUE(service.IsLoaded()) << service.GetOpenError();
+        for (int value = 1; value <= kReports; ++value)
+            service.ReportScore("board", value, [&](const std::string&) { ++answered; });
+        service.ReportAchievement("a", 40.0, [&](const std::string&) { ++answered; });
+        service.ReportAchievement("a", 70.0, [&](const std::string&) { ++answered; });
+        service.LoadScores(GameServiceLeaderboardQuery(), [&](GameServiceLeaderboard, const std::string&) { ++answered; });
+    }
+    m_Loop.RunTurn(m_Now += 1.0);
+    EXPECT_EQ(answered, 0) << "the calls left on the loop by a service that is gone do nothing";
+    std::string error;
+    std::unique_ptr<GameCenterLocalStore> store = GameCenterLocalStore::Open(Settings().storePath, error);
+    ASSERT_NE(store, nullptr) << error;
+    const std::optional<GameCenterStoredScore> best = store->LoadPlayerScore("board", "G:1", error);
+    ASSERT_TRUE(best.has_value()) << error;
+    EXPECT_EQ(best->value, kReports);
+    EXPECT_EQ(store->CountPlayers("board", error), 1);
+    const std::vector<GameCenterStoredAchievement> achievements = store->LoadAchievements(error);
+    ASSERT_EQ(achievements.size(), 1u);
+    EXPECT_EQ(achievements[0].percentComplete, 70.0) << "the later report last";
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Settings().storePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* ordered = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT COUNT(*) FROM scores AS s WHERE value = (SELECT COUNT(*) FROM scores WHERE id <= s.id)",
+                                 -1, &ordered, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(ordered), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(ordered, 0), kReports) << "every report stored once, in the order made";
+    sqlite3_finalize(ordered);
+    sqlite3_close(database);
 }
 
 TEST_F(LocalGameServiceFolder, AMalformedDescriptionFileLeavesTheServiceUnavailableAndTheFileAsItIs)
