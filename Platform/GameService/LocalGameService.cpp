@@ -8,6 +8,7 @@
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/AchievementDescriptionFile.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
+#include "Platform/GameService/StoreWorker.h"
 
 namespace
 {

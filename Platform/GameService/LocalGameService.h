@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "Platform/GameService/GameService.h"
-#include "Platform/GameService/StoreWorker.h"
 
+class GameCenterLocalStore;
 class RunLoop;
+class StoreWorker;
 
 struct LocalGameServiceSettings
 {
@@ -77,9 +78,10 @@ public:
 private:
     // The call on a later turn, unless the service has gone by then.
     void Later(std::function<void()> call);
-    // The call on the store's thread, after those made before it; then the answer on the first turn
-    // after it is done, on the main thread, in the order of the calls.
-    void Stored(StoreWorker::Call call, bool writes, std::function<void()> answer);
+    // The call on the store's thread, after those made before it (as StoreWorker::Queue); then the
+    // answer on the first turn after it is done, on the main thread, in the order of the calls.
+    void Stored(std::function<bool(GameCenterLocalStore& store, bool mustAnswer)> call, bool writes,
+                std::function<void()> answer);
     void DeliverAnswers();
 
     LocalGameServiceSettings m_Settings;

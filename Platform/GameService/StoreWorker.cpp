@@ -18,7 +18,7 @@ StoreWorker::~StoreWorker()
     m_Thread.join();
 }
 
-uint64_t StoreWorker::Queue(Call call, bool writes)
+void StoreWorker::Queue(Call call, bool writes)
 {
     m_PutOff.push_back({std::move(call), writes, std::chrono::steady_clock::now()});
     std::unique_lock<std::mutex> lock(m_Lock, std::try_to_lock);
@@ -28,7 +28,6 @@ uint64_t StoreWorker::Queue(Call call, bool writes)
         lock.unlock();
         m_Wake.notify_one();
     }
-    return m_Queued++;
 }
 
 std::optional<uint64_t> StoreWorker::PollDone()

@@ -38,10 +38,10 @@ public:
 
     // The methods below are the main thread's.
     // After every call queued before it; a write (one that changes the store) is finished even when
-    // the run ends. Answers its place: the number of calls queued before it.
-    uint64_t Queue(Call call, bool writes);
-    // How many calls are done (those whose place is below it), without waiting; none when the store's
-    // thread holds the queue this moment.
+    // the run ends.
+    void Queue(Call call, bool writes);
+    // How many calls are done, which are the first that many queued, without waiting; none when the
+    // store's thread holds the queue this moment.
     std::optional<uint64_t> PollDone();
     // Blocks until each call queued so far has been tried since: done, or waiting for another writer.
     // For tests that turn the loop faster than the store answers; never from a frame.
@@ -62,9 +62,8 @@ private:
 
     static constexpr std::chrono::milliseconds kRetry{1};
     std::unique_ptr<GameCenterLocalStore> m_Store;
-    // The main thread's: calls not yet handed over, and the count queued.
+    // The main thread's: calls not yet handed over.
     std::vector<Queued> m_PutOff;
-    uint64_t m_Queued = 0;
     // Under m_Lock.
     std::mutex m_Lock;
     std::condition_variable m_Wake;

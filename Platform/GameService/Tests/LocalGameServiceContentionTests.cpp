@@ -20,6 +20,7 @@
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
 #include "Platform/GameService/LocalGameService.h"
+#include "Platform/GameService/StoreWorker.h"
 
 namespace
 {
