@@ -331,6 +331,11 @@ void Animator::InitializeBindings()
         bound = BuildControllerSide(set, allocator, controller->GetControllerConstant(),
                                     controller->GetAnimationSetBindings(), m_AllowConstantClipSamplingOptimization);
     }
+    // Only the write-back of the bound transforms reads the output's values: a clip playing alone
+    // may leave them in its buffer (the root's curves, floats and references are read elsewhere).
+    if (bound && m_HasTransformHierarchy && !TransformBinding::HasAnyCurve(*set.genericBindings) &&
+        !set.genericBindings->floatCount && !set.genericBindings->referenceCount)
+        set.avatarWorkspace->m_ControllerWorkspace->m_AllowDirectClip = 1;
     m_BindingFailed = !bound;
 }
 

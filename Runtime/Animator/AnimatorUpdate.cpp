@@ -21,6 +21,7 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Tarvolo/BodyOutput.h"
 #include "Runtime/Animator/Tarvolo/ControllerEvaluation.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -255,7 +256,16 @@ struct AnimatorPass
         {
             if (human && output.m_SkeletonPoseOutput)
                 AnimatorBindings::WriteSkeletonPose(set.avatarBindings, *output.m_SkeletonPoseOutput);
-            if (output.m_DynamicValuesOutput)
+            const UInt32 direct = workspace->m_DirectClip;
+            if (direct != tarvolo::kNoIndex && set.animationSetBindings && set.animationSetMemory)
+            {
+                const tarvolo::AnimationSet& animationSet = *set.animationSetBindings->animationSet;
+                AnimatorBindings::WriteBoundTransformsFromClip(
+                    set.genericBindings, *set.genericBindings->bindingData->defaultValues,
+                    animationSet.m_ClipConstant[direct], set.animationSetMemory->m_ClipOutput,
+                    tarvolo::LayerValueMask(animationSet, 0), entry.transform);
+            }
+            else if (output.m_DynamicValuesOutput)
                 AnimatorBindings::WriteBoundTransforms(set.genericBindings, *output.m_DynamicValuesOutput,
                                                        entry.transform);
             // Where nobody listens the change notification only drops caches and sets the

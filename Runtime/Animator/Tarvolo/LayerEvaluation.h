@@ -15,6 +15,15 @@ UInt32 EvaluateLayer(const ControllerBindingData& binding, const AvatarInput& in
                      ValueArray& layerValues, AvatarMemory& memory, AvatarWorkspace& workspace, AvatarOutput* output,
                      AnimationSetMemory& setMemory, bool& directOutput);
 
+// The values layer layerIndex lets through, or null when it lets everything through.
+const ValueArrayMask* LayerValueMask(const AnimationSet& set, UInt32 layerIndex);
+// The animation set's index of the one clip layer 0 plays at full weight, when that clip's samples
+// (where the layer's mask lets them through) may stand for the output's values: the workspace
+// allows it, a single non-additive layer, no transition, a generic avatar without root motion, an
+// output of transform values only, a clip without loop blending. Else kNoIndex.
+UInt32 SingleFullWeightClip(const ControllerBindingData& binding, const AvatarMemory& memory,
+                            const AvatarWorkspace& workspace, const AnimationSetMemory& setMemory,
+                            const ValueArray& output);
 // Returns the direct-output flag. The snapshot arrays may be null (no transition running).
 bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& layerMask, ValueArray* const* leaves,
                      const float* weights, UInt32 count, ValueArray& layerValues, ValueArray* snapshotValues,
