@@ -165,7 +165,8 @@ void Animator::OnTransformChanged(int mask)
 
 Avatar* Animator::GetAvatar() const
 {
-    return m_Avatar.Resolve();
+    // Most Animators have none: the registry need not be asked every pass.
+    return m_Avatar.IsNull() ? nullptr : m_Avatar.Resolve();
 }
 
 bool Animator::IsHuman() const

@@ -447,10 +447,14 @@ bool Animator::IsBoundForEvaluation() const
 
 void Animator::FireAnimationEvents(AnimatorClipCache& cache)
 {
-    RuntimeAnimatorController* controller = m_Controller.Resolve();
+    // Animators of one controller share its clip list: it is asked for once per pass. Until a
+    // handler runs (which drops the cache) the controller the cache was filled from still stands,
+    // so an Animator naming it need not look it up.
+    RuntimeAnimatorController* controller = cache.controller && cache.controllerID == m_Controller.GetInstanceID()
+                                                ? cache.controller
+                                                : m_Controller.Resolve();
     if (!controller)
         return;
-    // Animators of one controller share its clip list: it is asked for once per pass.
     if (cache.controller != controller || cache.controllerID != controller->GetInstanceID())
     {
         cache.controller = controller;
