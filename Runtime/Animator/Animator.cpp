@@ -66,7 +66,7 @@ tarvolo::float4 LossyScale(Transform& t)
 } // namespace
 
 Animator::Animator(int memoryLabel, ObjectCreationMode mode)
-    : Behaviour(memoryLabel, mode), m_EvaluationAllocator(kMemAnimation), m_SamplingAllocator(kSamplingBlockSize),
+    : Behaviour(memoryLabel, mode), m_SamplingAllocator(kSamplingBlockSize),
       m_AvatarLink(this), m_ControllerLink(this), m_Recorder((MemoryLabel)memoryLabel)
 {
 }
@@ -364,6 +364,8 @@ void Animator::ClearBindings()
     if (set.ownsAvatarConstant)
         tarvolo::DestroyAvatarConstant(const_cast<tarvolo::AvatarConstant*>(set.avatarConstant), allocator);
     set = AnimatorEvaluationSet();
+    // Every record is destroyed and every callback unregistered: the blocks can go.
+    m_EvaluationAllocator.Reset();
     m_ControllerLink.Reset();
     m_AvatarLink.Reset();
     ReleaseBindingAllocator();
