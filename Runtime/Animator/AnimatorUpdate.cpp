@@ -33,6 +33,7 @@
 #include "Runtime/Core/Threads/JobScheduler.h"
 
 #include <algorithm>
+#include <cstring>
 
 static_assert(offsetof(AnimatorMoveRecord, deltaPosition) == 0 && offsetof(AnimatorMoveRecord, targetRotation) == 12 &&
                   offsetof(AnimatorMoveRecord, gravityWeight) == 28 && offsetof(AnimatorMoveRecord, handled) == 32,
@@ -55,7 +56,21 @@ struct PassEntry
     UInt32 generation = 0;
     // The write-back job already told the hierarchy it changed (nobody there listens).
     bool notified = false;
+    // In the pass's human list as well: its write-back flag is cleared by the first write-back.
+    bool human = false;
+    // The first pass's step for this Animator's update mode, handed to its job.
+    float deltaTime = 0.0f;
 };
+
+// Writes that would store what is already there are skipped: a record the main thread and the
+// jobs both read stays in both caches instead of moving to the writer's every frame.
+// Compared as bytes, so that a write is skipped only when it would leave every bit as it is.
+template <class T>
+void SetIfChanged(T& field, const T& value)
+{
+    if (std::memcmp(&field, &value, sizeof(T)) != 0)
+        field = value;
+}
 
 // The largest hierarchy a write-back job tells of its change itself; a larger one is told on the
 // main thread.
@@ -186,10 +201,12 @@ struct AnimatorPass
 
     static void* EvaluationJob(void* data)
     {
-        Animator& animator = *static_cast<PassEntry*>(data)->animator;
+        const PassEntry& entry = *static_cast<PassEntry*>(data);
+        Animator& animator = *entry.animator;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
-        animator.m_DeltaPosition = tarvolo::float4(0.0f, 0.0f, 0.0f, 0.0f);
-        animator.m_DeltaRotation = tarvolo::float4(0.0f, 0.0f, 0.0f, 1.0f);
+        set.avatarInput->m_DeltaTime = entry.deltaTime;
+        SetIfChanged(animator.m_DeltaPosition, tarvolo::float4(0.0f, 0.0f, 0.0f, 0.0f));
+        SetIfChanged(animator.m_DeltaRotation, tarvolo::float4(0.0f, 0.0f, 0.0f, 1.0f));
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
         tarvolo::AvatarMemory& memory = *set.avatarMemory;
         tarvolo::AvatarOutput& output = *set.avatarOutput;
@@ -248,7 +265,10 @@ struct AnimatorPass
         tarvolo::ControllerWorkspace* workspace = ControllerWorkspaceOf(set);
         if (!workspace || !workspace->m_DoWrite)
             return nullptr;
-        workspace->m_DoWrite = 0;
+        // A human Animator's write-back runs again at each IK layer only when asked anew; any
+        // other's runs once a pass, so its flag can stay.
+        if (entry.human)
+            workspace->m_DoWrite = 0;
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
         tarvolo::AvatarOutput& output = *set.avatarOutput;
         const bool human = set.humanoid;
@@ -298,11 +318,7 @@ struct AnimatorPass
     static void FirstPass(dynamic_array<PassEntry>& list, float deltaTime, float unscaledDeltaTime)
     {
         for (PassEntry& entry : list)
-        {
-            Animator& animator = *entry.animator;
-            animator.m_EvaluationSet.avatarInput->m_DeltaTime =
-                animator.m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
-        }
+            entry.deltaTime = entry.animator->m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
         RunGroup(list, &EvaluationJob, false);
         AnimatorClipCache clips;
         for (PassEntry& entry : list)
@@ -330,8 +346,8 @@ struct AnimatorPass
     {
         if (tarvolo::ControllerWorkspace* workspace = ControllerWorkspaceOf(animator.m_EvaluationSet))
         {
-            workspace->m_DoIK = ik;
-            workspace->m_DoWrite = write;
+            SetIfChanged(workspace->m_DoIK, ik);
+            SetIfChanged(workspace->m_DoWrite, write);
         }
     }
 
@@ -432,7 +448,7 @@ struct AnimatorPass
                     continue;
             }
             if (deltaTime != 0.0f)
-                animator.m_EvaluationSet.avatarMemory->m_FirstEval = false;
+                SetIfChanged(animator.m_EvaluationSet.avatarMemory->m_FirstEval, false);
         }
     }
 };
@@ -545,8 +561,8 @@ void Animator::ApplyRootMotion(Transform* transform)
     const Vector3f p = transform->GetPosition();
     const Quaternionf q = transform->GetRotation();
     tarvolo::xform& x = m_EvaluationSet.avatarMemory->m_AvatarX;
-    x.t = tarvolo::float4(p.x, p.y, p.z, 0.0f);
-    x.q = tarvolo::float4(q.x, q.y, q.z, q.w);
+    SetIfChanged(x.t, tarvolo::float4(p.x, p.y, p.z, 0.0f));
+    SetIfChanged(x.q, tarvolo::float4(q.x, q.y, q.z, q.w));
 }
 
 void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
@@ -595,10 +611,11 @@ void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime,
                 continue;
             if (!animator->IsInitialized() || !animator->m_Visible || !animator->IsBoundForEvaluation())
                 continue;
-            const PassEntry entry = entryOf(animator);
+            PassEntry entry = entryOf(animator);
+            entry.human = animator->IsHuman();
             visible.push_back(entry);
             layers = std::max(layers, AnimatorPass::LayerCountOf(*animator));
-            if (animator->IsHuman())
+            if (entry.human)
             {
                 human.push_back(entry);
                 AnimatorPass::SetFlags(*animator, 1, 1);
