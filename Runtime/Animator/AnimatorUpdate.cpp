@@ -280,9 +280,11 @@ struct AnimatorPass
             if (direct != tarvolo::kNoIndex && set.animationSetBindings && set.animationSetMemory)
             {
                 const tarvolo::AnimationSet& animationSet = *set.animationSetBindings->animationSet;
+                float scratch[tarvolo::kWriteSampledCurves];
                 AnimatorBindings::WriteBoundTransformsFromClip(
                     set.genericBindings, *set.genericBindings->bindingData->defaultValues,
-                    animationSet.m_ClipConstant[direct], set.animationSetMemory->m_ClipOutput,
+                    animationSet.m_ClipConstant[direct],
+                    tarvolo::DirectClipSamples(animationSet, *set.animationSetMemory, *workspace, scratch),
                     tarvolo::LayerValueMask(animationSet, 0), entry.transform);
             }
             else if (output.m_DynamicValuesOutput)

@@ -91,6 +91,31 @@ const ValueArrayMask* LayerValueMask(const AnimationSet& set, UInt32 layerIndex)
                                                                           : nullptr;
 }
 
+bool SampledAtWrite(const AnimationSetClip& record, const ClipMemory& memory)
+{
+    const Clip& clip = *record.m_Clip->m_Clip;
+    // Every curve the clip's slots read is among those a whole-clip sample writes.
+    const UInt64 written = (UInt64)clip.m_DenseClip.m_CurveCount + memory.constantCount;
+    return clip.m_StreamedClip.curveCount == 0 && written <= kWriteSampledCurves &&
+           record.m_TotalUsedOptimizedCurveCount <= written;
+}
+
+const float* DirectClipSamples(const AnimationSet& set, const AnimationSetMemory& setMemory,
+                               const ControllerWorkspace& workspace, float* scratch)
+{
+    const UInt32 index = workspace.m_DirectClip;
+    const AnimationSetClip& record = set.m_ClipConstant[index];
+    ClipMemory& memory = *setMemory.m_ClipMemory[index];
+    if (!SampledAtWrite(record, memory))
+        return setMemory.m_ClipOutput;
+    ClipInput input;
+    input.time = workspace.m_DirectClipTime;
+    ClipOutput output;
+    output.values = scratch;
+    SampleClip(*record.m_Clip->m_Clip, input, memory, output);
+    return scratch;
+}
+
 UInt32 SingleFullWeightClip(const ControllerBindingData& binding, const AvatarMemory& memory,
                             const AvatarWorkspace& workspace, const AnimationSetMemory& setMemory,
                             const ValueArray& output)

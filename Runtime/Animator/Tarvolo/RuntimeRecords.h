@@ -196,6 +196,8 @@ struct ControllerWorkspace
     // transform values (its defaults where the clip has no curve), or kNoIndex when the output
     // holds them. Set by each evaluation.
     UInt32 m_DirectClip = 0xFFFFFFFFu;
+    // That clip's time, for a clip sampled only when it is written (see DirectClipSamples).
+    float m_DirectClipTime = 0.0f;
 };
 
 struct AvatarWorkspace

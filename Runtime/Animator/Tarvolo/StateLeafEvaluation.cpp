@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Animator/Tarvolo/AvatarConstant.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
 #include "Runtime/Core/Math/FloatConversion.h"
@@ -250,7 +251,10 @@ void EvaluateStateLeaves(const ControllerBindingData& binding, const AvatarInput
         sampleInput.time = clipTime;
         ClipOutput sampleOutput;
         sampleOutput.values = setMemory.m_ClipOutput;
-        SampleClip(*k->m_Clip, sampleInput, *clipMemory, sampleOutput);
+        if (scatter || !SampledAtWrite(record, *clipMemory))
+            SampleClip(*k->m_Clip, sampleInput, *clipMemory, sampleOutput);
+        if (!scatter)
+            cws->m_DirectClipTime = clipTime;
 
         if (scatter)
         {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorAssetBuilders.h"
@@ -30,7 +31,9 @@
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
 #include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
 #include "Runtime/Animator/Tarvolo/Tests/HumanoidTestRig.h"
+#include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/BlendTree.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/StateMachine.h"
 #include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
@@ -448,8 +451,9 @@ void AppendBytes(Transform& transform, std::vector<unsigned char>& bytes)
 // give the same bytes in every transform and the same clip records (what the events read) frame by
 // frame: over a loop's end (wrapping, and landing on it), past the end of a clip that does not
 // loop, played backwards, with the first and second passes run apart, with bound channels the
-// playing clip has no curve for (their defaults), and with the root's own curves or a loop pose
-// blended (no shortcut).
+// playing clip has no curve for (their defaults), with more curves than the write samples itself
+// (the evaluation's samples are written), and with the root's own curves or a loop pose blended (no
+// shortcut).
 TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
 {
     struct Case
@@ -463,17 +467,20 @@ TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
         bool rootCurves;
         bool passesApart;
         bool loopBlend;
-    } cases[] = {{"looping, over the end", true, 1.0f, 0.13f, 20, false, false, false, false},
-                 {"looping, landing on the end", true, 1.0f, 0.25f, 9, false, false, false, false},
-                 {"not looping, past the end", false, 1.0f, 0.3f, 6, false, false, false, false},
-                 {"backwards", true, -1.0f, 0.2f, 8, false, false, false, false},
-                 {"passes apart", true, 1.0f, 0.17f, 8, false, false, true, false},
-                 {"a clip without every bound curve", true, 1.0f, 0.13f, 9, true, false, false, false},
-                 {"the root's own curves", true, 1.0f, 0.13f, 9, false, true, false, false},
-                 {"loop pose blended", true, 1.0f, 0.13f, 9, false, false, false, true}};
+        UInt32 extraCurves;
+    } cases[] = {{"looping, over the end", true, 1.0f, 0.13f, 20, false, false, false, false, 0},
+                 {"looping, landing on the end", true, 1.0f, 0.25f, 9, false, false, false, false, 0},
+                 {"not looping, past the end", false, 1.0f, 0.3f, 6, false, false, false, false, 0},
+                 {"backwards", true, -1.0f, 0.2f, 8, false, false, false, false, 0},
+                 {"passes apart", true, 1.0f, 0.17f, 8, false, false, true, false, 0},
+                 {"a clip without every bound curve", true, 1.0f, 0.13f, 9, true, false, false, false, 0},
+                 {"more curves than the write samples", true, 1.0f, 0.13f, 9, false, false, true, false,
+                  tarvolo::kWriteSampledCurves},
+                 {"the root's own curves", true, 1.0f, 0.13f, 9, false, true, false, false, 0},
+                 {"loop pose blended", true, 1.0f, 0.13f, 9, false, false, false, true, 0}};
     // Per frame f: Arm position and an unnormalised rotation, Sub position and scale (and the root's
     // position); the partial clip has the Arm's position only.
-    auto makeClip = [this](const char* name, bool loop, bool partial, bool root) -> AnimationClip& {
+    auto makeClip = [this](const char* name, bool loop, bool partial, bool root, UInt32 extra) -> AnimationClip& {
         std::vector<GenericBinding> bindings = {AnimatorAssetBuilders::TransformBinding("Arm", 1)};
         if (!partial)
             for (auto [path, channel] : {std::pair{"Arm", 2u}, std::pair{"Arm/Sub", 1u}, std::pair{"Arm/Sub", 3u}})
@@ -493,11 +500,13 @@ TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
             if (root)
                 for (float v : {0.5f, 0.0f, 0.2f * x})
                     frames.push_back(v);
+            for (UInt32 e = 0; e < extra; ++e)
+                frames.push_back(x + (float)e);
         }
         auto* clip =
             static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
         clip->SetName(name);
-        AnimatorAssetBuilders::SetDenseGenericCurves(*clip, bindings, frames, kFrames, kRate, loop);
+        AnimatorAssetBuilders::SetDenseGenericCurves(*clip, bindings, frames, kFrames, kRate, loop, extra);
         clips.push_back(clip);
         return *clip;
     };
@@ -507,9 +516,10 @@ TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
         auto* controller = static_cast<AnimatorController*>(
             Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
         // State 0 plays the first clip; the full one beside the partial one binds the curves it lacks.
-        std::vector<AnimationClip*> played = {&makeClip("Played", c.loop, c.partialClip, c.rootCurves)};
+        std::vector<AnimationClip*> played = {
+            &makeClip("Played", c.loop, c.partialClip, c.rootCurves, c.extraCurves)};
         if (c.partialClip)
-            played.push_back(&makeClip("Full", c.loop, false, false));
+            played.push_back(&makeClip("Full", c.loop, false, false, 0));
         if (c.loopBlend)
             const_cast<tarvolo::ClipMuscleConstant*>(played[0]->GetRuntimeMuscleClip())->m_LoopBlend = true;
         AnimatorAssetBuilders::SetOneLayerController(*controller, played);
@@ -554,6 +564,14 @@ TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
             const bool shortcut = !c.rootCurves && !c.loopBlend;
             EXPECT_EQ(direct.m_DirectClip, shortcut ? 0u : tarvolo::kNoIndex) << "the shortcut taken or refused";
             EXPECT_EQ(blended.m_DirectClip, tarvolo::kNoIndex);
+            if (shortcut)
+            {
+                const AnimatorEvaluationSet& set = pair[0]->GetEvaluationSet();
+                EXPECT_EQ(tarvolo::SampledAtWrite(set.animationSetBindings->animationSet->m_ClipConstant[0],
+                                                  *set.animationSetMemory->m_ClipMemory[0]),
+                          c.extraCurves == 0)
+                    << "sampled where it is written";
+            }
             for (size_t t = 0; t < rigs[0].size(); ++t)
             {
                 SCOPED_TRACE(t);
