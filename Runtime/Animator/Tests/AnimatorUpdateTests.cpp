@@ -531,18 +531,14 @@ TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
         std::vector<Transform*> rigs[2];
         for (int i = 0; i < 2; ++i)
         {
-            Corva::GameObject& g = Node(i == 0 ? "Direct" : "Blended");
-            Corva::GameObject& arm = Node("Arm", &g);
-            Node("Sub", &arm);
+            Animator& animator = Walker(i == 0 ? "Direct" : "Blended", *controller);
+            Corva::GameObject& g = *animator.GetGameObject();
+            Node("Sub", Arm(animator).GetGameObject());
             Node("Tail", &g);
-            auto* animator =
-                static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
-            animator->ResetToDefaults();
-            animator->SetController(controller);
-            g.AddComponentInternal(*animator);
-            animator->OnAfterLoad(0);
-            ASSERT_TRUE(animator->IsInitialized());
-            pair[i] = animator;
+            // Bound again, now that the hierarchy holds every bone.
+            animator.ClearBindings();
+            ASSERT_TRUE(animator.IsInitialized());
+            pair[i] = &animator;
             Transform& root = TransformOf(g);
             rigs[i] = {&root, root.GetChild(0), root.GetChild(0)->GetChild(0), root.GetChild(1)};
         }
