@@ -204,7 +204,7 @@ struct AnimatorPass
         const PassEntry& entry = *static_cast<PassEntry*>(data);
         Animator& animator = *entry.animator;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
-        set.avatarInput->m_DeltaTime = entry.deltaTime;
+        SetIfChanged(set.avatarInput->m_DeltaTime, entry.deltaTime);
         SetIfChanged(animator.m_DeltaPosition, tarvolo::float4(0.0f, 0.0f, 0.0f, 0.0f));
         SetIfChanged(animator.m_DeltaRotation, tarvolo::float4(0.0f, 0.0f, 0.0f, 1.0f));
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
@@ -263,10 +263,11 @@ struct AnimatorPass
         Animator& animator = *entry.animator;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         tarvolo::ControllerWorkspace* workspace = ControllerWorkspaceOf(set);
-        if (!workspace || !workspace->m_DoWrite)
+        // A human Animator's write-back runs once for each time it was asked (again at each IK
+        // layer); any other's runs once a pass, unasked, so the main thread need not reach into
+        // its workspace for it.
+        if (!workspace || (entry.human && !workspace->m_DoWrite))
             return nullptr;
-        // A human Animator's write-back runs again at each IK layer only when asked anew; any
-        // other's runs once a pass, so its flag can stay.
         if (entry.human)
             workspace->m_DoWrite = 0;
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
@@ -622,8 +623,6 @@ void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime,
                 human.push_back(entry);
                 AnimatorPass::SetFlags(*animator, 1, 1);
             }
-            else
-                AnimatorPass::SetFlags(*animator, 0, 1);
         }
         AnimatorPass::SecondPass(visible, human, layers, deltaTime);
     }

@@ -42,7 +42,8 @@ void ControllerStep(const AvatarConstant& avatar, const AvatarInput& input, Avat
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
     if (!cws || !cm)
         return;
-    workspace.m_IKOnFeet = false;
+    // Gathered here and stored once: the flag shares its record with what the main thread reads.
+    bool ikOnFeet = false;
     ValueArray* values = cm->m_Values.Get();
     const UInt32 bools = values ? values->m_BoolCount : 0;
     if (cws->m_TriggerResets)
@@ -92,9 +93,10 @@ void ControllerStep(const AvatarConstant& avatar, const AvatarInput& input, Avat
         StateMachineOutput& machineOutput = *cws->m_StateMachineOutput[s];
         EvaluateStateMachine(machine, machineInput, machineOutput, *cm->m_StateMachineMemory[s], machineWorkspace,
                              set ? &clips : nullptr);
-        workspace.m_IKOnFeet = workspace.m_IKOnFeet || machineOutput.m_CurrentState.m_IKOnFeet ||
-                               machineOutput.m_NextState.m_IKOnFeet;
+        ikOnFeet = ikOnFeet || machineOutput.m_CurrentState.m_IKOnFeet || machineOutput.m_NextState.m_IKOnFeet;
     }
+    if (workspace.m_IKOnFeet != ikOnFeet)
+        workspace.m_IKOnFeet = ikOnFeet;
 
     // Triggers a completed transition consumed last one evaluation.
     if (cws->m_TriggerResets)
