@@ -45,6 +45,7 @@ MonoVTable* const* g_ClassIDToVTable = nullptr;
 size_t g_ClassIDToVTableCount = 0;
 const MonoScriptClassAccess* g_ScriptClassAccess = nullptr;
 PreloadManagerStopHook g_PreloadStopHook = nullptr;
+unsigned g_DomainReloadCount = 0;
 
 long long MonotonicNanoseconds()
 {
@@ -107,6 +108,11 @@ MonoVTable* GetScriptingVTableForClassID(int classID)
     return g_ClassIDToVTable[(size_t)classID];
 }
 
+unsigned GetDomainReloadCount()
+{
+    return g_DomainReloadCount;
+}
+
 MonoManager* GetMonoManager()
 {
     return static_cast<MonoManager*>(GetGlobalManager(kMonoManagerSlot));
@@ -150,6 +156,7 @@ MonoManager::~MonoManager()
         g_ClassIDToVTable = nullptr;
         g_ClassIDToVTableCount = 0;
         ClearScriptingObjectFieldOffsets();
+        ++g_DomainReloadCount;
     }
 }
 
@@ -224,7 +231,10 @@ bool MonoManager::ReloadAssemblyPrepare()
 
     ClearLoadedState();
     if (GetMonoManagerIfExists() == this)
+    {
         ClearScriptingObjectFieldOffsets();
+        ++g_DomainReloadCount;
+    }
 
     std::vector<bool> engineOnly(1, true);
     const bool failed = LoadAssemblies(engineOnly);
