@@ -126,8 +126,11 @@ void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count,
         }
         return;
     }
-    auto cell = [&](double value, double low, double span) {
-        const int c = (int)((value - low) / span * side);
+    // Cells per unit, multiplied rather than divided by for each corner: any mapping that never
+    // decreases keeps every overlapping pair in a shared cell, and the depths come from Overlaps.
+    const double cellsPerX = side / spanX, cellsPerY = side / spanY;
+    auto cell = [&](double value, double low, double cellsPerUnit) {
+        const int c = (int)((value - low) * cellsPerUnit);
         return c < 0 ? 0 : (c >= side ? side - 1 : c);
     };
     // Each entry's cell range, or wide: not finite, or more cells than are worth walking.
@@ -147,10 +150,10 @@ void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count,
         range.wide = !finite(r);
         if (!range.wide)
         {
-            range.x0 = cell(std::min(r.x, r.x + r.width), minX, spanX);
-            range.x1 = cell(std::max(r.x, r.x + r.width), minX, spanX);
-            range.y0 = cell(std::min(r.y, r.y + r.height), minY, spanY);
-            range.y1 = cell(std::max(r.y, r.y + r.height), minY, spanY);
+            range.x0 = cell(std::min(r.x, r.x + r.width), minX, cellsPerX);
+            range.x1 = cell(std::max(r.x, r.x + r.width), minX, cellsPerX);
+            range.y0 = cell(std::min(r.y, r.y + r.height), minY, cellsPerY);
+            range.y1 = cell(std::max(r.y, r.y + r.height), minY, cellsPerY);
             range.wide = (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) > kMaxCells;
         }
         if (!range.wide)
@@ -228,13 +231,17 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
     out.order.resize((size_t)count);
     for (int i = 0; i < count; ++i)
         out.order[(size_t)i] = i;
-    std::stable_sort(out.order.begin(), out.order.end(), [&](int a, int b) {
+    auto drawnBefore = [&](int a, int b) {
         if (depths[(size_t)a] != depths[(size_t)b])
             return depths[(size_t)a] < depths[(size_t)b];
         if (entries[a].material != entries[b].material)
             return entries[a].material < entries[b].material;
         return entries[a].texture < entries[b].texture;
-    });
+    };
+    // A canvas whose entries are in order already (one depth and material, as a list's items
+    // mostly are) is left as it is, which is what the stable sort would give.
+    if (!std::is_sorted(out.order.begin(), out.order.end(), drawnBefore))
+        std::stable_sort(out.order.begin(), out.order.end(), drawnBefore);
 
     // Batches with their pieces; a run is cut where a mesh would pass the 16-bit index range.
     std::vector<std::vector<Piece>> pieces;
