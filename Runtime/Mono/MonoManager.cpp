@@ -8,6 +8,7 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
+#include <atomic>
 #include <time.h>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ MonoVTable* const* g_ClassIDToVTable = nullptr;
 size_t g_ClassIDToVTableCount = 0;
 const MonoScriptClassAccess* g_ScriptClassAccess = nullptr;
 PreloadManagerStopHook g_PreloadStopHook = nullptr;
-unsigned g_DomainReloadCount = 0;
+// Read from any thread that looks up a handle object's record (the finaliser's too).
+std::atomic<unsigned> g_DomainReloadCount{0};
 
 long long MonotonicNanoseconds()
 {
@@ -110,7 +112,7 @@ MonoVTable* GetScriptingVTableForClassID(int classID)
 
 unsigned GetDomainReloadCount()
 {
-    return g_DomainReloadCount;
+    return g_DomainReloadCount.load(std::memory_order_relaxed);
 }
 
 MonoManager* GetMonoManager()
