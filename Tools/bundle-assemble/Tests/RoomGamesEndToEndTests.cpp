@@ -676,7 +676,8 @@ double Likeness(const Glyph& a, const Glyph& b)
 // its 3 s are up, and the ball thrown by a press, a drag and a release along the headless run's
 // throw (the window points are its script points at the window's scale of 2). Each step waits on
 // what the run shows: the frames it writes (its clock at the fixed frame time) and the analytics
-// events the front end appends as the tour arrives at the hoop, the game is selected and started.
+// events the front end appends as the welcome panel shows, the tour begins, arrives at the hoop,
+// and the game is selected and started.
 // The X server's pictures of the window: at the first stop the room's cabinets, each one's marquee
 // in its face's paper with its name's ink in the middle and its body in its material's colour under
 // the room's light, where the tour's pose puts them; in the close-up before the throw the score on
@@ -703,8 +704,10 @@ TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServers
     std::vector<WindowPoint> swipe;
     for (const Point& p : hoopThrow.finger)
         swipe.push_back(InWindow(p));
-    // The first move into the arcade takes 1.5 s, a leg of the tour 0.5 s, the start button shows
-    // 3 s after the selection; the ball reaches the trigger that many fixed steps after the release.
+    // The intro's curtain fades over the welcome panel for 1.5 s, the first move into the arcade
+    // takes 1.5 s, a leg of the tour 0.5 s, the start button shows 3 s after the selection; the ball
+    // reaches the trigger that many fixed steps after the release.
+    const int curtainFrames = int(std::ceil(1.5 / kFrameTime)) + 5;
     const int arrivalFrames = int(std::ceil(1.5 / kFrameTime)) + 15, legFrames = int(std::ceil(0.5 / kFrameTime)) + 5;
     const int startFrames = int(std::ceil(3.0 / kFrameTime)) + 10;
     const int flightFrames = int(std::ceil(hoopThrow.entryStep * kStep / kFrameTime)) + 15;
@@ -717,7 +720,8 @@ TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServers
     std::string script = OpenWindow(app, folder / "app.txt", frames);
     for (int f : kSlideTaps)
         script += WaitForFrame(frames, f) + EndToEnd::Click(frames, slide);
-    script += WaitForFrame(frames, kEnterFrame) + EndToEnd::Click(frames, enter) + WaitForFramesMore(frames, arrivalFrames) +
+    script += WaitForText(analytics, "WelcomeShown") + WaitForFramesMore(frames, curtainFrames) +
+              EndToEnd::Click(frames, enter) + WaitForText(analytics, "TourShown") + WaitForFramesMore(frames, arrivalFrames) +
               WindowPicture(folder / "room.xwd");
     for (int leg = 0; leg < kLegs; ++leg)
         script += EndToEnd::Key(frames, "Right") + WaitForFramesMore(frames, legFrames);
@@ -732,7 +736,7 @@ TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServers
     // The clicks and keys reached the room: entered, toured to the hoop, the game selected and started.
     const std::string events = ReadText(analytics);
     size_t at = 0;
-    for (const char* line : {"event\tArcadeEnteredFromMenu\t", "event\tFrontEndEvent21\t{\"cabinet\":\"HoopGame\"}\t",
+    for (const char* line : {"event\tArcadeEnteredFromMenu\t", "event\tTourShown\t{\"game\":\"OstrakCabinet\"}", "event\tFrontEndEvent21\t{\"cabinet\":\"HoopGame\"}\t",
                              "event\tObjectPlayed\t{\"game\":\"HoopGame\"", "event\tHoopGameStarted\t"})
     {
         const size_t found = events.find(line, at);
