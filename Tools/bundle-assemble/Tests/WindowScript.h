@@ -48,18 +48,23 @@ inline std::string WaitForText(const std::filesystem::path& file, const std::str
 // second frame after it, whatever the frames' pace.
 constexpr int kFramesBetweenEvents = 3;
 
-// Starts the application's command in the background, its output in the file, and waits for its
-// window (named "CorvaApp") to be shown and its second frame written; the window then has the focus
-// (there is no window manager to give it), so that keys go to it.
-inline std::string OpenWindow(const std::string& app, const std::filesystem::path& output,
-                              const std::filesystem::path& frames)
+// Starts the application's command in the background, its output in the file, and waits (at most a
+// minute) for its window, named "CorvaApp", to be shown.
+inline std::string StartInWindow(const std::string& app, const std::filesystem::path& output)
 {
     return app + " > " + Quoted(output) + " 2>&1 & pid=$!; " +
            "w=; i=0; while [ -z \"$w\" ] && [ $i -lt 600 ]; do w=$(xwininfo -root -tree | grep -F "
            "'\"CorvaApp\":' | awk '{print $1}' | head -n 1); i=$((i + 1)); [ -n \"$w\" ] || sleep 0.1; done; "
            "[ -n \"$w\" ] || { echo 'no window'; kill $pid; exit 3; }; "
-           "while ! xwininfo -id $w | grep -q IsViewable; do sleep 0.05; done; " +
-           WaitForFrame(frames, 2) + "xdotool windowfocus --sync $w; ";
+           "while ! xwininfo -id $w | grep -q IsViewable; do sleep 0.05; done; ";
+}
+
+// The same for a run that writes its frames, until its second frame is written; the window then has
+// the focus (there is no window manager to give it), so that keys go to it.
+inline std::string OpenWindow(const std::string& app, const std::filesystem::path& output,
+                              const std::filesystem::path& frames)
+{
+    return StartInWindow(app, output) + WaitForFrame(frames, 2) + "xdotool windowfocus --sync $w; ";
 }
 
 // The mouse moved over the point, pressed and released, each a few frames after the one before.
