@@ -736,8 +736,9 @@ TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServers
     // The clicks and keys reached the room: entered, toured to the hoop, the game selected and started.
     const std::string events = ReadText(analytics);
     size_t at = 0;
-    for (const char* line : {"event\tArcadeEnteredFromMenu\t", "event\tTourShown\t{\"game\":\"OstrakCabinet\"}", "event\tFrontEndEvent21\t{\"cabinet\":\"HoopGame\"}\t",
-                             "event\tObjectPlayed\t{\"game\":\"HoopGame\"", "event\tHoopGameStarted\t"})
+    for (const char* line : {"event\tArcadeEnteredFromMenu\t", "event\tTourShown\t{\"game\":\"OstrakCabinet\"}",
+                             "event\tFrontEndEvent21\t{\"cabinet\":\"HoopGame\"}\t", "event\tObjectPlayed\t{\"game\":\"HoopGame\"",
+                             "event\tHoopGameStarted\t"})
     {
         const size_t found = events.find(line, at);
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << events;
@@ -766,9 +767,10 @@ TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServers
         const Mat4 place = Pose(cabinet);
         // The marquee: the face quad (the mesh's unit square in x and z) stood up over the screen.
         const json& face = Named(cabinet["children"], "Face");
-        const json& faceTexture = Named(room["textures"], Named(room["materials"], face["material"].get<std::string>())["textures"]["_MainTex"].get<std::string>());
-        const std::array<int, 3> paper{faceTexture["paper"][0].get<int>(), faceTexture["paper"][1].get<int>(), faceTexture["paper"][2].get<int>()};
-        const std::array<int, 3> inkColour{faceTexture["ink"][0].get<int>(), faceTexture["ink"][1].get<int>(), faceTexture["ink"][2].get<int>()};
+        const json& faceMaterial = Named(room["materials"], face["material"].get<std::string>());
+        const json& faceTexture = Named(room["textures"], faceMaterial["textures"]["_MainTex"].get<std::string>());
+        auto rgb = [](const json& c) { return std::array<int, 3>{c[0].get<int>(), c[1].get<int>(), c[2].get<int>()}; };
+        const std::array<int, 3> paper = rgb(faceTexture["paper"]), inkColour = rgb(faceTexture["ink"]);
         const Mat4 facePose = place * Pose(face);
         bool inView = false;
         for (double u : {-0.45, 0.45})
@@ -795,7 +797,8 @@ TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServers
         EXPECT_GT(inked, 20) << name << "'s name in its marquee";
         // The body's front below the control panel, either side of the coin door: its material's
         // colour times the light's, up to the brightness (the ambient light is grey).
-        const json& bodyColour = Named(room["materials"], Named(cabinet["children"], "Body")["material"].get<std::string>())["colors"]["_Color"];
+        const json& body = Named(cabinet["children"], "Body");
+        const json& bodyColour = Named(room["materials"], body["material"].get<std::string>())["colors"]["_Color"];
         double expected[3], most = 0;
         for (int c = 0; c < 3; ++c)
             most = std::max(most, expected[c] = bodyColour[c].get<double>() * light[c].get<double>());
