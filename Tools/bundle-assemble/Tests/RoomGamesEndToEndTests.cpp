@@ -450,6 +450,9 @@ TEST_F(RoomGamesRun, EachStopGameIsPlayedFromTheTourToTheScoreItsRulesGive)
     // The physics air hockey's puck takes its cast and guard layers by name from the bundle's tag
     // manager when the room starts.
     EXPECT_EQ(log.find("no layer is named"), std::string::npos) << "the table's two layers are the bundle's\n" << log;
+    // The room's balls, tables and cabinets are pressed through the room's own casts: holding the
+    // hoop's ball is not a warning on the terminal, frame after frame.
+    EXPECT_EQ(s_Runs[0].out.find("which has a collider but no UI object"), std::string::npos) << s_Runs[0].out;
     size_t at = 0;
     for (const GameScore& game : kScores)
     {
