@@ -42,11 +42,12 @@ constexpr int kWalkFrames = 30;
 // The air hockey's run: the two legs back (a leg takes 0.5 s), the switch, the walk, the prompt's
 // play and the start a little over the start button's 3 s later, the paddle parked at once (the
 // first serve is launched 1 s after the start). A game takes at least 19 s of serves and pauses
-// (1 s before the first launch, 3 s after each of the six goals before the last); the frames leave
-// room for the slow rallies of serves sent nearly across the table.
+// (1 s before the first launch, 3 s after each of the six goals before the last), about 22 s in
+// all; the serves' directions are random, and one sent nearly across the table drifts towards the
+// goal for many seconds: the frames leave over a minute for such rallies.
 constexpr int kHockeyLegs[] = {120, 140};
 constexpr int kHockeySwitch = 300, kHockeyWalk = 320, kHockeyPlay = 400, kHockeyStart = 500, kHockeyPark = 505;
-constexpr int kHockeyFrames = 2400;
+constexpr int kHockeyFrames = 3000;
 constexpr int kLoseScore = 100;  // seven goals against: the loss's score by the game's rule
 
 // The ticket roll's run: the switch at the first stop, the walk, play, start; each ball waits 1 s
