@@ -3,6 +3,7 @@
 // shader that samples the map through the returned world-to-shadow matrix must be dark exactly
 // where the caster's corners, projected by that matrix here, say (within a texel at the edges).
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -448,6 +449,70 @@ TEST_F(ShadowMapGL, SpotLightShadowWhereTheMatrixSays)
     EXPECT_GT(dark, 700);
     EXPECT_GT(lit, 5000);
     GetRenderBufferManager().ReleaseTempBuffer(map);
+}
+
+// Frame after frame the light's map is the same texture from the pool with the same surfaces and
+// framebuffer (made once, not again every frame), cleared each time: the second frame's shadow is
+// its own caster's only, none of the first frame's left in it.
+TEST_F(ShadowMapGL, ANextFrameDrawsIntoTheSameMapClearedForItsOwnCasters)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Light& light = MakeLight(kLightSpot, Vector3f(0, 0, 10), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    light.SetRange(20.0f);
+    light.SetSpotAngle(90.0f);
+    struct Frame
+    {
+        float x0, y0, x1, y1;
+    } frames[] = {{-1, -1, 1, 1}, {1, 1, 2, 2}, {-2, 0.5f, -1, 2.5f}};
+    RenderTexture* first = nullptr;
+    GLint firstFramebuffer = 0, firstDepth = 0;
+    for (const Frame& frame : frames)
+    {
+        casters.clear();
+        AddCaster(frame.x0, frame.y0, frame.x1, frame.y1, 5);
+        SetupContext(Vector3f(0, 0, 20));
+        Matrix4x4f worldToShadow[4];
+        RenderTexture* map = Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow);
+        ASSERT_NE(map, nullptr);
+        // The map is still the target: its framebuffer and the texture holding its depth.
+        GLint framebuffer = 0, depth = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+        if (first == nullptr)
+        {
+            first = map;
+            firstFramebuffer = framebuffer;
+            firstDepth = depth;
+        }
+        EXPECT_EQ(map, first) << "the pool hands back the same map";
+        EXPECT_EQ(framebuffer, firstFramebuffer) << "the map's framebuffer is kept, not made again";
+        EXPECT_EQ(depth, firstDepth) << "the map's depth texture is kept, not made again";
+
+        const Vector3f c0 = Project(worldToShadow[0], Vector3f(frame.x0, frame.y0, 5));
+        const Vector3f c1 = Project(worldToShadow[0], Vector3f(frame.x1, frame.y1, 5));
+        const float u0 = std::min(c0.x, c1.x), u1 = std::max(c0.x, c1.x);
+        const float v0 = std::min(c0.y, c1.y), v1 = std::max(c0.y, c1.y);
+        const float pixelInMap = std::fabs(Project(worldToShadow[0], PixelWorld(1, 0)).x -
+                                           Project(worldToShadow[0], PixelWorld(0, 0)).x);
+        const float margin = 1.0f / 256 + pixelInMap;
+        const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow[0]);
+        int dark = 0, lit = 0;
+        EXPECT_EQ(CountWrongPixels(pixels,
+                                   [&](const Vector3f& p) {
+                                       return ClassifyAgainstRect(Project(worldToShadow[0], p), u0, v0, u1, v1,
+                                                                  margin);
+                                   },
+                                   dark, lit),
+                  0)
+            << "caster at " << frame.x0 << ", " << frame.y0;
+        // The shadow is twice the caster's size, at least 2 x 2 world units of 8 x 8 pixels each,
+        // some 12 x 12 pixels clear of its edge.
+        EXPECT_GT(dark, 100);
+        GetRenderBufferManager().ReleaseTempBuffer(map);
+        GetRenderBufferManager().GarbageCollect(15);
+    }
 }
 
 // A directional light straight down over a caster square: in both projection modes the shadow lies
