@@ -150,6 +150,9 @@ bool GLESContext::PresentRenderbuffer()
     const bool readBack = sink != nullptr && sink->WantsPixels();
     if (layer.WindowPresenter() == nullptr && !readBack)
     {
+        // Nothing reads the frame, but it is handed to the driver whole, as a display's present
+        // hands it on: without it the driver could drop the frame's drawing at the next clear.
+        glFlush();
         if (sink != nullptr)
             sink->OnFrame(nullptr, layer.Width(), layer.Height());
         return true;
