@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -447,6 +448,27 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
     std::printf("curtain: fade to black from frame %d, back from frame %d\n", in, out);
 }
 
+// The first frame after the leave tap whose picture is the room's again: the room's picture replaces
+// the game's in one frame, most of its pixels changed from the frame before (the game's own frames
+// and its pause menu change far fewer). Past the run's frames when none does.
+int RoomBackFrame(const fs::path& frames)
+{
+    Picture previous = ReadPng(FramePath(frames, kLeaveFrame));
+    for (int f = kLeaveFrame + 1; f <= kFrames; ++f)
+    {
+        Picture frame = ReadPng(FramePath(frames, f));
+        long changed = 0;
+        if (frame.width == previous.width && frame.height == previous.height)
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                    changed += std::memcmp(frame.At(x, y), previous.At(x, y), 4) != 0;
+        if (2 * changed > long(frame.width) * frame.height)
+            return f;
+        previous = std::move(frame);
+    }
+    return kFrames + 1;
+}
+
 // The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
 // the window shows the headless run's pictures, byte for byte, in the same order. A scene loaded in
 // the background becomes ready after the loader's own time, some frames sooner or later under a
@@ -456,9 +478,10 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
 // scene's load left it before the pause: such a frame is a headless one within the same offset
 // apart from the game's counter, one 16 x 16 cell of the picture, until the room's load after the
-// leave tap is ready (as late as the same offset after it). So are the frames up to the Escape
-// when the window runs ahead: its game draws as many frames more than the headless run's did
-// before the pause as the offset's frames.
+// leave tap is ready, in each run the frame whose picture is the room's again (the load takes the
+// loader's own time, more frames on a slow machine). So are the frames up to the Escape when the
+// window runs ahead: its game draws as many frames more than the headless run's did before the
+// pause as the offset's frames.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
@@ -476,6 +499,10 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
                                             512.0, 0.938 * 512, false);
     const int cellWidth = int(std::ceil(16 * quad.width / quad.across)) + 1;
     const int cellRows = int(std::ceil(16 * quad.rows / quad.down)) + 1;
+    // Where each run's room comes back ends its held picture.
+    const int windowBack = RoomBackFrame(s_Folder / "window"), headlessBack = RoomBackFrame(s_Folder / "run1");
+    EXPECT_LE(windowBack, kFrames) << "the window's room comes back after the leave tap";
+    EXPECT_LE(headlessBack, kFrames) << "the headless room comes back after the leave tap";
     int shifted = 0, unmatched = 0;
     for (int f = 1; f <= kFrames; ++f)
     {
@@ -488,7 +515,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
         // out while either shows one (a banner slides on the engine's clock, which follows the wall
         // clock), and the held picture also apart from the counter's cell (the pause and the leave
         // each come some frames sooner or later in the window).
-        const bool held = f >= kPauseFrame - kMostShift && f < kLeaveFrame + kMostShift;
+        const bool held = f >= kPauseFrame - kMostShift && f < windowBack;
         const Picture a = found < 0 ? ReadPng(FramePath(s_Folder / "window", f)) : Picture();
         for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
             for (const int g : {f - d, f + d})
@@ -506,7 +533,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
                             top = std::min(top, y), bottom = std::max(bottom, y);
                         }
                 if (a.width == b.width && a.height == b.height &&
-                    (right < 0 || (held && right - left < cellWidth && bottom - top < cellRows)))
+                    (right < 0 || (held && g < headlessBack && right - left < cellWidth && bottom - top < cellRows)))
                     found = g;
             }
         if (found < 0)
@@ -521,7 +548,8 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
     EXPECT_EQ(unmatched, 0);
     for (int f = 1; f <= 10; ++f)
         EXPECT_EQ(window[f], headless[f]) << "frame " << f << ", before any load";
-    std::printf("window frames at another frame of the headless run: %d of %d\n", shifted, kFrames);
+    std::printf("window frames at another frame of the headless run: %d of %d; the room back at window frame %d, "
+                "headless frame %d\n", shifted, kFrames, windowBack, headlessBack);
     EXPECT_NE(ReadText(s_Folder / "window.log").find("Front end: leaving the game for Arcade"), std::string::npos);
 }
 } // namespace

@@ -34,7 +34,8 @@ namespace
 {
 const ScreenSize kFrame = BundleScreen(CORVA_ARCADE_BUNDLE);
 // The frames the slides are tapped at, the enter button clicked at, and the picture taken at once
-// the tour has settled.
+// the tour has settled. A click's move, press and release each wait for a frame of their own (see
+// Click), so that they reach the run at these frames however slowly it draws.
 constexpr int kSlideFrames[] = {4, 9, 14};
 constexpr int kEnterFrame = 110;
 constexpr int kPictureFrame = 200;
@@ -85,10 +86,30 @@ std::string WaitForFrame(const fs::path& frames, int frame)
            "i=$((i + 1)); sleep 0.05; done; ";
 }
 
-std::string Click(const WindowPoint& at)
+// A line of a file the run writes (its log, its analytics events), waited for as a frame is.
+std::string WaitForLine(const fs::path& file, const std::string& text)
 {
-    return "xdotool mousemove --window $w " + std::to_string(at.x) + " " + std::to_string(at.y) +
-           "; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 0.3; ";
+    return "i=0; until grep -qF -- " + Quoted(text) + " " + Quoted(file) + " 2>/dev/null || ! kill -0 $pid 2>/dev/null || "
+           "[ $i -ge 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
+}
+
+// The frame `ahead` frames after frame $n, waited for as a frame is.
+std::string WaitForFrameAfterN(const fs::path& frames, int ahead)
+{
+    return "f=$(printf '%s/frame-%05d.png' " + Quoted(frames) + " $((n + " + std::to_string(ahead) +
+           "))); i=0; while [ ! -e \"$f\" ] && kill -0 $pid 2>/dev/null && [ $i -lt 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
+}
+
+// The mouse moved over a window point once frame `frame` is drawn, pressed two frames after the
+// last one drawn then and released two more on. The run takes the X server's events as it pumps
+// after drawing a frame: whatever is sent once frame g is written is taken after frame g or g + 1, so
+// two frames apart the move, the press and the release are each taken at a frame of their own,
+// however long a frame takes (a fixed sleep between them lets a slow run take two in one frame).
+std::string Click(const fs::path& frames, int frame, const WindowPoint& at)
+{
+    return WaitForFrame(frames, frame) + "n=$(ls " + Quoted(frames) + " | grep -c '^frame-'); xdotool mousemove --window $w " +
+           std::to_string(at.x) + " " + std::to_string(at.y) + "; " + WaitForFrameAfterN(frames, 2) +
+           "xdotool mousedown 1; " + WaitForFrameAfterN(frames, 4) + "xdotool mouseup 1; ";
 }
 
 std::string Resize(int width, int height)
@@ -134,12 +155,15 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
     if (size.throughBadSizes)
         // Unmapped, the window is minimised (the application goes to the background); mapped again it
         // is restored, and given the focus back as a window manager would.
-        script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; sleep 0.5; "
+        script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; " +
+                  WaitForLine(folder / "app.log", "-> applicationDidEnterBackground()") +
                   "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; ";
     script += Resize(size.width, size.height);
     for (int f : kSlideFrames)
-        script += WaitForFrame(frames, f) + Click(slide);
-    script += WaitForFrame(frames, kEnterFrame) + Click(enter) + WaitForFrame(frames, kPictureFrame) +
+        script += Click(frames, f, slide);
+    // The enter button once the last slide's tap has put the welcome panel up (its analytics event).
+    script += WaitForLine(folder / "data" / "Corva" / "Documents" / "AnalyticsEvents.log", "event\tWelcomeShown\t") +
+              Click(frames, kEnterFrame, enter) + WaitForFrame(frames, kPictureFrame) +
               "xwd -silent -id $w > " + Quoted(folder / "window.xwd") +
               "; kill -0 $pid || { echo 'the run ended early'; exit 4; }; kill $pid; wait $pid; exit 0";
     std::string quoted;
