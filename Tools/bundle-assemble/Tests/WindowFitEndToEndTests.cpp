@@ -86,11 +86,12 @@ std::string WaitForFrame(const fs::path& frames, int frame)
            "i=$((i + 1)); sleep 0.05; done; ";
 }
 
-// A line of a file the run writes (its log, its analytics events), waited for as a frame is.
-std::string WaitForLine(const fs::path& file, const std::string& text)
+// The `count`-th line holding a text in a file the run writes (its log, its analytics events),
+// waited for as a frame is.
+std::string WaitForLine(const fs::path& file, const std::string& text, int count = 1)
 {
-    return "i=0; until grep -qF -- " + Quoted(text) + " " + Quoted(file) + " 2>/dev/null || ! kill -0 $pid 2>/dev/null || "
-           "[ $i -ge 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
+    return "i=0; until [ \"$(grep -cF -- " + Quoted(text) + " " + Quoted(file) + " 2>/dev/null)\" -ge " +
+           std::to_string(count) + " ] || ! kill -0 $pid 2>/dev/null || [ $i -ge 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
 }
 
 // The frame `ahead` frames after frame $n, waited for as a frame is.
@@ -154,10 +155,12 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
                          WaitForFrame(frames, 2) + "xwininfo -id $w > " + Quoted(folder / "opened.txt") + "; ";
     if (size.throughBadSizes)
         // Unmapped, the window is minimised (the application goes to the background); mapped again it
-        // is restored, and given the focus back as a window manager would.
+        // is restored, and given the focus back as a window manager would. Each waits for the
+        // application to have taken it: a click while it is still in the background is not the room's.
         script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; " +
                   WaitForLine(folder / "app.log", "-> applicationDidEnterBackground()") +
-                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; ";
+                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; " +
+                  WaitForLine(folder / "app.log", "-> applicationDidBecomeActive()", 2);
     script += Resize(size.width, size.height);
     for (int f : kSlideFrames)
         script += Click(frames, f, slide);
