@@ -35,7 +35,8 @@ namespace
 {
 const ScreenSize kFrame = BundleScreen(CORVA_ARCADE_BUNDLE);
 // The frames the slides are tapped at, the enter button clicked at, and the picture taken at once
-// the tour has settled.
+// the tour has settled. A click's move, press and release each wait for a frame of their own (see
+// Click), so that they reach the run at these frames however slowly it draws.
 constexpr int kSlideFrames[] = {4, 9, 14};
 constexpr int kEnterFrame = 110;
 constexpr int kPictureFrame = 200;
@@ -111,14 +112,19 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
     std::string script = OpenWindow(app, folder / "app.txt", frames) + "xwininfo -id $w > " + Quoted(folder / "opened.txt") + "; ";
     if (size.throughBadSizes)
         // Unmapped, the window is minimised (the application goes to the background); mapped again it
-        // is restored, and given the focus back as a window manager would.
-        script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; sleep 0.5; "
-                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; ";
+        // is restored, and given the focus back as a window manager would. Each waits for the
+        // application to have taken it: a click while it is still in the background is not the room's.
+        script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; " +
+                  WaitForText(folder / "app.log", "-> applicationDidEnterBackground()") +
+                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; " +
+                  WaitForText(folder / "app.log", "-> applicationDidBecomeActive()", 2);
     script += Resize(size.width, size.height);
     for (int f : kSlideFrames)
         script += WaitForFrame(frames, f) + Click(frames, slide);
-    script += WaitForFrame(frames, kEnterFrame) + Click(frames, enter) + WaitForFrame(frames, kPictureFrame) +
-              WindowPicture(folder / "window.xwd") + EndRun();
+    // The enter button once the last slide's tap has put the welcome panel up (its analytics event).
+    script += WaitForFrame(frames, kEnterFrame) +
+              WaitForText(folder / "data" / "Corva" / "Documents" / "AnalyticsEvents.log", "event\tWelcomeShown\t") +
+              Click(frames, enter) + WaitForFrame(frames, kPictureFrame) + WindowPicture(folder / "window.xwd") + EndRun();
     // A screen that holds every size.
     const CommandRun run = RunCommand(InXvfb(script, 400, 1600, 1000));
     const std::string log = ReadText(folder / "app.log");

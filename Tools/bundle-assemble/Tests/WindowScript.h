@@ -36,12 +36,12 @@ inline std::string WaitForFramesMore(const std::filesystem::path& frames, int co
            std::to_string(count) + ")) ] && kill -0 $pid 2>/dev/null && [ $i -lt 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
 }
 
-// Waits until the file (a log the application appends to) holds the text: the text in single quotes
-// for the shell, so without a single quote. At most two minutes, as for a frame.
-inline std::string WaitForText(const std::filesystem::path& file, const std::string& text)
+// Waits until the file (a log the application appends to) holds the text on `count` lines: the text
+// in single quotes for the shell, so without a single quote. At most two minutes, as for a frame.
+inline std::string WaitForText(const std::filesystem::path& file, const std::string& text, int count = 1)
 {
-    return "i=0; until grep -qF -- '" + text + "' " + Quoted(file) + " 2>/dev/null || ! kill -0 $pid 2>/dev/null || "
-           "[ $i -ge 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
+    return "i=0; until [ \"$(grep -cF -- '" + text + "' " + Quoted(file) + " 2>/dev/null)\" -ge " + std::to_string(count) +
+           " ] || ! kill -0 $pid 2>/dev/null || [ $i -ge 2400 ]; do i=$((i + 1)); sleep 0.05; done; ";
 }
 
 // The frames between one X event and the next: the event is in the application's input pump by the
