@@ -286,10 +286,13 @@ void Mesh::NotifyBoundsUsers()
 
 namespace
 {
-// (x, y, z, 0) without reading past the point.
+// (x, y, z, 0) without reading past the point. The point is only 4-byte aligned: x and y are
+// copied as the 8 bytes they are (one unaligned load), never read through a double pointer.
 inline __m128 LoadPoint(const Vector3f& p)
 {
-    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&p.x))), _mm_load_ss(&p.z));
+    double xy;
+    std::memcpy(&xy, &p.x, sizeof xy);
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&p.z));
 }
 
 // The box MinMaxAABB::Encapsulate builds over the points in order (at(i) null: no point i), walked
