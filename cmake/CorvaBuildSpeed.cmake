@@ -238,12 +238,13 @@ function(corva_compile_alone)
   endforeach()
 endfunction()
 
-# corva_batch_sources(dir): every library of the project's own, in the folder and below it, with
-# more than one C++ file is compiled in batches. Generated sources stay alone (the scanner and
-# parser define macros of their own). So does a file of a static library that another target
-# compiles too: the linker takes an archive member only for a symbol still missing, and a member
-# holding a whole batch would bring a second copy of that file's definitions. A target whose
-# property CORVA_UNBATCHED is set is left as it is. Run once after every folder is added.
+# corva_batch_sources(dir): every library, test program and tool of the project's own, in the
+# folder and below it, with more than one C++ file is compiled in batches. Generated sources stay
+# alone (the scanner and parser define macros of their own). So does a file of a static library
+# that another target compiles too: the linker takes an archive member only for a symbol still
+# missing, and a member holding a whole batch would bring a second copy of that file's
+# definitions. A target whose property CORVA_UNBATCHED is set is left as it is. Run once after
+# every folder is added.
 function(corva_batch_sources dir)
   if(NOT CORVA_UNITY_BUILD)
     return()
@@ -270,7 +271,7 @@ function(corva_batch_sources dir)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     get_target_property(unbatched ${target} CORVA_UNBATCHED)
-    if(unbatched OR type STREQUAL "EXECUTABLE")
+    if(unbatched)
       continue()
     endif()
     set(count 0)

@@ -181,3 +181,166 @@ corva_compile_alone(TARGET CorvaTerrain FILES
 corva_compile_alone(TARGET CorvaBundleAssembler FILES
   SampleSkinnedMesh.cpp
   SampleNavigation.cpp)
+
+# Test programs, benchmarks and tools.
+corva_compile_alone(TARGET M68000Tests FILES
+  Tests/M68000InstructionTests.cpp)
+corva_compile_alone(TARGET Tms34010Tests FILES
+  Tms34010MemoryTests.cpp
+  Tms34010TimingTests.cpp)
+corva_compile_alone(TARGET CrossPromotionTests FILES
+  CrossSellSoundTests.cpp)
+corva_compile_alone(TARGET EnginePlatformInputTests FILES
+  Tests/SensorsAndControllersTests.cpp)
+corva_compile_alone(TARGET MovieGLTests FILES
+  Tests/VideoPlayerTests.cpp)
+corva_compile_alone(TARGET AudioKitTests FILES
+  Tests/Spatial3DTests.cpp
+  Tests/DSPUnitTests.cpp
+  Tests/EffectUnitTests.cpp
+  Tests/SoundSourceTests.cpp
+  Tests/SoundCreationTests.cpp)
+corva_compile_alone(TARGET NetPeerTests FILES
+  Tests/DatabaseMessageTests.cpp)
+corva_compile_alone(TARGET PhysicsKitTests FILES
+  Tests/ReportTests.cpp
+  Tests/MeshTests.cpp
+  Tests/WheelTests.cpp
+  Tests/JointTests.cpp)
+corva_compile_alone(TARGET AnimationClipTests FILES
+  Tests/AnimationClipTransferTests.cpp)
+corva_compile_alone(TARGET AnimationComponentTests FILES
+  Tests/AnimationSampleTests.cpp)
+corva_compile_alone(TARGET TarvoloHumanKernelTests FILES
+  Tarvolo/Tests/HumanIKTests.cpp
+  Tarvolo/Tests/HumanPoseBlendTests.cpp)
+corva_compile_alone(TARGET TarvoloStateMachineTests FILES
+  Tarvolo/Tests/StateMachineTests.cpp)
+corva_compile_alone(TARGET CameraCullBenchmark FILES
+  Benchmarks/RenderLoopDispatchBenchmark.cpp)
+corva_compile_alone(TARGET RendererTests FILES
+  Tests/SceneSettingsTests.cpp)
+corva_compile_alone(TARGET CullingBenchmark FILES
+  ../Benchmarks/UpdateAllRenderersBenchmark.cpp)
+corva_compile_alone(TARGET MeshRendererGLES20Tests FILES
+  Tests/LineRendererGLTests.cpp)
+corva_compile_alone(TARGET MeshRendererGLES30Tests FILES
+  Tests/LineRendererGLTests.cpp)
+corva_compile_alone(TARGET CoreComponentRulesTests FILES
+  Tests/DestroyObjectTests.cpp)
+corva_compile_alone(TARGET CoreGameObjectsTests FILES
+  Tests/TransformTests.cpp
+  Tests/TransformDormancyTests.cpp)
+corva_compile_alone(TARGET CoreHashTests FILES
+  Tests/MD5Tests.cpp)
+corva_compile_alone(TARGET CoreMathTests FILES
+  Tests/AnimationCurveReferenceTests.cpp
+  Tests/TriangleStripTests.cpp)
+corva_compile_alone(TARGET CoreMathTransferTests FILES
+  Tests/AnimationCurveTransferTests.cpp)
+corva_compile_alone(TARGET CoreMemoryManagerTests FILES
+  Tests/MemoryStressTests.cpp
+  Tests/NewDeleteMarksTests.cpp
+  Tests/RefusedMarksTests.cpp)
+corva_compile_alone(TARGET CoreThreadsTests FILES
+  JobSchedulerTests.cpp)
+corva_compile_alone(TARGET GfxBatchingTests FILES
+  Tests/GfxDeviceBatchingTests.cpp)
+corva_compile_alone(TARGET GfxDeviceGLES2Tests FILES
+  Tests/FFProgramTests.cpp)
+corva_compile_alone(TARGET GfxDeviceGLES3Tests FILES
+  Tests/FFProgramTests.cpp)
+corva_compile_alone(TARGET TextureUploadGLES2Tests FILES
+  Tests/TextureUploadCompressedTests.cpp
+  Tests/ImageReadbackTests.cpp)
+corva_compile_alone(TARGET TextureUploadGLES3Tests FILES
+  Tests/TextureUploadCompressedTests.cpp
+  Tests/ImageReadbackTests.cpp)
+corva_compile_alone(TARGET GfxDeviceGLES20Tests FILES
+  Tests/RenderTargetsGLES20Tests.cpp
+  Tests/GLES2VBOTests.cpp)
+corva_compile_alone(TARGET GfxDeviceGLES30SceneTests FILES
+  Tests/ScreenCaptureGLES30Tests.cpp)
+corva_compile_alone(TARGET GfxDeviceGLES30Tests FILES
+  Tests/ImmediateModeGLES30Tests.cpp
+  Tests/GfxDeviceGLES30Tests.cpp)
+corva_compile_alone(TARGET GfxKernelTests FILES
+  Tests/KernelDispatchTests.cpp)
+corva_compile_alone(TARGET GraphicsTextureTests FILES
+  Tests/ImageCodecTests.cpp
+  Tests/TextureSerializeTests.cpp)
+corva_compile_alone(TARGET RenderTextureTests FILES
+  Tests/RenderBufferManagerTests.cpp)
+corva_compile_alone(TARGET GUIElementTests FILES
+  Tests/GUITextTests.cpp)
+corva_compile_alone(TARGET GUIGLES20Tests FILES
+  Tests/GUIStyleGLTests.cpp)
+corva_compile_alone(TARGET GUIGLES30Tests FILES
+  Tests/GUIStyleGLTests.cpp)
+corva_compile_alone(TARGET GUITests FILES
+  Tests/GUIWindowsTests.cpp)
+corva_compile_alone(TARGET IMGUITests FILES
+  Tests/GUIEventQueueTests.cpp)
+corva_compile_alone(TARGET ScriptSerializationTests FILES
+  Serialization/Tests/ScriptFieldBadInputTests.cpp)
+corva_compile_alone(TARGET NavigationTests FILES
+  Tests/CrowdSimulationTests.cpp
+  Tests/NavMeshObstacleTests.cpp
+  Tests/CarveGeometryTests.cpp
+  Tests/OffMeshLinkTests.cpp)
+corva_compile_alone(TARGET ParticleSystemTests FILES
+  Tests/ParticleGatherTests.cpp
+  Tests/ParticleSimulationTests.cpp
+  Tests/ParticleShapeTests.cpp
+  Tests/ParticleWindAndSubEmitterTests.cpp
+  Tests/ParticleCollisionTests.cpp)
+corva_compile_alone(TARGET PhysicsTests FILES
+  Tests/CharacterControllerTests.cpp
+  Tests/SkinnedClothTests.cpp)
+corva_compile_alone(TARGET Physics2DTests FILES
+  Tests/Rigidbody2DTests.cpp
+  Tests/Collider2DTests.cpp
+  Tests/Physics2DQueryTests.cpp
+  Tests/Joint2DTests.cpp)
+corva_compile_alone(TARGET PlayerWebStreamTests FILES
+  WebStream/Tests/DiskCacheStreamTests.cpp)
+corva_compile_alone(TARGET PlayerLevelTests FILES
+  Tests/LevelTestSupport.cpp
+  ../Startup/Tests/PlayerStateTests.cpp)
+corva_compile_alone(TARGET EngineClassBindingsTests FILES
+  Tests/MathBindingsTests.cpp
+  Tests/QueryRecordLayoutTests.cpp
+  Tests/FontAndGraphicsLayoutTests.cpp)
+corva_compile_alone(TARGET SerializeTransfersTests FILES
+  TypeTree/Tests/TypeTreeTests.cpp
+  Transfers/Tests/BlobWriteTransferTests.cpp)
+corva_compile_alone(TARGET SerializedFileFuzzer FILES
+  ../Text/Fuzz/FontFileFuzzClasses.cpp
+  ../IMGUI/Fuzz/GUIElementFuzzClasses.cpp
+  ../IMGUI/Canvas/Fuzz/CanvasFuzzClasses.cpp
+  ../Audio/Fuzz/AudioFuzzClasses.cpp)
+corva_compile_alone(TARGET LumacrestSheetsAndStateTests FILES
+  TexEnvTests.cpp
+  ShaderStateTests.cpp)
+corva_compile_alone(TARGET ShaderAssetTests FILES
+  ScriptMapperTests.cpp)
+corva_compile_alone(TARGET TerrainTests FILES
+  Tests/PatchMeshTests.cpp
+  Tests/TreeRendererTests.cpp)
+corva_compile_alone(TARGET arcade-run FILES
+  Machines/DunveloRun.cpp
+  Machines/KovixRun.cpp
+  Machines/MorbrelRun.cpp
+  Machines/OstrakRun.cpp
+  Machines/PlenzoRun.cpp
+  Machines/QuendalRun.cpp
+  Machines/SaldrinRun.cpp
+  Machines/SkyraxRun.cpp
+  Machines/TrovelRun.cpp
+  Machines/VelgardRun.cpp)
+corva_compile_alone(TARGET PoseViewTests FILES
+  PoseHumanScene.cpp
+  PoseRig.cpp)
+corva_compile_alone(TARGET pose-view FILES
+  PoseHumanScene.cpp
+  PoseRig.cpp)
