@@ -30,6 +30,7 @@
 #include "Platform/Views/SDLGLWindow.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Files/FileUtilities.h"
+#include "Runtime/ScriptBindings/ScriptRandom.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
 #include "Runtime/Network/MasterServerInterface.h"
 
@@ -42,6 +43,8 @@ namespace
 {
 // Its address is what the registration line shows.
 const int kRegisteredModulesMarker = 0;
+// The scripts' seed on a fixed clock (any one does; it only has to be the same every run).
+const uint32_t kFixedClockRandomSeed = 1;
 
 void NotifyGfxInited()
 {
@@ -125,6 +128,9 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
         InstallFixedStepClock(options.frameTime);
         // The sound follows the same clock: each frame mixes a frame's time of it.
         SetAudioOutputStep(options.frameTime);
+        // And so do the scripts' random numbers: a run on a fixed clock repeats, a serve's
+        // direction or a particle's spread included.
+        ScriptRandomFixSeed(kFixedClockRandomSeed);
     }
     SetEngineStartScene(options.scene.c_str());
     // Nothing starts on a record read only in part.

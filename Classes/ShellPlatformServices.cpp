@@ -14,6 +14,7 @@
 #include "Runtime/Core/Logging/EngineLog.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -144,6 +145,14 @@ void InstallShellPlatformServicesAtLaunch(const ShellPlatformServiceSettings& se
                                                    auto* application = static_cast<Application*>(
                                                        const_cast<void*>(notification.sender));
                                                    if (application && !s_Services)
+                                                   {
                                                        s_Services = new ShellPlatformServices(*application, s_Settings);
+                                                       // The run's last scores are written before the
+                                                       // process ends, however it ends its run.
+                                                       std::atexit([] {
+                                                           if (LocalGameService* service = s_Services->GetGameService())
+                                                               service->FinishStoreWrites();
+                                                       });
+                                                   }
                                                });
 }

@@ -7,6 +7,7 @@
 
 #include "Classes/Corva/DisplayConnection.h"
 #include "Classes/Corva/DisplayManager.h"
+#include "Classes/Corva/RunFrameSink.h"
 #include "Classes/Corva/ShellMainDisplayContext.h"
 #include "Classes/EnginePlatform/ConfigurationRecord.h"
 #include "Classes/EnginePlatform/DeviceDescription.h"
@@ -28,45 +29,9 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Platform/Views/ScreenList.h"
-#include "Runtime/Core/Managers/InputManager.h"
-#include "Runtime/Graphics/PngFile.h"
 
 namespace
 {
-// Each presented frame as "frame-NNNNN.png"; the last one of a limited run asks the engine to quit,
-// which it does after that frame as it does for a script's quit.
-class RunFrameSink : public GLFrameSink
-{
-public:
-    explicit RunFrameSink(const MainDisplayRun& run) : m_Run(run) {}
-    void OnFrame(const uint8_t* rgba, int width, int height) override
-    {
-        ++m_Count;
-        if (!m_Run.pngFolder.empty() && (m_Run.frames == 0 || m_Count <= m_Run.frames))
-        {
-            // Read back bottom row first; files hold the top row first.
-            const size_t row = size_t(width) * 4u;
-            m_Flipped.resize(row * size_t(height));
-            for (int y = 0; y < height; ++y)
-                std::copy(rgba + row * size_t(height - 1 - y), rgba + row * size_t(height - y),
-                          m_Flipped.begin() + std::ptrdiff_t(row * size_t(y)));
-            char name[32];
-            std::snprintf(name, sizeof(name), "/frame-%05d.png", m_Count);
-            std::string error;
-            if (!WritePngFile(m_Run.pngFolder + name, m_Flipped.data(), width, height, 4, error, PngEffort::Fastest))
-                ShellLog("%s\n", error.c_str());
-        }
-        if (m_Run.frames > 0 && m_Count == m_Run.frames)
-            if (InputManager* input = GetInputManager())
-                input->QuitApplication();
-    }
-
-private:
-    MainDisplayRun m_Run;
-    int m_Count = 0;
-    std::vector<uint8_t> m_Flipped;
-};
-
 // The real backend's one screen, from the configured device.
 Screen ConfiguredMainScreen()
 {
@@ -113,7 +78,7 @@ void CreateView()
     // The view reports its size at once; from the view hierarchy on its content scale is the screen's.
     g_Main->view = std::make_unique<CorvaView>(screen.screenWidth, screen.screenHeight, contentScale);
     g_Main->view->SetContentScale(screen.screenScale);
-    // Frames are read back only when a run counts or writes them.
+    // The sink sees the frames of a run that counts or writes them; it reads back only the written ones.
     if (g_Main->run.frames > 0 || !g_Main->run.pngFolder.empty())
         g_Main->connection.Layer().SetFrameSink(&g_Main->sink);
     g_Main->connection.Layer().SetWindowPresenter(g_Main->run.window);

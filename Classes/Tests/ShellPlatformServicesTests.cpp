@@ -5,6 +5,8 @@
 // bundle's achievement descriptions; a store that is not one leaves the service unavailable.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -253,6 +255,42 @@ TEST_F(ShellPlatformServicesTest, TheGameServiceMadeAtLaunchHasTheRecordsPlayerA
     EXPECT_EQ(authenticated, 1);
     EXPECT_EQ(titles, std::vector<std::string>{"First win"});
     EXPECT_EQ(GetMovieEnvironment().runLoop, &launched.GetApplication().GetRunLoop()) << "the rest came with it";
+}
+
+// The run's last reports, made on the frame before it ends and never answered, are in the store
+// once the process has ended: the services made at launch finish their store's writes at exit.
+TEST_F(ShellPlatformServicesTest, ScoresReportedJustBeforeTheRunEndsAreStoredWhenTheProcessHasEnded)
+{
+    constexpr int kReports = 200;
+    const std::string folder = ScratchFolder("exit");
+    // In a fresh process of its own, which the launch's services belong to until it ends.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InstallShellPlatformServicesAtLaunch(Settings(folder));
+            QuietDelegate quiet;
+            FakeAppHost launched{quiet};
+            launched.Launch();
+            GameService* service = GetGameService();
+            if (!service || !service->IsLoaded())
+                std::exit(3);
+            for (int value = 1; value <= kReports; ++value)
+                service->ReportScore("board", value, [](const std::string&) {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder + "/Library/" + kGameServiceStoreFileName).c_str(), &database,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT COUNT(DISTINCT value) FROM scores WHERE player = 'P:17'", -1,
+                                 &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), kReports) << "every report is in the store";
+    sqlite3_finalize(count);
+    sqlite3_close(database);
 }
 
 TEST_F(ShellPlatformServicesTest, AStoreThatIsNotOneLeavesTheServiceUnavailableAndTheFileAsItIs)

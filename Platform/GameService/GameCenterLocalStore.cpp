@@ -103,10 +103,10 @@ std::unique_ptr<GameCenterLocalStore> GameCenterLocalStore::Open(const std::stri
         sqlite3_close(database);
         return nullptr;
     }
-    // The store is written from the main thread: a commit goes to the write-ahead log without
-    // waiting for the disk (the checkpointer syncs it off the main thread), and a write that meets
-    // another writer fails at once as busy, for the caller to retry, instead of holding up the
-    // frame. A store another connection holds locked stays in its rollback journal, synced on
+    // A commit goes to the write-ahead log without waiting for the disk (the checkpointer syncs it
+    // on a thread of its own), and a write that meets another writer fails at once as busy, for the
+    // caller to retry, instead of holding up the calls queued behind it. A store another connection
+    // holds locked stays in its rollback journal, synced on
     // each commit, until it is next opened.
     bool logged = false;
     {

@@ -2,8 +2,8 @@
 // The game service's local backend: one SQLite file in the Library folder holding the scores
 // reported to each leaderboard and the local player's achievement progress. Every write is one
 // transaction, so a crash mid-write loses nothing already stored; statements take their values
-// as bound parameters only. Main thread: no call waits for the disk or for another writer; one
-// that meets another writer fails with WasBusy() set, and is to be retried.
+// as bound parameters only. One thread at a time (the local service's store thread): no call waits
+// for another writer; one that meets another writer fails with WasBusy() set, and is to be retried.
 
 #include <cstdint>
 #include <memory>

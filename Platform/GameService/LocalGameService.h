@@ -4,12 +4,15 @@
 // authenticated once the store has opened, never underage; it has no friends and no photos; the
 // players known are those the store has scores of. Every completion comes on a later turn of the
 // main run loop; the screens are not drawn and finish on a later turn. The store is reached in the
-// order of the calls; a call that finds another writer (another process on the same store) at work
-// is retried on each later turn, never holding up a frame, until it is done or (after two seconds of
-// another writer holding the store) answers the busy store's error, for its caller to keep.
+// order of the calls, on a thread of its own (StoreWorker), so that no frame waits for the disk or
+// for another writer: a call that finds another writer (another process on the same store) at work
+// is retried until it is done or (after two seconds of another writer holding the store) answers the
+// busy store's error, for its caller to keep. Answers come on the first turn after the store has done
+// the call.
 
-#include <chrono>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 
 class GameCenterLocalStore;
 class RunLoop;
+class StoreWorker;
 
 struct LocalGameServiceSettings
 {
@@ -36,8 +40,8 @@ public:
     LocalGameService(const LocalGameServiceSettings& settings, RunLoop& mainLoop);
     ~LocalGameService() override;
 
-    bool IsLoaded() override { return m_Store != nullptr; }
-    std::string UnavailableReason() override { return m_Store ? std::string() : m_OpenError; }
+    bool IsLoaded() override { return m_Worker != nullptr; }
+    std::string UnavailableReason() override { return m_Worker ? std::string() : m_OpenError; }
     void AuthenticateLocalPlayer(std::function<void(bool authenticated)> completion) override;
     bool IsLocalPlayerAuthenticated() override { return m_Authenticated; }
     bool IsLocalPlayerUnderage() override { return false; }
@@ -62,33 +66,35 @@ public:
     void ShowAchievementScreen(std::function<void()> finished) override;
     void ShowLeaderboardScreen(const std::string& category, int timeScope, std::function<void()> finished) override;
 
-    GameCenterLocalStore* GetStore() { return m_Store.get(); }
     const std::string& GetOpenError() const { return m_OpenError; }
+    // Blocks until the store has tried every call made so far (each is done, and answers on the next
+    // turn, or waits for another writer). For tests that turn the loop faster than the store answers;
+    // never from a frame.
+    void WaitForStore();
+    // Blocks until every write asked for so far is in the store, or has answered that another writer
+    // held it too long: for the end of the run, whose last answers are never delivered.
+    void FinishStoreWrites();
 
 private:
-    // The call on a later turn; a service whose store is not open fails it with the open error.
+    // The call on a later turn, unless the service has gone by then.
     void Later(std::function<void()> call);
-    // A call on the store on a later turn, after those queued before it: it answers false when the
-    // store was busy, and then runs again (it and those after it) on the next turn; once it has
-    // waited kLongestStoreWait, it is told to answer (with the busy store's error) instead.
-    void Stored(std::function<bool(bool mustAnswer)> call);
-    void RunStoredCalls();
-    // Whether the error came only from another writer at work, so the call is to be retried.
-    bool Busy(const std::string& error) const;
+    // The call on the store's thread, after those made before it (as StoreWorker::Queue); then the
+    // answer on the first turn after it is done, on the main thread, in the order of the calls.
+    void Stored(std::function<bool(GameCenterLocalStore& store, bool mustAnswer)> call, bool writes,
+                std::function<void()> answer);
+    void DeliverAnswers();
 
     LocalGameServiceSettings m_Settings;
     RunLoop& m_MainLoop;
-    // Before the store: the store's opening writes it.
     std::string m_OpenError;
-    std::unique_ptr<GameCenterLocalStore> m_Store;
     std::vector<GameServiceAchievementDescription> m_Descriptions;
-    struct StoredCall
-    {
-        std::function<bool(bool mustAnswer)> run;
-        std::chrono::steady_clock::time_point since;
-    };
-    static constexpr std::chrono::seconds kLongestStoreWait{2};
-    std::deque<StoredCall> m_StoredCalls;
-    bool m_StoredCallsQueued = false;
+    // Null when the store or the descriptions could not be read.
+    std::unique_ptr<StoreWorker> m_Worker;
+    // The answers of the calls not yet delivered, in the order of the calls.
+    std::deque<std::function<void()>> m_Answers;
+    uint64_t m_Delivered = 0;
+    bool m_DeliveryQueued = false;
     bool m_Authenticated = false;
+    // Gone with the service: a call it left on the run loop then does nothing.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

@@ -45,7 +45,7 @@ void StoreCheckpointer::Run()
     {
         m_Wake.wait(lock, [this] { return m_Requested || m_Stopping; });
         // Commits that come close together are copied in one checkpoint: each checkpoint holds
-        // the log's first read lock while it copies and syncs, and a reader on the main thread that
+        // the log's first read lock while it copies and syncs, and a reader on the store's thread that
         // meets it retries, sleeping inside SQLite, so checkpoints are kept few.
         m_Wake.wait_for(lock, kGathering, [this] { return m_Stopping; });
         const bool stopping = m_Stopping;

@@ -1,8 +1,8 @@
 #pragma once
-// Makes the game center store's commits durable off the main thread. The store commits to its
+// Makes the game center store's commits durable off the store's thread. The store commits to its
 // write-ahead log without waiting for the disk; this thread, on a connection of its own, copies
 // the log into the file and syncs it soon after each commit is asked for (the commits of a quarter
-// second together), so that no frame waits for the disk and a commit is on the disk a moment after
+// second together), so that no store call waits for the disk and a commit is on the disk a moment after
 // it returned.
 
 #include <chrono>

@@ -11,11 +11,15 @@ enum class GLDrawableColorFormat
     kRGB565
 };
 
-// Receives each presented frame: RGBA bytes, bottom row first, width * height * 4 of them.
+// Receives each presented frame: RGBA bytes, bottom row first, width * height * 4 of them, or null
+// for a frame the sink wants no pixels of (it is told of the frame all the same).
 class GLFrameSink
 {
 public:
     virtual void OnFrame(const uint8_t* rgba, int width, int height) = 0;
+    // Whether the next presented frame is read back for it: a read-back copies every pixel of the
+    // surface and waits for the frame's drawing, so a sink that only counts frames says no.
+    virtual bool WantsPixels() const { return true; }
 
 protected:
     ~GLFrameSink() = default;

@@ -146,8 +146,17 @@ bool GLESContext::PresentRenderbuffer()
     if (bound == 0 || found == m_Group->layers.end())
         return false;
     GLDrawableLayer& layer = *found->second;
-    if (layer.WindowPresenter() == nullptr && layer.FrameSink() == nullptr)
+    GLFrameSink* sink = layer.FrameSink();
+    const bool readBack = sink != nullptr && sink->WantsPixels();
+    if (layer.WindowPresenter() == nullptr && !readBack)
+    {
+        // Nothing reads the frame, but it is handed to the driver whole, as a display's present
+        // hands it on: without it the driver could drop the frame's drawing at the next clear.
+        glFlush();
+        if (sink != nullptr)
+            sink->OnFrame(nullptr, layer.Width(), layer.Height());
         return true;
+    }
     BindingKeeper keep(m_Api >= 3);
     // The renderbuffer is read through a framebuffer of its own, so whatever the caller had bound
     // (the system framebuffer with its depth, or another) stays as it was.
@@ -167,14 +176,16 @@ bool GLESContext::PresentRenderbuffer()
     }
     // The sink reads the system surface itself, so a windowed run writes the same frames as a
     // headless one.
-    if (layer.FrameSink() != nullptr)
+    if (readBack)
     {
         m_ReadBack.resize(size_t(layer.Width()) * size_t(layer.Height()) * 4u);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, layer.Width(), layer.Height(), GL_RGBA, GL_UNSIGNED_BYTE, m_ReadBack.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        layer.FrameSink()->OnFrame(m_ReadBack.data(), layer.Width(), layer.Height());
+        sink->OnFrame(m_ReadBack.data(), layer.Width(), layer.Height());
     }
+    else if (sink != nullptr)
+        sink->OnFrame(nullptr, layer.Width(), layer.Height());
     if (layer.WindowPresenter() != nullptr)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

@@ -117,6 +117,33 @@ Vector3f Position(const tarvolo::float4& v)
     return Vector3f(v.x, v.y, v.z);
 }
 
+// Channel by channel over the targets by value slot: each field of a transform is written once
+// whatever the order, and the short arrays read far fewer cache lines than the records. value(c, k)
+// gives slot k of channel c (0 position, 1 rotation, 2 scale); layout gives the slot counts.
+template <class Value>
+void WriteTransformChannels(const ControllerBindingSet& set, const tarvolo::ValueArray& layout, Transform* excluded,
+                            Value&& value)
+{
+    const UInt32 positions = std::min(set.channelTargetCount[0], layout.m_PositionCount);
+    Transform* const* targets = set.channelTargets[0];
+    for (UInt32 k = 0; k < positions; ++k)
+        if (Transform* transform = targets[k]; transform && transform != excluded)
+            *transform->GetLocalPositionAddress() = Position(value(0, k));
+    const UInt32 rotations = std::min(set.channelTargetCount[1], layout.m_QuaternionCount);
+    targets = set.channelTargets[1];
+    for (UInt32 k = 0; k < rotations; ++k)
+        if (Transform* transform = targets[k]; transform && transform != excluded)
+            *transform->GetLocalRotationAddress() = NormalizedRotation(value(1, k));
+    const UInt32 scales = std::min(set.channelTargetCount[2], layout.m_ScaleCount);
+    targets = set.channelTargets[2];
+    for (UInt32 k = 0; k < scales; ++k)
+        if (Transform* transform = targets[k]; transform && transform != excluded)
+        {
+            *transform->GetLocalScaleAddress() = Position(value(2, k));
+            transform->UpdateScaleKind();
+        }
+}
+
 void AvatarSetEvent(void* userData, Object* object, int eventKind)
 {
     if (eventKind != kObjectEventDestroyed)
@@ -688,28 +715,35 @@ void WriteExposedTransforms(const AvatarTransformBindings* set, const tarvolo::S
 
 void WriteBoundTransforms(const ControllerBindingSet* set, const tarvolo::ValueArray& values, Transform* excluded)
 {
-    if (!set)
+    if (set)
+        WriteTransformChannels(*set, values, excluded, [&values](int channel, UInt32 k) -> const tarvolo::float4& {
+            return channel == 0 ? values.m_PositionValues[k]
+                                : (channel == 1 ? values.m_QuaternionValues[k] : values.m_ScaleValues[k]);
+        });
+}
+
+void WriteBoundTransformsFromClip(const ControllerBindingSet* set, const tarvolo::ValueArray& defaults,
+                                  const tarvolo::AnimationSetClip& clip, const float* curves,
+                                  const tarvolo::ValueArrayMask* mask, Transform* excluded)
+{
+    if (!set || !curves)
         return;
-    // Channel by channel over the targets by value slot: each field of a transform is written once
-    // whatever the order, and the short arrays read far fewer cache lines than the records.
-    const UInt32 positions = std::min(set->channelTargetCount[0], values.m_PositionCount);
-    Transform* const* targets = set->channelTargets[0];
-    for (UInt32 k = 0; k < positions; ++k)
-        if (Transform* transform = targets[k]; transform && transform != excluded)
-            *transform->GetLocalPositionAddress() = Position(values.m_PositionValues[k]);
-    const UInt32 rotations = std::min(set->channelTargetCount[1], values.m_QuaternionCount);
-    targets = set->channelTargets[1];
-    for (UInt32 k = 0; k < rotations; ++k)
-        if (Transform* transform = targets[k]; transform && transform != excluded)
-            *transform->GetLocalRotationAddress() = NormalizedRotation(values.m_QuaternionValues[k]);
-    const UInt32 scales = std::min(set->channelTargetCount[2], values.m_ScaleCount);
-    targets = set->channelTargets[2];
-    for (UInt32 k = 0; k < scales; ++k)
-        if (Transform* transform = targets[k]; transform && transform != excluded)
-        {
-            *transform->GetLocalScaleAddress() = Position(values.m_ScaleValues[k]);
-            transform->UpdateScaleKind();
-        }
+    // The value slot k would hold after the scatter and the layer's mask: the curves from the
+    // slot's index on, or the slot's default where the clip has no curve or the mask stops it.
+    const SInt16* indices[3] = {clip.m_PositionIndices, clip.m_RotationIndices, clip.m_ScaleIndices};
+    const bool* passes[3] = {mask ? mask->m_PositionValues.Get() : nullptr,
+                             mask ? mask->m_QuaternionValues.Get() : nullptr,
+                             mask ? mask->m_ScaleValues.Get() : nullptr};
+    tarvolo::float4 sampled;
+    WriteTransformChannels(*set, defaults, excluded, [&](int channel, UInt32 k) -> const tarvolo::float4& {
+        const SInt32 c = indices[channel] ? indices[channel][k] : -1;
+        if (c < 0 || (mask && !passes[channel][k]))
+            return channel == 0 ? defaults.m_PositionValues[k]
+                                : (channel == 1 ? defaults.m_QuaternionValues[k] : defaults.m_ScaleValues[k]);
+        sampled = tarvolo::float4(curves[c], curves[c + 1], curves[c + 2],
+                                  channel == 1 ? curves[c + 3] : (channel == 0 ? 0.0f : 1.0f));
+        return sampled;
+    });
 }
 
 void WriteRootTransform(const ControllerBindingSet* set, const tarvolo::ValueArray& values, Transform& root)

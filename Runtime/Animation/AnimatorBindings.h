@@ -19,11 +19,13 @@ struct AnimationSetBindings;
 namespace tarvolo
 {
 struct AnimationSet;
+struct AnimationSetClip;
 struct AvatarConstant;
 struct ControllerConstant;
 struct SkeletonPose;
 struct ValueArray;
 struct ValueArrayConstant;
+struct ValueArrayMask;
 namespace memory
 {
 class Allocator;
@@ -127,6 +129,12 @@ void WriteSkeletonPose(const AvatarTransformBindings* set, const tarvolo::Skelet
 void WriteExposedTransforms(const AvatarTransformBindings* set, const tarvolo::SkeletonPose& globalPose);
 // Every bound transform but the excluded one, from the values; nothing is sent.
 void WriteBoundTransforms(const ControllerBindingSet* set, const tarvolo::ValueArray& values, Transform* excluded);
+// The same from the samples of a clip playing alone (curves, by curve index), as the output's
+// values would have been scattered from them: the default (defaults has the output's layout) where
+// the clip has no curve or the layer's mask (null: none) stops it.
+void WriteBoundTransformsFromClip(const ControllerBindingSet* set, const tarvolo::ValueArray& defaults,
+                                  const tarvolo::AnimationSetClip& clip, const float* curves,
+                                  const tarvolo::ValueArrayMask* mask, Transform* excluded);
 // The root's own channels, then its change.
 void WriteRootTransform(const ControllerBindingSet* set, const tarvolo::ValueArray& values, Transform& root);
 // Bound floats in order, each direct-field object told once after its run of fields.

@@ -66,7 +66,7 @@ tarvolo::float4 LossyScale(Transform& t)
 } // namespace
 
 Animator::Animator(int memoryLabel, ObjectCreationMode mode)
-    : Behaviour(memoryLabel, mode), m_EvaluationAllocator(kMemAnimation), m_SamplingAllocator(kSamplingBlockSize),
+    : Behaviour(memoryLabel, mode), m_SamplingAllocator(kSamplingBlockSize),
       m_AvatarLink(this), m_ControllerLink(this), m_Recorder((MemoryLabel)memoryLabel)
 {
 }
@@ -165,7 +165,8 @@ void Animator::OnTransformChanged(int mask)
 
 Avatar* Animator::GetAvatar() const
 {
-    return m_Avatar.Resolve();
+    // Most Animators have none: the registry need not be asked every pass.
+    return m_Avatar.IsNull() ? nullptr : m_Avatar.Resolve();
 }
 
 bool Animator::IsHuman() const
@@ -331,6 +332,11 @@ void Animator::InitializeBindings()
         bound = BuildControllerSide(set, allocator, controller->GetControllerConstant(),
                                     controller->GetAnimationSetBindings(), m_AllowConstantClipSamplingOptimization);
     }
+    // Only the write-back of the bound transforms reads the output's values: a clip playing alone
+    // may leave them in its buffer (the root's curves, floats and references are read elsewhere).
+    if (bound && m_HasTransformHierarchy && !TransformBinding::HasAnyCurve(*set.genericBindings) &&
+        !set.genericBindings->floatCount && !set.genericBindings->referenceCount)
+        set.avatarWorkspace->m_ControllerWorkspace->m_AllowDirectClip = 1;
     m_BindingFailed = !bound;
 }
 
@@ -358,6 +364,8 @@ void Animator::ClearBindings()
     if (set.ownsAvatarConstant)
         tarvolo::DestroyAvatarConstant(const_cast<tarvolo::AvatarConstant*>(set.avatarConstant), allocator);
     set = AnimatorEvaluationSet();
+    // Every record is destroyed and every callback unregistered: the blocks can go.
+    m_EvaluationAllocator.Reset();
     m_ControllerLink.Reset();
     m_AvatarLink.Reset();
     ReleaseBindingAllocator();

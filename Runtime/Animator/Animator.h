@@ -180,7 +180,10 @@ private:
     int m_UpdateMode = kNormal;
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
-    tarvolo::memory::TarvoloAllocator m_EvaluationAllocator;
+    // The evaluation set's records, carved one after another from a few blocks: an evaluation
+    // walks them all every frame, and scattered over the heap each would cost a cache miss of its
+    // own. Freed all at once when the set goes (ClearBindings).
+    tarvolo::memory::ChainedAllocator m_EvaluationAllocator;
     AnimatorEvaluationSet m_EvaluationSet;
     tarvolo::memory::ChainedAllocator m_SamplingAllocator;
     AnimatorEvaluationSet m_SamplingSet;

@@ -21,6 +21,7 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Tarvolo/BodyOutput.h"
 #include "Runtime/Animator/Tarvolo/ControllerEvaluation.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -32,6 +33,7 @@
 #include "Runtime/Core/Threads/JobScheduler.h"
 
 #include <algorithm>
+#include <cstring>
 
 static_assert(offsetof(AnimatorMoveRecord, deltaPosition) == 0 && offsetof(AnimatorMoveRecord, targetRotation) == 12 &&
                   offsetof(AnimatorMoveRecord, gravityWeight) == 28 && offsetof(AnimatorMoveRecord, handled) == 32,
@@ -54,7 +56,21 @@ struct PassEntry
     UInt32 generation = 0;
     // The write-back job already told the hierarchy it changed (nobody there listens).
     bool notified = false;
+    // In the pass's human list as well: its write-back flag is cleared by the first write-back.
+    bool human = false;
+    // The first pass's step for this Animator's update mode, handed to its job.
+    float deltaTime = 0.0f;
 };
+
+// Writes that would store what is already there are skipped: a record the main thread and the
+// jobs both read stays in both caches instead of moving to the writer's every frame.
+// Compared as bytes, so that a write is skipped only when it would leave every bit as it is.
+template <class T>
+void SetIfChanged(T& field, const T& value)
+{
+    if (std::memcmp(&field, &value, sizeof(T)) != 0)
+        field = value;
+}
 
 // The largest hierarchy a write-back job tells of its change itself; a larger one is told on the
 // main thread.
@@ -185,10 +201,12 @@ struct AnimatorPass
 
     static void* EvaluationJob(void* data)
     {
-        Animator& animator = *static_cast<PassEntry*>(data)->animator;
+        const PassEntry& entry = *static_cast<PassEntry*>(data);
+        Animator& animator = *entry.animator;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
-        animator.m_DeltaPosition = tarvolo::float4(0.0f, 0.0f, 0.0f, 0.0f);
-        animator.m_DeltaRotation = tarvolo::float4(0.0f, 0.0f, 0.0f, 1.0f);
+        SetIfChanged(set.avatarInput->m_DeltaTime, entry.deltaTime);
+        SetIfChanged(animator.m_DeltaPosition, tarvolo::float4(0.0f, 0.0f, 0.0f, 0.0f));
+        SetIfChanged(animator.m_DeltaRotation, tarvolo::float4(0.0f, 0.0f, 0.0f, 1.0f));
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
         tarvolo::AvatarMemory& memory = *set.avatarMemory;
         tarvolo::AvatarOutput& output = *set.avatarOutput;
@@ -245,9 +263,13 @@ struct AnimatorPass
         Animator& animator = *entry.animator;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         tarvolo::ControllerWorkspace* workspace = ControllerWorkspaceOf(set);
-        if (!workspace || !workspace->m_DoWrite)
+        // A human Animator's write-back runs once for each time it was asked (again at each IK
+        // layer); any other's runs once a pass, unasked, so the main thread need not reach into
+        // its workspace for it.
+        if (!workspace || (entry.human && !workspace->m_DoWrite))
             return nullptr;
-        workspace->m_DoWrite = 0;
+        if (entry.human)
+            workspace->m_DoWrite = 0;
         const tarvolo::AvatarConstant& avatar = *set.avatarConstant;
         tarvolo::AvatarOutput& output = *set.avatarOutput;
         const bool human = set.humanoid;
@@ -255,7 +277,18 @@ struct AnimatorPass
         {
             if (human && output.m_SkeletonPoseOutput)
                 AnimatorBindings::WriteSkeletonPose(set.avatarBindings, *output.m_SkeletonPoseOutput);
-            if (output.m_DynamicValuesOutput)
+            const UInt32 direct = workspace->m_DirectClip;
+            if (direct != tarvolo::kNoIndex && set.animationSetBindings && set.animationSetMemory)
+            {
+                const tarvolo::AnimationSet& animationSet = *set.animationSetBindings->animationSet;
+                float scratch[tarvolo::kWriteSampledCurves];
+                AnimatorBindings::WriteBoundTransformsFromClip(
+                    set.genericBindings, *set.genericBindings->bindingData->defaultValues,
+                    animationSet.m_ClipConstant[direct],
+                    tarvolo::DirectClipSamples(animationSet, *set.animationSetMemory, *workspace, scratch),
+                    tarvolo::LayerValueMask(animationSet, 0), entry.transform);
+            }
+            else if (output.m_DynamicValuesOutput)
                 AnimatorBindings::WriteBoundTransforms(set.genericBindings, *output.m_DynamicValuesOutput,
                                                        entry.transform);
             // Where nobody listens the change notification only drops caches and sets the
@@ -288,11 +321,7 @@ struct AnimatorPass
     static void FirstPass(dynamic_array<PassEntry>& list, float deltaTime, float unscaledDeltaTime)
     {
         for (PassEntry& entry : list)
-        {
-            Animator& animator = *entry.animator;
-            animator.m_EvaluationSet.avatarInput->m_DeltaTime =
-                animator.m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
-        }
+            entry.deltaTime = entry.animator->m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
         RunGroup(list, &EvaluationJob, false);
         AnimatorClipCache clips;
         for (PassEntry& entry : list)
@@ -320,8 +349,8 @@ struct AnimatorPass
     {
         if (tarvolo::ControllerWorkspace* workspace = ControllerWorkspaceOf(animator.m_EvaluationSet))
         {
-            workspace->m_DoIK = ik;
-            workspace->m_DoWrite = write;
+            SetIfChanged(workspace->m_DoIK, ik);
+            SetIfChanged(workspace->m_DoWrite, write);
         }
     }
 
@@ -422,7 +451,7 @@ struct AnimatorPass
                     continue;
             }
             if (deltaTime != 0.0f)
-                animator.m_EvaluationSet.avatarMemory->m_FirstEval = false;
+                SetIfChanged(animator.m_EvaluationSet.avatarMemory->m_FirstEval, false);
         }
     }
 };
@@ -437,10 +466,14 @@ bool Animator::IsBoundForEvaluation() const
 
 void Animator::FireAnimationEvents(AnimatorClipCache& cache)
 {
-    RuntimeAnimatorController* controller = m_Controller.Resolve();
+    // Animators of one controller share its clip list: it is asked for once per pass. Until a
+    // handler runs (which drops the cache) the controller the cache was filled from still stands,
+    // so an Animator naming it need not look it up.
+    RuntimeAnimatorController* controller = cache.controller && cache.controllerID == m_Controller.GetInstanceID()
+                                                ? cache.controller
+                                                : m_Controller.Resolve();
     if (!controller)
         return;
-    // Animators of one controller share its clip list: it is asked for once per pass.
     if (cache.controller != controller || cache.controllerID != controller->GetInstanceID())
     {
         cache.controller = controller;
@@ -531,8 +564,8 @@ void Animator::ApplyRootMotion(Transform* transform)
     const Vector3f p = transform->GetPosition();
     const Quaternionf q = transform->GetRotation();
     tarvolo::xform& x = m_EvaluationSet.avatarMemory->m_AvatarX;
-    x.t = tarvolo::float4(p.x, p.y, p.z, 0.0f);
-    x.q = tarvolo::float4(q.x, q.y, q.z, q.w);
+    SetIfChanged(x.t, tarvolo::float4(p.x, p.y, p.z, 0.0f));
+    SetIfChanged(x.q, tarvolo::float4(q.x, q.y, q.z, q.w));
 }
 
 void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime, int firstPass, int secondPass,
@@ -581,16 +614,15 @@ void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime,
                 continue;
             if (!animator->IsInitialized() || !animator->m_Visible || !animator->IsBoundForEvaluation())
                 continue;
-            const PassEntry entry = entryOf(animator);
+            PassEntry entry = entryOf(animator);
+            entry.human = animator->IsHuman();
             visible.push_back(entry);
             layers = std::max(layers, AnimatorPass::LayerCountOf(*animator));
-            if (animator->IsHuman())
+            if (entry.human)
             {
                 human.push_back(entry);
                 AnimatorPass::SetFlags(*animator, 1, 1);
             }
-            else
-                AnimatorPass::SetFlags(*animator, 0, 1);
         }
         AnimatorPass::SecondPass(visible, human, layers, deltaTime);
     }

@@ -20,6 +20,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/AssetUnloading/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -27,15 +28,47 @@
 
 namespace
 {
-MonoObject* ObjectField(MonoObject* object, const char* name)
+// Where the GUIContent class keeps its three fields (offsets, object header included; -1 where
+// the class lacks one, which reads as null), found by name once per class and assembly load:
+// every control call reads them, and each runtime lookup or field read costs a thread-state
+// transition. The object's vtable names its class in the loaded domain.
+struct ContentFields
 {
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
-    MonoObject* value = nullptr;
-    if (field)
-        mono_field_get_value(object, field, &value);
-    return value;
+    unsigned reloadCount = 0;
+    MonoVTable* vtable = nullptr;
+    int text = -1;
+    int tooltip = -1;
+    int image = -1;
+};
+
+int FieldOffset(MonoClass* klass, const char* name)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    return field ? (int)mono_field_get_offset(field) : -1;
 }
 
+const ContentFields& FieldsOf(MonoObject* object)
+{
+    static ContentFields fields;
+    const unsigned reloadCount = GetDomainReloadCount();
+    if (fields.vtable != object->vtable || fields.reloadCount != reloadCount)
+    {
+        MonoClass* klass = mono_object_get_class(object);
+        fields.vtable = object->vtable;
+        fields.reloadCount = reloadCount;
+        fields.text = FieldOffset(klass, "m_Text");
+        fields.tooltip = FieldOffset(klass, "m_Tooltip");
+        fields.image = FieldOffset(klass, "m_Image");
+    }
+    return fields;
+}
+
+// A reference field read in place: the copy mono_field_get_value makes, without its thread-state
+// transition (the collector needs no read barrier).
+MonoObject* FieldValue(MonoObject* object, int offset)
+{
+    return offset < 0 ? nullptr : *reinterpret_cast<MonoObject**>(reinterpret_cast<char*>(object) + offset);
+}
 } // namespace
 
 // ---- GUIContent ----
@@ -44,17 +77,19 @@ MonoObject* ObjectField(MonoObject* object, const char* name)
 const GUIContent& GUIContentFromManaged(MonoObject* managed)
 {
     static GUIContent content;
-    content.text.BorrowString(nullptr);
-    content.tooltip.BorrowString(nullptr);
-    content.image = 0;
     if (!managed)
     {
+        content.text.BorrowString(nullptr);
+        content.tooltip.BorrowString(nullptr);
+        content.image = 0;
         WarningString("GUIContent is null. Use GUIContent.none.");
         return content;
     }
-    content.text.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Text")));
-    content.tooltip.BorrowString(reinterpret_cast<MonoString*>(ObjectField(managed, "m_Tooltip")));
-    MonoObject* image = ObjectField(managed, "m_Image");
+    // Each borrow releases what the content held before.
+    const ContentFields& fields = FieldsOf(managed);
+    content.text.BorrowString(reinterpret_cast<MonoString*>(FieldValue(managed, fields.text)));
+    content.tooltip.BorrowString(reinterpret_cast<MonoString*>(FieldValue(managed, fields.tooltip)));
+    MonoObject* image = FieldValue(managed, fields.image);
     content.image = image ? InstanceIDFromScriptingObject(image) : 0;
     return content;
 }

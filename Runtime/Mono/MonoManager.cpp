@@ -8,6 +8,7 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
+#include <atomic>
 #include <time.h>
 
 #include <algorithm>
@@ -45,6 +46,8 @@ MonoVTable* const* g_ClassIDToVTable = nullptr;
 size_t g_ClassIDToVTableCount = 0;
 const MonoScriptClassAccess* g_ScriptClassAccess = nullptr;
 PreloadManagerStopHook g_PreloadStopHook = nullptr;
+// Read from any thread that looks up a handle object's record (the finaliser's too).
+std::atomic<unsigned> g_DomainReloadCount{0};
 
 long long MonotonicNanoseconds()
 {
@@ -107,6 +110,11 @@ MonoVTable* GetScriptingVTableForClassID(int classID)
     return g_ClassIDToVTable[(size_t)classID];
 }
 
+unsigned GetDomainReloadCount()
+{
+    return g_DomainReloadCount.load(std::memory_order_relaxed);
+}
+
 MonoManager* GetMonoManager()
 {
     return static_cast<MonoManager*>(GetGlobalManager(kMonoManagerSlot));
@@ -150,6 +158,7 @@ MonoManager::~MonoManager()
         g_ClassIDToVTable = nullptr;
         g_ClassIDToVTableCount = 0;
         ClearScriptingObjectFieldOffsets();
+        ++g_DomainReloadCount;
     }
 }
 
@@ -224,7 +233,10 @@ bool MonoManager::ReloadAssemblyPrepare()
 
     ClearLoadedState();
     if (GetMonoManagerIfExists() == this)
+    {
         ClearScriptingObjectFieldOffsets();
+        ++g_DomainReloadCount;
+    }
 
     std::vector<bool> engineOnly(1, true);
     const bool failed = LoadAssemblies(engineOnly);

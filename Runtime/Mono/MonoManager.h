@@ -74,6 +74,9 @@ private:
 
 MonoManager* GetMonoManager();
 MonoManager* GetMonoManagerIfExists();
+// Moves each time the loaded manager drops its assemblies (a reload, or the manager gone): what is
+// cached of managed classes (field handles, offsets) under an older count is stale.
+unsigned GetDomainReloadCount();
 // The vtable of the managed class registered for a native class ID; null when it has none.
 MonoVTable* GetScriptingVTableForClassID(int classID);
 

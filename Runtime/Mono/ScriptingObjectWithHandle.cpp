@@ -4,6 +4,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Logging/EngineLog.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
@@ -28,13 +29,37 @@ int FirstFieldOffset(MonoClass* klass)
     }
     return -1;
 }
+
+// The record field's offset in the object's class. Every internal call of a handle object asks
+// for it, and the walk up the classes costs a runtime call (with its thread-state transition) per
+// class and field: the answer for the last class seen is kept per thread (the finaliser thread
+// asks too), keyed on the object's vtable, which names its class in the loaded domain, and on the
+// Mono manager's reload count.
+int RecordOffset(MonoObject* object)
+{
+    struct LastClass
+    {
+        unsigned reloadCount = 0;
+        MonoVTable* vtable = nullptr;
+        int offset = -1;
+    };
+    static thread_local LastClass last;
+    const unsigned reloadCount = GetDomainReloadCount();
+    if (last.vtable != object->vtable || last.reloadCount != reloadCount)
+    {
+        last.offset = FirstFieldOffset(mono_object_get_class(object));
+        last.vtable = object->vtable;
+        last.reloadCount = reloadCount;
+    }
+    return last.offset;
+}
 } // namespace
 
 void* GetHandleObjectRecord(MonoObject* object)
 {
     if (!object)
         return nullptr;
-    const int offset = FirstFieldOffset(mono_object_get_class(object));
+    const int offset = RecordOffset(object);
     return offset < 0 ? nullptr : *(void**)((char*)object + offset);
 }
 
@@ -42,7 +67,7 @@ void SetHandleObjectRecord(MonoObject* object, void* record)
 {
     if (!object)
         return;
-    const int offset = FirstFieldOffset(mono_object_get_class(object));
+    const int offset = RecordOffset(object);
     if (offset >= 0)
         *(void**)((char*)object + offset) = record;
 }

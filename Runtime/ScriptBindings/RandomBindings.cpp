@@ -49,7 +49,8 @@ const InternalCallEntry kRandomCalls[] = {
 
 void AddRandomBindings()
 {
-    // Seeded before any script runs, from the calendar time in whole seconds.
-    ScriptRandomSetSeed((uint32_t)time(nullptr));
+    // Seeded before any script runs, from the calendar time in whole seconds, unless the run
+    // fixed its seed.
+    ScriptRandomSeedAtStart((uint32_t)time(nullptr));
     AddInternalCallTable(MakeInternalCallTable(kRandomCalls));
 }

@@ -8,6 +8,7 @@ namespace
 ScriptRandomState g_State = {0, 1, 1812433254u, 1900727103u};
 // The float nearest to 1/8388607: 23 set bits give exactly 1.
 const float kDrawScale = 1.0f / 8388607.0f;
+bool g_SeedFixed = false;
 
 float DrawFromOutput(uint32_t output)
 {
@@ -21,6 +22,18 @@ void ScriptRandomSetSeed(uint32_t seed)
     g_State.y = g_State.x * 1812433253u + 1u;
     g_State.z = g_State.y * 1812433253u + 1u;
     g_State.w = g_State.z * 1812433253u + 1u;
+}
+
+void ScriptRandomFixSeed(uint32_t seed)
+{
+    ScriptRandomSetSeed(seed);
+    g_SeedFixed = true;
+}
+
+void ScriptRandomSeedAtStart(uint32_t calendarSeconds)
+{
+    if (!g_SeedFixed)
+        ScriptRandomSetSeed(calendarSeconds);
 }
 
 uint32_t ScriptRandomNext()

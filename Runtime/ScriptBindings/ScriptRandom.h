@@ -1,6 +1,6 @@
 #pragma once
 // The scripts' random-number generator: 128 bits of xorshift state shared by every script of
-// the process, seeded from the calendar time when scripting starts.
+// the process, seeded from the calendar time when scripting starts, unless the run fixed its seed.
 
 #include <cstdint>
 
@@ -10,6 +10,11 @@ struct ScriptRandomState
 };
 
 void ScriptRandomSetSeed(uint32_t seed);
+// Seeds the generator and keeps the seed when scripting starts: a run on a fixed clock draws the
+// same numbers every time, so that it repeats.
+void ScriptRandomFixSeed(uint32_t seed);
+// Scripting's start: the calendar time given is the seed, unless the run fixed one.
+void ScriptRandomSeedAtStart(uint32_t calendarSeconds);
 // One xorshift step; its output.
 uint32_t ScriptRandomNext();
 // One draw in [0, 1], both ends included.

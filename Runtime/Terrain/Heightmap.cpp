@@ -195,10 +195,24 @@ Vector3f Heightmap::GetInterpolatedNormal(float fx, float fz) const
     const int iz = FloatToIntSaturated(gz);
     const float tx = gx - (float)ix;
     const float tz = gz - (float)iz;
-    const Vector3f n00 = CalculateNormalSobel(ix, iz);
-    const Vector3f n10 = CalculateNormalSobel(Next(ix), iz);
-    const Vector3f n01 = CalculateNormalSobel(ix, Next(iz));
-    const Vector3f n11 = CalculateNormalSobel(Next(ix), Next(iz));
+    // The four Sobel windows cover the samples ix - 1 to ix + 2 and iz - 1 to iz + 2. Inside the
+    // grid they are read straight from the array (the same samples, without GetHeight's checks);
+    // on and near the edges the clamped reads answer.
+    Vector3f n00, n10, n01, n11;
+    if (m_Usable && ix >= 1 && iz >= 1 && ix <= m_Width - 3 && iz <= m_Height - 3)
+    {
+        n00 = CalculateNormalSobelInterior(ix, iz);
+        n10 = CalculateNormalSobelInterior(ix + 1, iz);
+        n01 = CalculateNormalSobelInterior(ix, iz + 1);
+        n11 = CalculateNormalSobelInterior(ix + 1, iz + 1);
+    }
+    else
+    {
+        n00 = CalculateNormalSobel(ix, iz);
+        n10 = CalculateNormalSobel(Next(ix), iz);
+        n01 = CalculateNormalSobel(ix, Next(iz));
+        n11 = CalculateNormalSobel(Next(ix), Next(iz));
+    }
     const Vector3f n = (n00 * (1.0f - tx) + n10 * tx) * (1.0f - tz) + (n01 * (1.0f - tx) + n11 * tx) * tz;
     const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (length == 0.0f)

@@ -1,6 +1,8 @@
 // The game-service topic's test calls: the local game service on a store file the test names,
 // installed as the service the game-center natives reach (answering on the host's run-loop turns,
-// one a frame), or none; and the failed score reports the natives keep for the next sign-in.
+// one a frame), or none; and the failed score reports the natives keep for the next sign-in. Each
+// turn first waits for the store to have done what was asked, so that tests counting frames see an
+// answer on the frame after its call, however slowly the store's thread ran.
 #include <mono/metadata/object.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "Assets/Editor/NativeBridges/GameCenterBridge.h"
 #include "Classes/EnginePlatform/GameCenter.h"
 #include "Platform/AppHost/Application.h"
+#include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/LocalGameService.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -35,7 +38,17 @@ MonoString* UseLocalGameService(MonoString* storePath, MonoString* playerID, Mon
     settings.storePath = ScriptingStringToStd(storePath);
     settings.playerID = ScriptingStringToStd(playerID);
     settings.playerAlias = ScriptingStringToStd(playerAlias);
-    g_Service = std::make_unique<LocalGameService>(settings, GetSharedApplication()->GetRunLoop());
+    RunLoop& loop = GetSharedApplication()->GetRunLoop();
+    static RunLoop* s_Waiting = nullptr;
+    if (s_Waiting != &loop)
+    {
+        s_Waiting = &loop;
+        loop.AddPumpHook([] {
+            if (g_Service)
+                g_Service->WaitForStore();
+        });
+    }
+    g_Service = std::make_unique<LocalGameService>(settings, loop);
     SetGameService(g_Service.get());
     ResetGameCenterSupport();
     const std::string error = g_Service->GetOpenError();

@@ -116,6 +116,12 @@ public static class ArcadeSceneNames
     public const string AlleyReturnZone = "AlleyReturn";
     public const string AlleyTraySlotFormat = "TraySlot{0}";
 
+    // The ticket roll: the game's launch-point child, its scoring holes (each with its points) and
+    // the gutter under them that takes a ball that scored nothing.
+    public const string TicketRollStart = "RollStart";
+    public const string TicketRollHole = "RollHole";
+    public const string TicketRollGutter = "RollGutter";
+
     // Analytics parameters.
     public const string GameKeyParam = "game";
     public const string StopParam = "stop";

@@ -30,8 +30,8 @@ public class FirstPersonControl : MonoBehaviour
     {
         if (paused || thisTransform == null || character == null)
             return;
-        Vector3 movement = movePad != null ? PadMovement(movePad.position) : Vector3.zero;
-        movement = KeyMovement(movement);
+        Vector3 movement = movePad != null ? WalkInput.PadMovement(thisTransform, movePad.position, forwardSpeed, backwardSpeed, sidestepSpeed) : Vector3.zero;
+        movement = WalkInput.KeyMovement(thisTransform, movement, forwardSpeed, backwardSpeed, sidestepSpeed);
         if (!character.isGrounded)
             movement = CharacterSteps.Airborne(movement, ref velocity, inAirMultiplier, false);
         MoveCharacter(CharacterSteps.Motion(movement, velocity));
@@ -49,14 +49,8 @@ public class FirstPersonControl : MonoBehaviour
             lastRotatePadPosition = pad;
         }
         else
-            turn = TiltTurn(Input.acceleration);
-        turn = KeyTurn(turn);
-        turn.x *= rotationSpeed.x;
-        turn.y *= rotationSpeed.y;
-        turn *= Time.deltaTime;
-        thisTransform.Rotate(0f, turn.x, 0f, Space.World);
-        if (cameraPivot != null)
-            cameraPivot.Rotate(-turn.y, 0f, 0f);
+            turn = WalkInput.TiltTurn(Input.acceleration, tiltPositiveYAxis, tiltNegativeYAxis, tiltXAxisMinimum);
+        WalkInput.ApplyTurn(thisTransform, cameraPivot, WalkInput.KeyTurn(turn), rotationSpeed);
     }
 
     public virtual void OnEndGame()
@@ -81,67 +75,5 @@ public class FirstPersonControl : MonoBehaviour
     protected virtual void MoveCharacter(Vector3 motion)
     {
         character.Move(motion);
-    }
-
-    // The pad's direction on the ground, at the speed of its larger axis: a diagonal side-steps.
-    Vector3 PadMovement(Vector2 pad)
-    {
-        Vector3 movement = thisTransform.TransformDirection(new Vector3(pad.x, 0f, pad.y));
-        movement.y = 0f;
-        movement.Normalize();
-        float ax = Mathf.Abs(pad.x), ay = Mathf.Abs(pad.y);
-        if (ax >= ay)
-            movement *= sidestepSpeed * ax;
-        else if (pad.y > 0f)
-            movement *= forwardSpeed * ay;
-        else
-            movement *= backwardSpeed * ay;
-        return movement;
-    }
-
-    // Each key replaces the pad's movement; A and D are asked last, so they win over W and S.
-    Vector3 KeyMovement(Vector3 movement)
-    {
-        if (Input.GetKey(KeyCode.W))
-            movement = forwardSpeed * thisTransform.TransformDirection(new Vector3(0f, 0f, 1f));
-        else if (Input.GetKey(KeyCode.S))
-            movement = backwardSpeed * thisTransform.TransformDirection(new Vector3(0f, 0f, -1f));
-        if (Input.GetKey(KeyCode.A))
-            movement = sidestepSpeed * thisTransform.TransformDirection(new Vector3(-1f, 0f, 0f));
-        else if (Input.GetKey(KeyCode.D))
-            movement = sidestepSpeed * thisTransform.TransformDirection(new Vector3(1f, 0f, 0f));
-        return movement;
-    }
-
-    // The device held face up and tilted: x beyond its ranges pitches, y beyond the dead band turns,
-    // the same amount either way (the band's width is taken off the size, not off the signed value).
-    Vector2 TiltTurn(Vector3 acceleration)
-    {
-        Vector2 turn = Vector2.zero;
-        if (acceleration.z < 0f && acceleration.x < 0f)
-        {
-            float tilt = Mathf.Abs(acceleration.x);
-            if (tilt >= tiltPositiveYAxis)
-                turn.y = (tilt - tiltPositiveYAxis) / (1f - tiltPositiveYAxis);
-            else if (tilt <= tiltNegativeYAxis)
-                turn.y = -(tiltNegativeYAxis - tilt) / tiltNegativeYAxis;
-        }
-        float sideways = Mathf.Abs(acceleration.y);
-        if (sideways >= tiltXAxisMinimum)
-            turn.x = -Mathf.Sign(acceleration.y) * (sideways - tiltXAxisMinimum) / (1f - tiltXAxisMinimum);
-        return turn;
-    }
-
-    static Vector2 KeyTurn(Vector2 turn)
-    {
-        if (Input.GetKey(KeyCode.Left))
-            turn.x = -1f;
-        else if (Input.GetKey(KeyCode.Right))
-            turn.x = 1f;
-        if (Input.GetKey(KeyCode.Up))
-            turn.y = 1f;
-        else if (Input.GetKey(KeyCode.Down))
-            turn.y = -1f;
-        return turn;
     }
 }

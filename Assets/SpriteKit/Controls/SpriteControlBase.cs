@@ -169,9 +169,11 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
     {
         if (!started)
             Start();
-        BoxCollider box = collider as BoxCollider;
+        // The collider is looked up only when the state changes: the scroll list shows its visible
+        // items again every frame.
         if (!hidden && tf)
         {
+            BoxCollider box = collider as BoxCollider;
             if (box != null && SpriteKitPlayMode.IsPlaying)
             {
                 hiddenColliderSize = box.size;
@@ -180,6 +182,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
         }
         else if (hidden && !tf)
         {
+            BoxCollider box = collider as BoxCollider;
             if (box != null)
                 box.size = hiddenColliderSize;
         }

@@ -26,6 +26,10 @@ namespace CorvaEngine
         // host decides liveness, which may load the object on demand.
         static bool CompareBaseObjects(Object lhs, Object rhs)
         {
+            // Two null references are equal without asking the host: the common test of an unset
+            // field against null costs no internal call.
+            if ((object)lhs == null && (object)rhs == null)
+                return true;
             return CompareBaseObjectsInternal(lhs, rhs);
         }
 

@@ -74,17 +74,23 @@ namespace CorvaEngine
         public bool HandleKey(Event e)
         {
             BuildKeyMap();
+            // Caps lock is left out of the lookup; without it the event is looked up as it is, and
+            // its modifiers are neither written nor put back.
             EventModifiers saved = e.modifiers;
-            e.modifiers = saved & ~EventModifiers.CapsLock;
+            bool capsLock = (saved & EventModifiers.CapsLock) != 0;
+            if (capsLock)
+                e.modifiers = saved & ~EventModifiers.CapsLock;
             TextEditOp operation;
             if (s_Keyactions.TryGetValue(e, out operation))
             {
                 Perform(operation);
-                e.modifiers = saved;
+                if (capsLock)
+                    e.modifiers = saved;
                 ScrollToCaret();
                 return true;
             }
-            e.modifiers = saved;
+            if (capsLock)
+                e.modifiers = saved;
             return false;
         }
 

@@ -1,6 +1,6 @@
 // The local game service sharing its store with another writer: a write that finds the store
-// locked is retried on later turns and never lost, and no frame waits on the store, measured as
-// the time the main thread spends blocked (neither running nor waiting for a processor) in a frame.
+// locked is retried and never lost, and no frame waits on the store, measured as the time the main
+// thread spends blocked (neither running nor waiting for a processor) in a frame.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/GameService/GameCenterLocalStore.h"
 #include "Platform/GameService/LocalGameService.h"
+#include "Platform/GameService/StoreWorker.h"
 
 namespace
 {
@@ -119,9 +120,25 @@ protected:
 };
 
 constexpr int64_t kFrameBudget = 5000000;
+
+// Frames as fast as they come, each measured, until the condition holds or the time is up.
+template <typename Condition>
+bool TurnUntil(RunLoop& loop, double& now, FrameClock& clock, std::chrono::milliseconds limit, Condition done)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        clock.Start();
+        loop.RunTurn(now += 1.0 / 60.0);
+        clock.Stop();
+    }
+    return true;
+}
 } // namespace
 
-TEST_F(LocalGameServiceContention, AWriteThatFindsTheStoreLockedIsRetriedOnLaterTurnsAndNeverHoldsUpAFrame)
+TEST_F(LocalGameServiceContention, AWriteThatFindsTheStoreLockedIsRetriedAndNeverHoldsUpAFrame)
 {
     RunLoop loop;
     LocalGameService service({m_Path, "Corva Player", "G:1"}, loop);
@@ -142,6 +159,8 @@ TEST_F(LocalGameServiceContention, AWriteThatFindsTheStoreLockedIsRetriedOnLater
     });
     bool authenticated = false;
     service.AuthenticateLocalPlayer([&](bool answer) { authenticated = answer; });
+    // The store has met the lock before the frames.
+    service.WaitForStore();
     FrameClock clock;
     double now = 0.0;
     for (int turn = 0; turn < 5; ++turn)
@@ -149,6 +168,7 @@ TEST_F(LocalGameServiceContention, AWriteThatFindsTheStoreLockedIsRetriedOnLater
         clock.Start();
         loop.RunTurn(now += 1.0);
         clock.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(answers.empty()) << "nothing answers while the store is locked";
     EXPECT_TRUE(authenticated) << "what needs no write is not held up by one";
@@ -156,7 +176,9 @@ TEST_F(LocalGameServiceContention, AWriteThatFindsTheStoreLockedIsRetriedOnLater
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    loop.RunTurn(now += 1.0);
+    EXPECT_TRUE(TurnUntil(loop, now, clock, std::chrono::seconds(10), [&] { return answers.size() == 3; }))
+        << answers.size() << " answers once the lock was gone";
+    EXPECT_LT(clock.maxBlocked, kFrameBudget) << "a frame waited for the store to catch up";
     // In the order asked, the load seeing the score reported before it.
     EXPECT_EQ(answers, (std::vector<std::string>{"score:", "achievement:", "scores:"}));
     ASSERT_TRUE(loaded.has_value());
@@ -210,7 +232,8 @@ TEST_F(LocalGameServiceContention, TwoProcessesWritingAtOnceLoseNoWriteAndNoFram
                 FrameClock clock;
                 double now = 0.0;
                 int issued = 0;
-                while (result.answered + result.failed < kWrites && result.frames < 200 * kWrites)
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (result.answered + result.failed < kWrites && std::chrono::steady_clock::now() < end)
                 {
                     clock.Start();
                     if (issued < kWrites)
@@ -257,8 +280,9 @@ TEST_F(LocalGameServiceContention, TwoProcessesWritingAtOnceLoseNoWriteAndNoFram
     EXPECT_EQ(Count("SELECT value FROM best_scores WHERE player = 'G:1'"), kWrites - 1);
 }
 
-// Another writer that holds the store for longer than two seconds is not waited for past the run: the
-// write answers the busy store's error (its caller keeps the report) and stores nothing.
+// Another writer that holds the store for longer than two seconds is not waited for: the write
+// answers the busy store's error once it has waited two seconds (its caller keeps the report) and
+// stores nothing; no frame waits meanwhile.
 TEST_F(LocalGameServiceContention, AWriteTheStoreHoldsLockedForLongerThanTwoSecondsAnswersItsError)
 {
     RunLoop loop;
@@ -268,15 +292,28 @@ TEST_F(LocalGameServiceContention, AWriteTheStoreHoldsLockedForLongerThanTwoSeco
     ASSERT_EQ(sqlite3_open(m_Path.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     std::optional<std::string> answer;
+    const auto asked = std::chrono::steady_clock::now();
     service.ReportScore("board", 700, [&](const std::string& e) { answer = e; });
-    loop.RunTurn(1.0);
+    service.WaitForStore();
+    FrameClock clock;
+    double now = 0.0;
+    // A frame each 10 ms for a second and a half: retried meanwhile, never answered.
+    const auto retried = asked + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < retried && !answer)
+    {
+        clock.Start();
+        loop.RunTurn(now += 1.0 / 60.0);
+        clock.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_FALSE(answer.has_value()) << "retried at first";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-    loop.RunTurn(2.0);
-    ASSERT_TRUE(answer.has_value()) << "answered once it waited two seconds";
+    ASSERT_TRUE(TurnUntil(loop, now, clock, std::chrono::seconds(10), [&] { return answer.has_value(); }))
+        << "answered once it waited two seconds";
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, StoreWorker::kLongestStoreWait);
     EXPECT_NE(answer->find(m_Path), std::string::npos) << *answer;
+    EXPECT_LT(clock.maxBlocked, kFrameBudget) << "a frame waited on the locked store";
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    loop.RunTurn(3.0);
+    service.FinishStoreWrites();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM scores"), 0);
 }

@@ -2,6 +2,7 @@
 // underage; unavailable, with the file named, when the store cannot be opened.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <climits>
@@ -82,22 +83,32 @@ protected:
     std::string m_Folder;
     RunLoop m_Loop;
     double m_Now = 0.0;
-    void Turn() { m_Loop.RunTurn(m_Now += 1.0); }
+    // A turn once the store has done what was asked: its answers come in it.
+    void Turn(LocalGameService& service)
+    {
+        service.WaitForStore();
+        m_Loop.RunTurn(m_Now += 1.0);
+    }
 };
 } // namespace
 
 TEST_F(LocalGameServiceFolder, ScoresLoadBackRankedWithTheRangeTheLocalScoreAndTheKnownPlayers)
 {
+    {
+        // Other players' scores, as an earlier run left them.
+        std::string error;
+        std::unique_ptr<GameCenterLocalStore> store = GameCenterLocalStore::Open(Settings().storePath, error);
+        ASSERT_NE(store, nullptr) << error;
+        ASSERT_TRUE(store->ReportScore("board", "G:2", 900, 100, error)) << error;
+        ASSERT_TRUE(store->ReportScore("board", "G:3", 500, 100, error)) << error;
+        ASSERT_TRUE(store->ReportScore("other", "G:4", 5, 100, error)) << error;
+    }
     LocalGameService service(Settings(), m_Loop);
     ASSERT_TRUE(service.IsLoaded()) << service.GetOpenError();
-    std::string error;
-    ASSERT_TRUE(service.GetStore()->ReportScore("board", "G:2", 900, 100, error)) << error;
-    ASSERT_TRUE(service.GetStore()->ReportScore("board", "G:3", 500, 100, error)) << error;
-    ASSERT_TRUE(service.GetStore()->ReportScore("other", "G:4", 5, 100, error)) << error;
     std::vector<std::string> answers;
     service.ReportScore("board", 700, [&](const std::string& e) { answers.push_back(e); });
     EXPECT_TRUE(answers.empty()) << "answered on a later turn";
-    Turn();
+    Turn(service);
     ASSERT_EQ(answers, std::vector<std::string>{""});
 
     struct Case
@@ -121,7 +132,7 @@ TEST_F(LocalGameServiceFolder, ScoresLoadBackRankedWithTheRangeTheLocalScoreAndT
             EXPECT_EQ(e, "");
             loaded = std::move(leaderboard);
         });
-        Turn();
+        Turn(service);
         ASSERT_TRUE(loaded.has_value());
         std::vector<std::string> players;
         for (const GameServiceScore& score : loaded->scores)
@@ -146,7 +157,7 @@ TEST_F(LocalGameServiceFolder, ScoresLoadBackRankedWithTheRangeTheLocalScoreAndT
         for (const GameServiceScore& score : leaderboard.scores)
             ranked.emplace_back(score.playerID, score.rank);
     });
-    Turn();
+    Turn(service);
     EXPECT_EQ(ranked, (std::vector<std::pair<std::string, int>>{{"G:2", 1}, {"G:3", 3}}));
 
     std::vector<std::string> known;
@@ -165,7 +176,7 @@ TEST_F(LocalGameServiceFolder, ScoresLoadBackRankedWithTheRangeTheLocalScoreAndT
     service.ShowAchievementScreen([&] { ++finished; });
     service.ShowLeaderboardScreen("board", 1, [&] { ++finished; });
     EXPECT_EQ(finished, 0);
-    Turn();
+    Turn(service);
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(known, (std::vector<std::string>{"G:3=G:3", "G:1=Corva Player", "G:4=G:4"}));
     EXPECT_TRUE(noPhoto);
@@ -182,7 +193,7 @@ TEST_F(LocalGameServiceFolder, ProgressSurvivesARestartAndTheBundlesDescriptions
         int answers = 0;
         service.ReportAchievement("b", 60.0, [&](const std::string& e) { answers += e.empty(); });
         service.ReportAchievement("a", 100.0, [&](const std::string& e) { answers += e.empty(); });
-        Turn();
+        Turn(service);
         EXPECT_EQ(answers, 2);
     }
     LocalGameService restarted(Settings(), m_Loop);
@@ -192,7 +203,7 @@ TEST_F(LocalGameServiceFolder, ProgressSurvivesARestartAndTheBundlesDescriptions
         [&](std::vector<GameServiceAchievementDescription> loaded, const std::string&) { descriptions = loaded; });
     std::vector<GameServiceAchievement> achievements;
     restarted.LoadAchievements([&](std::vector<GameServiceAchievement> loaded, const std::string&) { achievements = loaded; });
-    Turn();
+    Turn(restarted);
     ASSERT_EQ(descriptions.size(), 2u);
     EXPECT_EQ(descriptions[0].identifier, "b");
     EXPECT_EQ(descriptions[0].title, "B");
@@ -215,9 +226,48 @@ TEST_F(LocalGameServiceFolder, ProgressSurvivesARestartAndTheBundlesDescriptions
     std::string reset = "x";
     restarted.ResetAchievements([&](const std::string& e) { reset = e; });
     restarted.LoadAchievements([&](std::vector<GameServiceAchievement> loaded, const std::string&) { achievements = loaded; });
-    Turn();
+    Turn(restarted);
     EXPECT_EQ(reset, "");
     EXPECT_TRUE(achievements.empty());
+}
+
+// A service that goes before its calls were answered still writes what it was asked to, in the order
+// asked, and answers nothing once gone; a read is not made for nobody.
+TEST_F(LocalGameServiceFolder, AServiceThatGoesFinishesItsWritesInOrderAndAnswersNothingAfter)
+{
+    constexpr int kReports = 300;
+    int answered = 0;
+    {
+        LocalGameService service(Settings(), m_Loop);
+        ASSERT_TRUE(service.IsLoaded()) << service.GetOpenError();
+        for (int value = 1; value <= kReports; ++value)
+            service.ReportScore("board", value, [&](const std::string&) { ++answered; });
+        service.ReportAchievement("a", 40.0, [&](const std::string&) { ++answered; });
+        service.ReportAchievement("a", 70.0, [&](const std::string&) { ++answered; });
+        service.LoadScores(GameServiceLeaderboardQuery(), [&](GameServiceLeaderboard, const std::string&) { ++answered; });
+    }
+    m_Loop.RunTurn(m_Now += 1.0);
+    EXPECT_EQ(answered, 0) << "the calls left on the loop by a service that is gone do nothing";
+    std::string error;
+    std::unique_ptr<GameCenterLocalStore> store = GameCenterLocalStore::Open(Settings().storePath, error);
+    ASSERT_NE(store, nullptr) << error;
+    const std::optional<GameCenterStoredScore> best = store->LoadPlayerScore("board", "G:1", error);
+    ASSERT_TRUE(best.has_value()) << error;
+    EXPECT_EQ(best->value, kReports);
+    EXPECT_EQ(store->CountPlayers("board", error), 1);
+    const std::vector<GameCenterStoredAchievement> achievements = store->LoadAchievements(error);
+    ASSERT_EQ(achievements.size(), 1u);
+    EXPECT_EQ(achievements[0].percentComplete, 70.0) << "the later report last";
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Settings().storePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* ordered = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT COUNT(*) FROM scores AS s WHERE value = (SELECT COUNT(*) FROM scores WHERE id <= s.id)",
+                                 -1, &ordered, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(ordered), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(ordered, 0), kReports) << "every report stored once, in the order made";
+    sqlite3_finalize(ordered);
+    sqlite3_close(database);
 }
 
 TEST_F(LocalGameServiceFolder, AMalformedDescriptionFileLeavesTheServiceUnavailableAndTheFileAsItIs)
@@ -245,7 +295,7 @@ TEST_F(LocalGameServiceFolder, AMalformedDescriptionFileLeavesTheServiceUnavaila
         std::string error;
         service.LoadAchievementDescriptions(
             [&](std::vector<GameServiceAchievementDescription>, const std::string& e) { error = e; });
-        Turn();
+        Turn(service);
         EXPECT_FALSE(authenticated);
         EXPECT_EQ(error, service.GetOpenError());
         EXPECT_EQ(ReadDescriptions(), text);

@@ -1,6 +1,6 @@
 // The shell's contexts on real surfaceless EGL: share groups share names, storage comes from the layer
 // at its pixel size and format, and a presented renderbuffer reaches the layer's frame sink byte for
-// byte while the caller's bindings stay.
+// byte while the caller's bindings stay; a sink that wants no pixels of a frame is told of it without them.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -18,10 +18,16 @@ struct RecordingSink : GLFrameSink
 {
     void OnFrame(const uint8_t* rgba, int width, int height) override
     {
-        frames.emplace_back(rgba, rgba + size_t(width) * size_t(height) * 4u);
+        if (rgba == nullptr)
+            ++framesWithoutPixels;
+        else
+            frames.emplace_back(rgba, rgba + size_t(width) * size_t(height) * 4u);
         lastWidth = width;
         lastHeight = height;
     }
+    bool WantsPixels() const override { return wants; }
+    bool wants = true;
+    int framesWithoutPixels = 0;
     std::vector<std::vector<uint8_t>> frames;
     int lastWidth = 0;
     int lastHeight = 0;
@@ -123,6 +129,61 @@ TEST(GLESContextTest, StorageFromTheLayerHasItsPixelSizeAndFormatAndAPresentReac
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &renderbuffer);
     }
+}
+
+TEST(GLESContextTest, ASinkThatWantsNoPixelsIsToldOfEachFrameWithoutThemAndGetsThemWhenItAsksAgain)
+{
+    HeadlessGLContext probe(3);
+    CORVA_REQUIRE_GL(probe);
+    auto context = GLESContext::Create(3, nullptr);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(context->MakeCurrent());
+    GLDrawableLayer layer(6, 4);
+    RecordingSink sink;
+    layer.SetFrameSink(&sink);
+    GLuint renderbuffer = 0, framebuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    ASSERT_TRUE(context->RenderbufferStorageFromDrawable(&layer));
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    struct Frame
+    {
+        bool wants;
+        float green;
+    } frames[] = {{false, 0.0f}, {false, 1.0f}, {true, 1.0f}, {false, 0.0f}, {true, 0.0f}};
+    int without = 0;
+    size_t with = 0;
+    for (const Frame& frame : frames)
+    {
+        sink.wants = frame.wants;
+        glClearColor(0.0f, frame.green, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(context->PresentRenderbuffer());
+        without += frame.wants ? 0 : 1;
+        with += frame.wants ? 1 : 0;
+        ASSERT_EQ(sink.framesWithoutPixels, without) << "every frame reaches the sink";
+        ASSERT_EQ(sink.frames.size(), with) << "only the frames it wants carry pixels";
+        EXPECT_EQ(sink.lastWidth, 6);
+        EXPECT_EQ(sink.lastHeight, 4);
+        if (frame.wants)
+        {
+            const std::vector<uint8_t>& got = sink.frames.back();
+            for (size_t i = 0; i < got.size(); i += 4)
+                ASSERT_EQ((std::vector<int>{got[i], got[i + 1], got[i + 2], got[i + 3]}),
+                          (std::vector<int>{0, frame.green > 0 ? 255 : 0, 255, 255}))
+                    << "pixel " << i / 4 << " of this frame, not an earlier one";
+        }
+        GLint boundFramebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFramebuffer);
+        EXPECT_EQ(GLuint(boundFramebuffer), framebuffer) << "the caller's framebuffer stays bound";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ASSERT_TRUE(context->RenderbufferStorageFromDrawable(nullptr));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
 }
 
 TEST(GLESContextTest, AnotherHeadlessContextEndingLeavesTheShellsContextsWorking)

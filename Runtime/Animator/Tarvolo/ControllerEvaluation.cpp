@@ -4,6 +4,7 @@
 #include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/Motion.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
+#include "Runtime/Animator/Tarvolo/StateLeafEvaluation.h"
 #include "Runtime/Animator/Tarvolo/StateMachine.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
 
@@ -41,7 +42,8 @@ void ControllerStep(const AvatarConstant& avatar, const AvatarInput& input, Avat
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
     if (!cws || !cm)
         return;
-    workspace.m_IKOnFeet = false;
+    // Gathered here and stored once: the flag shares its record with what the main thread reads.
+    bool ikOnFeet = false;
     ValueArray* values = cm->m_Values.Get();
     const UInt32 bools = values ? values->m_BoolCount : 0;
     if (cws->m_TriggerResets)
@@ -91,9 +93,10 @@ void ControllerStep(const AvatarConstant& avatar, const AvatarInput& input, Avat
         StateMachineOutput& machineOutput = *cws->m_StateMachineOutput[s];
         EvaluateStateMachine(machine, machineInput, machineOutput, *cm->m_StateMachineMemory[s], machineWorkspace,
                              set ? &clips : nullptr);
-        workspace.m_IKOnFeet = workspace.m_IKOnFeet || machineOutput.m_CurrentState.m_IKOnFeet ||
-                               machineOutput.m_NextState.m_IKOnFeet;
+        ikOnFeet = ikOnFeet || machineOutput.m_CurrentState.m_IKOnFeet || machineOutput.m_NextState.m_IKOnFeet;
     }
+    if (workspace.m_IKOnFeet != ikOnFeet)
+        workspace.m_IKOnFeet = ikOnFeet;
 
     // Triggers a completed transition consumed last one evaluation.
     if (cws->m_TriggerResets)
@@ -153,6 +156,25 @@ void EvaluateLayers(const ControllerBindingData& binding, const AvatarInput& inp
     ControllerWorkspace* cws = workspace.m_ControllerWorkspace;
     if (!avatar)
         return;
+    if (cws)
+        cws->m_DirectClip = kNoIndex;
+    ControllerMemory* cm = memory.m_ControllerMemory.Get();
+    ValueArray* dynamicValues = output.m_DynamicValuesOutput;
+    // One clip at full weight is its own layer result and the output: the scatter into the output,
+    // the masks and the defaults would only copy the clip's samples once more (see the workspace).
+    if (controller && cws && cm && cm->m_StateMachineCount > 0 && dynamicValues)
+    {
+        const UInt32 clip = SingleFullWeightClip(binding, memory, workspace, setMemory, *dynamicValues);
+        if (clip != kNoIndex)
+        {
+            cws->m_EvaluatedClipCount = 0;
+            UInt32 n = 0;
+            EvaluateStateLeaves(binding, input, 0, false, 1.0f, true, n, setMemory, workspace, nullptr,
+                                cws->m_LeafBuffers->m_Weights, false);
+            cws->m_DirectClip = clip;
+            return;
+        }
+    }
     const bool humanoid = AvatarIsHumanoid(*avatar);
     const bool rootMotionBone = AvatarHasRootMotion(*avatar);
     const bool rootOrHuman = humanoid || rootMotionBone;
@@ -167,9 +189,7 @@ void EvaluateLayers(const ControllerBindingData& binding, const AvatarInput& inp
         workspace.m_LeftFootSpeedT = workspace.m_LeftFootSpeedQ = workspace.m_RightFootSpeedT =
             workspace.m_RightFootSpeedQ = 0.0f;
 
-    ControllerMemory* cm = memory.m_ControllerMemory.Get();
     const AnimationSet* set = binding.m_AnimationSet;
-    ValueArray* dynamicValues = output.m_DynamicValuesOutput;
     const bool layers = controller && cws && cm && cm->m_StateMachineCount > 0 && dynamicValues;
     if (layers)
     {
@@ -191,8 +211,8 @@ void EvaluateLayers(const ControllerBindingData& binding, const AvatarInput& inp
             bool direct = false;
             const UInt32 n = EvaluateLayer(binding, input, l, layerValues, memory, workspace, l == 0 ? &output : nullptr,
                                            setMemory, direct);
-            if (set && l < set->m_LayerCount && set->m_DynamicValuesMaskArray && set->m_DynamicValuesMaskArray[l])
-                AndValueArrayMask(cws->m_LayerMask, set->m_DynamicValuesMaskArray[l]);
+            if (const ValueArrayMask* mask = set ? LayerValueMask(*set, l) : nullptr)
+                AndValueArrayMask(cws->m_LayerMask, mask);
             if (!direct)
             {
                 BlendValueArrayLayer(binding.m_DynamicValuesDefault, &layerValues, cws->m_LayerMask, weight,

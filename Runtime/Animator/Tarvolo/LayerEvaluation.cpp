@@ -85,6 +85,73 @@ void BlendLeafHumanPoses(HumanPose* const* leaves, const float* weights, UInt32 
         CopyHumanPose(*snapshot, layerPose, false);
 }
 
+const ValueArrayMask* LayerValueMask(const AnimationSet& set, UInt32 layerIndex)
+{
+    return layerIndex < set.m_LayerCount && set.m_DynamicValuesMaskArray ? set.m_DynamicValuesMaskArray[layerIndex]
+                                                                          : nullptr;
+}
+
+bool SampledAtWrite(const AnimationSetClip& record, const ClipMemory& memory)
+{
+    const Clip& clip = *record.m_Clip->m_Clip;
+    // Every curve the clip's slots read is among those a whole-clip sample writes.
+    const UInt64 written = (UInt64)clip.m_DenseClip.m_CurveCount + memory.constantCount;
+    return clip.m_StreamedClip.curveCount == 0 && written <= kWriteSampledCurves &&
+           record.m_TotalUsedOptimizedCurveCount <= written;
+}
+
+const float* DirectClipSamples(const AnimationSet& set, const AnimationSetMemory& setMemory,
+                               const ControllerWorkspace& workspace, float* scratch)
+{
+    const UInt32 index = workspace.m_DirectClip;
+    const AnimationSetClip& record = set.m_ClipConstant[index];
+    ClipMemory& memory = *setMemory.m_ClipMemory[index];
+    if (!SampledAtWrite(record, memory))
+        return setMemory.m_ClipOutput;
+    ClipInput input;
+    input.time = workspace.m_DirectClipTime;
+    ClipOutput output;
+    output.values = scratch;
+    SampleClip(*record.m_Clip->m_Clip, input, memory, output);
+    return scratch;
+}
+
+UInt32 SingleFullWeightClip(const ControllerBindingData& binding, const AvatarMemory& memory,
+                            const AvatarWorkspace& workspace, const AnimationSetMemory& setMemory,
+                            const ValueArray& output)
+{
+    const ControllerConstant* controller = binding.m_ControllerConstant;
+    const ControllerWorkspace* cws = workspace.m_ControllerWorkspace;
+    const ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
+    const AvatarConstant* avatar = binding.m_AvatarConstant;
+    const AnimationSet* set = binding.m_AnimationSet;
+    if (!cws || !cws->m_AllowDirectClip || !controller || controller->m_LayerCount != 1 || !controllerMemory ||
+        controllerMemory->m_LayerCount < 1 || !avatar || AvatarIsHumanoid(*avatar) || AvatarHasRootMotion(*avatar) ||
+        !set || !binding.m_DynamicValuesDefault || output.m_FloatCount || output.m_IntCount || output.m_BoolCount)
+        return kNoIndex;
+    const LayerConstant& layer = *controller->m_LayerArray[0];
+    const UInt32 machine = layer.m_StateMachineIndex;
+    if (layer.m_LayerBlendingMode == 1 || machine >= cws->m_StateMachineCount ||
+        machine >= controllerMemory->m_StateMachineCount || !cws->m_LeafBuffers || cws->m_LeafBuffers->m_Capacity == 0)
+        return kNoIndex;
+    const StateMachineMemory& m = *controllerMemory->m_StateMachineMemory[machine];
+    const StateMachineOutput* o = cws->m_StateMachineOutput[machine];
+    const UInt32 motionSet = layer.m_StateMachineMotionSetIndex;
+    if (m.m_InTransition || m.m_InInterruptedTransition || !o || HasLeaves(o->m_NextState, motionSet) ||
+        !o->m_CurrentState.m_MotionSetLeafLists)
+        return kNoIndex;
+    const MotionSetLeafList& leaves = o->m_CurrentState.m_MotionSetLeafLists[motionSet];
+    if (!IsSingleFullLeaf(leaves.m_Count, leaves.m_Weights))
+        return kNoIndex;
+    const UInt32 clip = leaves.m_ClipIndices[0];
+    if (clip >= set->m_ClipCount || clip >= setMemory.m_ClipCount || !setMemory.m_ClipOutput)
+        return kNoIndex;
+    const ClipMuscleConstant* k = set->m_ClipConstant[clip].m_Clip;
+    if (!k || k->m_Clip.IsNull() || !setMemory.m_ClipMemory[clip] || (k->m_LoopTime && k->m_LoopBlend))
+        return kNoIndex;
+    return clip;
+}
+
 UInt32 EvaluateLayer(const ControllerBindingData& binding, const AvatarInput& input, UInt32 layerIndex,
                      ValueArray& layerValues, AvatarMemory& memory, AvatarWorkspace& workspace, AvatarOutput* output,
                      AnimationSetMemory& setMemory, bool& directOutput)

@@ -188,6 +188,16 @@ struct ControllerWorkspace
     // Set by the update: the first starts the IK step, the second the generic write-back.
     UInt8 m_DoIK = 0;
     UInt8 m_DoWrite = 0;
+    // Set by the binder when nothing but the bound transforms reads the output's values (no root
+    // curves, floats or references, a transform hierarchy): a layer that is one clip at full weight
+    // may then leave its samples in the clip buffer instead of scattering them into the output.
+    UInt8 m_AllowDirectClip = 0;
+    // The animation set's clip whose samples in the set memory's clip buffer stand for the output's
+    // transform values (its defaults where the clip has no curve), or kNoIndex when the output
+    // holds them. Set by each evaluation.
+    UInt32 m_DirectClip = 0xFFFFFFFFu;
+    // That clip's time, for a clip sampled only when it is written (see DirectClipSamples).
+    float m_DirectClipTime = 0.0f;
 };
 
 struct AvatarWorkspace

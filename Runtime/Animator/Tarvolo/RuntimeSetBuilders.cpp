@@ -429,9 +429,17 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, UInt32 mod
             if (!entry.m_Clip || entry.m_Clip->m_Clip.IsNull())
                 continue;
             const UInt32 count = mode == 1 ? entry.m_TotalUsedOptimizedCurveCount : GetClipCurveCount(*entry.m_Clip);
-            largest = count > largest ? count : largest;
             memory->m_ClipMemory[i] = CreateClipMemory(entry.m_Clip->m_Clip.Get(), count, allocator);
             made = memory->m_ClipMemory[i] != nullptr;
+            if (!made)
+                break;
+            // A whole-clip sample writes every streamed and dense curve, whatever count asks for:
+            // the buffer holds that much too (a clip's dense curves may run past its last used one).
+            const Clip& clip = *entry.m_Clip->m_Clip;
+            const UInt32 written =
+                clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + memory->m_ClipMemory[i]->constantCount;
+            const UInt32 needed = count > written ? count : written;
+            largest = needed > largest ? needed : largest;
         }
     }
     if (made && largest)

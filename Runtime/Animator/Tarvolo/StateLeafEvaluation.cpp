@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Animator/Tarvolo/AvatarConstant.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
 #include "Runtime/Animator/Tarvolo/VectorMath.h"
 #include "Runtime/Core/Math/FloatConversion.h"
@@ -190,7 +191,7 @@ void TransferRootMotionToBone(const ControllerBindingData& binding, const xform&
 void EvaluateStateLeaves(const ControllerBindingData& binding, const AvatarInput& input, UInt32 layerIndex,
                          bool additive, float stateWeight, bool current, UInt32& n,
                          AnimationSetMemory& setMemory, AvatarWorkspace& workspace, AvatarOutput* output,
-                         float* leafWeights)
+                         float* leafWeights, bool scatter)
 {
     const ControllerConstant* controller = binding.m_ControllerConstant;
     const AnimationSet* set = binding.m_AnimationSet;
@@ -250,63 +251,70 @@ void EvaluateStateLeaves(const ControllerBindingData& binding, const AvatarInput
         sampleInput.time = clipTime;
         ClipOutput sampleOutput;
         sampleOutput.values = setMemory.m_ClipOutput;
-        SampleClip(*k->m_Clip, sampleInput, *clipMemory, sampleOutput);
+        if (scatter || !SampledAtWrite(record, *clipMemory))
+            SampleClip(*k->m_Clip, sampleInput, *clipMemory, sampleOutput);
+        if (!scatter)
+            cws->m_DirectClipTime = clipTime;
 
-        ScatterClipValues(*binding.m_DynamicValuesDefault, record, setMemory.m_ClipOutput, set->m_ClipPPtrElementSize,
-                          values, *cws->m_LeafMask);
-        OrValueArrayMask(cws->m_LayerMask, cws->m_LeafMask);
-
-        const bool loopBlend = k->m_LoopTime && k->m_LoopBlend;
-        if (additive || loopBlend)
-            CopyClipStartStopValues(*k, record, *cws->m_LeafMask, *cws->m_StartValues, *cws->m_StopValues);
-
-        if (motion)
+        if (scatter)
         {
-            ClipMuscleInput second = clipInput;
-            if (humanoid)
+            ScatterClipValues(*binding.m_DynamicValuesDefault, record, setMemory.m_ClipOutput,
+                              set->m_ClipPPtrElementSize, values, *cws->m_LeafMask);
+            OrValueArrayMask(cws->m_LayerMask, cws->m_LeafMask);
+
+            const bool loopBlend = k->m_LoopTime && k->m_LoopBlend;
+            if (additive || loopBlend)
+                CopyClipStartStopValues(*k, record, *cws->m_LeafMask, *cws->m_StartValues, *cws->m_StopValues);
+
+            if (motion)
             {
-                const SInt32 target = input.m_TargetIndex;
-                second.targetIndex = target < 0 ? 0 : (target > 5 ? 5 : target);
-                second.targetTime = input.m_TargetTime;
-                HumanPose* pose = buffers.m_HumanPoses ? buffers.m_HumanPoses[n] : nullptr;
-                if (pose)
+                ClipMuscleInput second = clipInput;
+                if (humanoid)
                 {
-                    EvaluateMuscleClip(*k, second, setMemory.m_ClipOutput, *motion, *pose, *clipMemory);
-                    if (additive && workspace.m_HumanPoseWs)
+                    const SInt32 target = input.m_TargetIndex;
+                    second.targetIndex = target < 0 ? 0 : (target > 5 ? 5 : target);
+                    second.targetTime = input.m_TargetTime;
+                    HumanPose* pose = buffers.m_HumanPoses ? buffers.m_HumanPoses[n] : nullptr;
+                    if (pose)
                     {
-                        HumanPose& start = *workspace.m_HumanPoseWs;
-                        GetHumanPoseFromDeltaStart(*k, k->m_ValueArrayDelta.Get(), start);
-                        if (k->m_Mirror)
-                            MirrorHumanPose(start);
-                        math::StoreX(pose->m_RootX, math::Mul(math::LoadX(motion->m_MotionX), math::LoadX(pose->m_RootX)));
-                        SubHumanPose(*pose, *pose, start);
-                        for (HumanGoal& goal : pose->m_GoalArray)
-                            goal.m_X = xform();
-                        ResetMotionOutput(*motion);
+                        EvaluateMuscleClip(*k, second, setMemory.m_ClipOutput, *motion, *pose, *clipMemory);
+                        if (additive && workspace.m_HumanPoseWs)
+                        {
+                            HumanPose& start = *workspace.m_HumanPoseWs;
+                            GetHumanPoseFromDeltaStart(*k, k->m_ValueArrayDelta.Get(), start);
+                            if (k->m_Mirror)
+                                MirrorHumanPose(start);
+                            math::StoreX(pose->m_RootX,
+                                         math::Mul(math::LoadX(motion->m_MotionX), math::LoadX(pose->m_RootX)));
+                            SubHumanPose(*pose, *pose, start);
+                            for (HumanGoal& goal : pose->m_GoalArray)
+                                goal.m_X = xform();
+                            ResetMotionOutput(*motion);
+                        }
                     }
                 }
+                else if (additive)
+                {
+                    ResetMotionOutput(*motion);
+                }
+                else
+                {
+                    TransferRootMotionToBone(binding, motion->m_MotionStartX, *cws->m_StartValues, workspace);
+                    TransferRootMotionToBone(binding, motion->m_MotionStopX, *cws->m_StopValues, workspace);
+                    TransferRootMotionToBone(binding, motion->m_MotionX, values, workspace);
+                }
+                const SInt32 gravity = set->m_GravityWeightIndex;
+                if (gravity >= 0 && (UInt32)gravity < values.m_FloatCount && cws->m_LeafMask->m_FloatValues[gravity])
+                    motion->m_GravityWeight = values.m_FloatValues[gravity];
+                else
+                    motion->m_GravityWeight = k->m_LoopBlendPositionY ? 1.0f : 0.0f;
             }
-            else if (additive)
-            {
-                ResetMotionOutput(*motion);
-            }
-            else
-            {
-                TransferRootMotionToBone(binding, motion->m_MotionStartX, *cws->m_StartValues, workspace);
-                TransferRootMotionToBone(binding, motion->m_MotionStopX, *cws->m_StopValues, workspace);
-                TransferRootMotionToBone(binding, motion->m_MotionX, values, workspace);
-            }
-            const SInt32 gravity = set->m_GravityWeightIndex;
-            if (gravity >= 0 && (UInt32)gravity < values.m_FloatCount && cws->m_LeafMask->m_FloatValues[gravity])
-                motion->m_GravityWeight = values.m_FloatValues[gravity];
-            else
-                motion->m_GravityWeight = k->m_LoopBlendPositionY ? 1.0f : 0.0f;
-        }
 
-        if (additive)
-            MakeValueArrayRelative(cws->m_StartValues, &values, cws->m_LeafMask);
-        if (loopBlend)
-            AddValueArrayDelta(cws->m_StartValues, cws->m_StopValues, &values, u, cws->m_LeafMask);
+            if (additive)
+                MakeValueArrayRelative(cws->m_StartValues, &values, cws->m_LeafMask);
+            if (loopBlend)
+                AddValueArrayDelta(cws->m_StartValues, cws->m_StopValues, &values, u, cws->m_LeafMask);
+        }
 
         leafWeights[n] = leaves.m_Weights[i] * stateWeight;
         if (cws->m_EvaluatedClipCount >= controller->m_LayerCount * buffers.m_Capacity)

@@ -11,11 +11,13 @@ namespace tarvolo
 {
 // The leaves of the current (current true) or next state of layer layerIndex's machine, for the
 // layer's motion set, into leaf slots n, n + 1, ...; n ends at the new count. The avatar output is
-// given for layer 0 only: its dynamic values are slot 0's destination.
+// given for layer 0 only: its dynamic values are slot 0's destination. Without scatter the clips
+// are only sampled into the set memory's clip buffer and recorded for the events (a layer whose one
+// leaf is written straight from that buffer, neither additive nor loop-blended, without motion).
 void EvaluateStateLeaves(const ControllerBindingData& binding, const AvatarInput& input, UInt32 layerIndex,
                          bool additive, float stateWeight, bool current, UInt32& n,
                          AnimationSetMemory& setMemory, AvatarWorkspace& workspace, AvatarOutput* output,
-                         float* leafWeights);
+                         float* leafWeights, bool scatter = true);
 
 // The sampled curves (curveBuffer, by curve index) into values; entries the clip has no curve for
 // take their default and clear their mask flag. An int's sampled float picks an entry of the clip's

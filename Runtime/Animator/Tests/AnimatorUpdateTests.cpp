@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorAssetBuilders.h"
@@ -30,7 +31,9 @@
 #include "Runtime/Animator/Tarvolo/RuntimeRecords.h"
 #include "Runtime/Animator/Tarvolo/Tests/KernelReference.h"
 #include "Runtime/Animator/Tarvolo/Tests/HumanoidTestRig.h"
+#include "Runtime/Animator/Tarvolo/AnimationSet.h"
 #include "Runtime/Animator/Tarvolo/BlendTree.h"
+#include "Runtime/Animator/Tarvolo/LayerEvaluation.h"
 #include "Runtime/Animator/Tarvolo/StateMachine.h"
 #include "Runtime/Animator/Tarvolo/ClipMuscleConstant.h"
 #include "Runtime/Animator/Tarvolo/RuntimeSetBuilders.h"
@@ -443,6 +446,157 @@ void AppendBytes(Transform& transform, std::vector<unsigned char>& bytes)
 // also binds the nested one's Arm), over 100 frames: four worker threads and none give the same
 // bytes. The nested Animators come first in the list, yet their Arms end at their own clips'
 // values: they write back after the outer ones.
+// A clip playing alone at full weight is written to the bones straight from its samples; the same
+// Animator with that shortcut refused goes through the layer's scatter, masks and defaults. Both
+// give the same bytes in every transform and the same clip records (what the events read) frame by
+// frame: over a loop's end (wrapping, and landing on it), past the end of a clip that does not
+// loop, played backwards, with the first and second passes run apart, with bound channels the
+// playing clip has no curve for (their defaults), with more curves than the write samples itself
+// (the evaluation's samples are written), and with the root's own curves or a loop pose blended (no
+// shortcut).
+TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
+{
+    struct Case
+    {
+        const char* name;
+        bool loop;
+        float speed;
+        float step;
+        int frames;
+        bool partialClip;
+        bool rootCurves;
+        bool passesApart;
+        bool loopBlend;
+        UInt32 extraCurves;
+    } cases[] = {{"looping, over the end", true, 1.0f, 0.13f, 20, false, false, false, false, 0},
+                 {"looping, landing on the end", true, 1.0f, 0.25f, 9, false, false, false, false, 0},
+                 {"not looping, past the end", false, 1.0f, 0.3f, 6, false, false, false, false, 0},
+                 {"backwards", true, -1.0f, 0.2f, 8, false, false, false, false, 0},
+                 {"passes apart", true, 1.0f, 0.17f, 8, false, false, true, false, 0},
+                 {"a clip without every bound curve", true, 1.0f, 0.13f, 9, true, false, false, false, 0},
+                 {"more curves than the write samples", true, 1.0f, 0.13f, 9, false, false, true, false,
+                  tarvolo::kWriteSampledCurves},
+                 {"the root's own curves", true, 1.0f, 0.13f, 9, false, true, false, false, 0},
+                 {"loop pose blended", true, 1.0f, 0.13f, 9, false, false, false, true, 0}};
+    // Per frame f: Arm position and an unnormalised rotation, Sub position and scale (and the root's
+    // position); the partial clip has the Arm's position only.
+    auto makeClip = [this](const char* name, bool loop, bool partial, bool root, UInt32 extra) -> AnimationClip& {
+        std::vector<GenericBinding> bindings = {AnimatorAssetBuilders::TransformBinding("Arm", 1)};
+        if (!partial)
+            for (auto [path, channel] : {std::pair{"Arm", 2u}, std::pair{"Arm/Sub", 1u}, std::pair{"Arm/Sub", 3u}})
+                bindings.push_back(AnimatorAssetBuilders::TransformBinding(path, channel));
+        if (root)
+            bindings.push_back(AnimatorAssetBuilders::TransformBinding("", 1));
+        std::vector<float> frames;
+        for (UInt32 f = 0; f < kFrames; ++f)
+        {
+            const float x = (float)f;
+            for (float v : {0.1f * x, 1.0f, -0.05f * x * x})
+                frames.push_back(v);
+            if (!partial)
+                for (float v : {0.2f * std::sin(0.3f * x), 2.0f * std::cos(0.2f * x), 0.1f, 1.5f + 0.1f * x,
+                                0.3f * x, 0.5f, 2.0f - x, 1.0f + 0.1f * x, 1.0f, 2.0f - 0.05f * x})
+                    frames.push_back(v);
+            if (root)
+                for (float v : {0.5f, 0.0f, 0.2f * x})
+                    frames.push_back(v);
+            for (UInt32 e = 0; e < extra; ++e)
+                frames.push_back(x + (float)e);
+        }
+        auto* clip =
+            static_cast<AnimationClip*>(Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        clip->SetName(name);
+        AnimatorAssetBuilders::SetDenseGenericCurves(*clip, bindings, frames, kFrames, kRate, loop, extra);
+        clips.push_back(clip);
+        return *clip;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* controller = static_cast<AnimatorController*>(
+            Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        // State 0 plays the first clip; the full one beside the partial one binds the curves it lacks.
+        std::vector<AnimationClip*> played = {
+            &makeClip("Played", c.loop, c.partialClip, c.rootCurves, c.extraCurves)};
+        if (c.partialClip)
+            played.push_back(&makeClip("Full", c.loop, false, false, 0));
+        if (c.loopBlend)
+            const_cast<tarvolo::ClipMuscleConstant*>(played[0]->GetRuntimeMuscleClip())->m_LoopBlend = true;
+        AnimatorAssetBuilders::SetOneLayerController(*controller, played);
+        controllers.push_back(controller);
+        auto* constant = const_cast<tarvolo::ControllerConstant*>(controller->GetControllerConstant());
+        constant->m_StateMachineArray[0]->m_StateConstantArray[0]->m_Speed = c.speed;
+
+        Animator* pair[2];
+        std::vector<Transform*> rigs[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            Animator& animator = Walker(i == 0 ? "Direct" : "Blended", *controller);
+            Corva::GameObject& g = *animator.GetGameObject();
+            Node("Sub", Arm(animator).GetGameObject());
+            Node("Tail", &g);
+            // Bound again, now that the hierarchy holds every bone.
+            animator.ClearBindings();
+            ASSERT_TRUE(animator.IsInitialized());
+            pair[i] = &animator;
+            Transform& root = TransformOf(g);
+            rigs[i] = {&root, root.GetChild(0), root.GetChild(0)->GetChild(0), root.GetChild(1)};
+        }
+        tarvolo::ControllerWorkspace& direct = *pair[0]->GetEvaluationSet().avatarWorkspace->m_ControllerWorkspace;
+        tarvolo::ControllerWorkspace& blended = *pair[1]->GetEvaluationSet().avatarWorkspace->m_ControllerWorkspace;
+        EXPECT_EQ(direct.m_AllowDirectClip, c.rootCurves ? 0 : 1);
+        blended.m_AllowDirectClip = 0;
+
+        for (int frame = 0; frame < c.frames; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            if (c.passesApart)
+            {
+                Animator::UpdateAnimators(pair, 2, c.step, 1, 0, 0.0f);
+                Animator::UpdateAnimators(pair, 2, 0.0f, 0, 1, 0.0f);
+            }
+            else
+                Animator::UpdateAnimators(pair, 2, c.step, 1, 1, 0.0f);
+            const bool shortcut = !c.rootCurves && !c.loopBlend;
+            EXPECT_EQ(direct.m_DirectClip, shortcut ? 0u : tarvolo::kNoIndex) << "the shortcut taken or refused";
+            EXPECT_EQ(blended.m_DirectClip, tarvolo::kNoIndex);
+            if (shortcut)
+            {
+                const AnimatorEvaluationSet& set = pair[0]->GetEvaluationSet();
+                EXPECT_EQ(tarvolo::SampledAtWrite(set.animationSetBindings->animationSet->m_ClipConstant[0],
+                                                  *set.animationSetMemory->m_ClipMemory[0]),
+                          c.extraCurves == 0)
+                    << "sampled where it is written";
+            }
+            for (size_t t = 0; t < rigs[0].size(); ++t)
+            {
+                SCOPED_TRACE(t);
+                const Transform &a = *rigs[0][t], &b = *rigs[1][t];
+                EXPECT_EQ(std::memcmp(&a.GetLocalPosition(), &b.GetLocalPosition(), sizeof(Vector3f)), 0);
+                EXPECT_EQ(std::memcmp(&a.GetLocalRotation(), &b.GetLocalRotation(), sizeof(Quaternionf)), 0);
+                EXPECT_EQ(std::memcmp(&a.GetLocalScale(), &b.GetLocalScale(), sizeof(Vector3f)), 0);
+                EXPECT_EQ(a.GetLocalScaleKind(), b.GetLocalScaleKind());
+                EXPECT_EQ(a.GetHasChanged(), b.GetHasChanged());
+            }
+            ASSERT_EQ(direct.m_EvaluatedClipCount, 1u);
+            ASSERT_EQ(blended.m_EvaluatedClipCount, 1u);
+            const tarvolo::EvaluatedClip &x = direct.m_EvaluatedClips[0], &y = blended.m_EvaluatedClips[0];
+            EXPECT_EQ(x.m_ClipIndex, y.m_ClipIndex);
+            EXPECT_EQ(x.m_Weight, y.m_Weight);
+            EXPECT_EQ(x.m_PreviousTime, y.m_PreviousTime);
+            EXPECT_EQ(x.m_Time, y.m_Time);
+            EXPECT_EQ(x.m_Reverse, y.m_Reverse);
+            for (Transform* t : rigs[0])
+                t->SetHasChanged(false);
+            for (Transform* t : rigs[1])
+                t->SetHasChanged(false);
+        }
+        // The Sub of the partial clip keeps the default its full sibling's binding read.
+        if (c.partialClip)
+            EXPECT_EQ(rigs[0][2]->GetLocalScale(), Vector3f(1, 1, 1));
+    }
+}
+
 TEST_F(AnimatorUpdate, FiftyAnimatorsGiveTheSameTransformsWithAndWithoutWorkers)
 {
     ASSERT_EQ(GetJobScheduler(), nullptr);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
@@ -282,13 +284,78 @@ void Mesh::NotifyBoundsUsers()
 // ---------------------------------------------------------------------------------------------
 // Bounds
 
+namespace
+{
+// (x, y, z, 0) without reading past the point.
+inline __m128 LoadPoint(const Vector3f& p)
+{
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&p.x))), _mm_load_ss(&p.z));
+}
+
+// The box MinMaxAABB::Encapsulate builds over the points in order (at(i) null: no point i), walked
+// as four consecutive runs side by side so that the comparisons do not wait on each other.
+// _mm_min_ps(a, b) is Min's a < b ? a : b lane by lane (and _mm_max_ps Max's), so without a NaN
+// the runs joined in order give the same box, bit for bit: both keep the later of equal values
+// (which decides between -0 and +0), in a run and in the join alike. Where a NaN lies changes the
+// ordered result, so with one the walk is made again in order.
+template <class PointAt>
+MinMaxAABB EncapsulateInOrder(UInt32 count, const PointAt& at)
+{
+    auto walkInOrder = [&] {
+        MinMaxAABB box;
+        for (UInt32 i = 0; i < count; ++i)
+            if (const Vector3f* p = at(i))
+                box.Encapsulate(*p);
+        return box;
+    };
+    const UInt32 quarter = count / 4;
+    if (quarter < 4)
+        return walkInOrder();
+    const __m128 empty = _mm_set1_ps(INFINITY);
+    __m128 low[4] = {empty, empty, empty, empty};
+    __m128 high[4];
+    for (__m128& h : high)
+        h = _mm_sub_ps(_mm_setzero_ps(), empty);
+    __m128 unordered = _mm_setzero_ps();
+    auto add = [&](int run, UInt32 i) {
+        if (const Vector3f* p = at(i))
+        {
+            const __m128 v = LoadPoint(*p);
+            unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(v, v));
+            low[run] = _mm_min_ps(low[run], v);
+            high[run] = _mm_max_ps(high[run], v);
+        }
+    };
+    for (UInt32 i = 0; i < quarter; ++i)
+    {
+        add(0, i);
+        add(1, quarter + i);
+        add(2, 2 * quarter + i);
+        add(3, 3 * quarter + i);
+    }
+    // What is left over follows the last run's points.
+    for (UInt32 i = 4 * quarter; i < count; ++i)
+        add(3, i);
+    if (_mm_movemask_ps(unordered) != 0)
+        return walkInOrder();
+    __m128 lowest = low[0], highest = high[0];
+    for (int r = 1; r < 4; ++r)
+    {
+        lowest = _mm_min_ps(lowest, low[r]);
+        highest = _mm_max_ps(highest, high[r]);
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, lowest);
+    _mm_store_ps(h, highest);
+    return MinMaxAABB(Vector3f(l[0], l[1], l[2]), Vector3f(h[0], h[1], h[2]));
+}
+} // namespace
+
 void Mesh::RecalculateBounds()
 {
     const StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kChannelPosition);
     const UInt32 count = positions.pointer ? GetVertexCount() : 0;
-    MinMaxAABB box;
-    for (UInt32 v = 0; v < count; ++v)
-        box.Encapsulate(positions[v]);
+    MinMaxAABB box = EncapsulateInOrder(count, [&](UInt32 v) { return &positions[v]; });
     for (const BlendShapeVertex& shape : m_Shapes.vertices)
         if (shape.index < count)
             box.Encapsulate(positions[shape.index] + shape.vertex);
@@ -309,10 +376,10 @@ void Mesh::ComputeSubMeshBounds(UInt32 submesh)
         sub.localAABB = AABB::zero;
         return;
     }
-    MinMaxAABB box;
-    for (UInt32 i = 0; i < sub.indexCount; ++i)
-        if (indices[i] < GetVertexCount())
-            box.Encapsulate(positions[indices[i]]);
+    const UInt32 vertexCount = GetVertexCount();
+    const MinMaxAABB box = EncapsulateInOrder(sub.indexCount, [&](UInt32 i) -> const Vector3f* {
+        return indices[i] < vertexCount ? &positions[indices[i]] : nullptr;
+    });
     sub.localAABB = box.ToAABB();
 }
 

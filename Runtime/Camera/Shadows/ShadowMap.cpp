@@ -124,7 +124,9 @@ RenderTexture* CreateShadowTexture(const ShadowRenderContext& context, const Act
     const bool bilinear = format == kRTFormatShadowMap && light.GetShadows().m_Type == 2;
     texture->GetSettings().m_FilterMode = bilinear ? 1 : 0;
     texture->ApplySettings();
-    if (!texture->Create())
+    // A map the pool hands back still has its surfaces from an earlier frame: made again, they would
+    // cost the driver a new texture and its clearing every frame. Each frame clears it before drawing.
+    if (!texture->IsCreated() && !texture->Create())
     {
         pool.ReleaseTempBuffer(texture);
         return nullptr;

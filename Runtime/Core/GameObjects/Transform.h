@@ -191,10 +191,11 @@ private:
     void SetPositionInternal(const Vector3f& position);
     void SetRotationInternal(const Quaternionf& rotation, bool normalize);
 
+    // What a write of the local values and its change marking touch comes first, within about two
+    // cache lines (animation writes thousands of transforms a frame); the cached matrix goes last.
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
-    Matrix4x4f m_CachedLocalToWorld;
     UInt8 m_CachedWorldScaleKind = 0;
     UInt8 m_CacheValid = 0;
     UInt8 m_HasChanged = 0;
@@ -210,6 +211,7 @@ private:
     TransformDormancy* m_Dormancy = nullptr;
     TransformChildren m_Children;
     CachedRef<Transform> m_Father;
+    Matrix4x4f m_CachedLocalToWorld;
 };
 
 // Lookup from the active game objects: "Root/child", "/Root" anchored at roots.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -88,13 +89,6 @@ uint8_t CanvasBatcher::AlphaByte(float alpha)
     return (uint8_t)((int)std::floor(clamped * 255.0f + 0.5f) % 256);
 }
 
-ColorRGBA32 CanvasBatcher::Tint(const ColorRGBA32& v, const ColorRGBA32& tint, uint8_t alphaByte)
-{
-    const unsigned a = ((unsigned)tint.a * ((unsigned)alphaByte + 1)) >> 8;
-    return ColorRGBA32((uint8_t)(((unsigned)v.r * (tint.r + 1u)) >> 8), (uint8_t)(((unsigned)v.g * (tint.g + 1u)) >> 8),
-                       (uint8_t)(((unsigned)v.b * (tint.b + 1u)) >> 8), (uint8_t)(((unsigned)v.a * (a + 1u)) >> 8));
-}
-
 // depth(i) = 1 + the largest depth of the earlier entries overlapping i. Earlier entries are found
 // through a grid over the rectangles' bounds, so that a canvas of many small elements does not
 // compare every pair; a rectangle that is not finite, or covers many cells, is compared with all.
@@ -132,8 +126,11 @@ void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count,
         }
         return;
     }
-    auto cell = [&](double value, double low, double span) {
-        const int c = (int)((value - low) / span * side);
+    // Cells per unit, multiplied rather than divided by for each corner: any mapping that never
+    // decreases keeps every overlapping pair in a shared cell, and the depths come from Overlaps.
+    const double cellsPerX = side / spanX, cellsPerY = side / spanY;
+    auto cell = [&](double value, double low, double cellsPerUnit) {
+        const int c = (int)((value - low) * cellsPerUnit);
         return c < 0 ? 0 : (c >= side ? side - 1 : c);
     };
     // Each entry's cell range, or wide: not finite, or more cells than are worth walking.
@@ -153,10 +150,10 @@ void CanvasBatcher::ComputeDepths(const CanvasRendererEntry* entries, int count,
         range.wide = !finite(r);
         if (!range.wide)
         {
-            range.x0 = cell(std::min(r.x, r.x + r.width), minX, spanX);
-            range.x1 = cell(std::max(r.x, r.x + r.width), minX, spanX);
-            range.y0 = cell(std::min(r.y, r.y + r.height), minY, spanY);
-            range.y1 = cell(std::max(r.y, r.y + r.height), minY, spanY);
+            range.x0 = cell(std::min(r.x, r.x + r.width), minX, cellsPerX);
+            range.x1 = cell(std::max(r.x, r.x + r.width), minX, cellsPerX);
+            range.y0 = cell(std::min(r.y, r.y + r.height), minY, cellsPerY);
+            range.y1 = cell(std::max(r.y, r.y + r.height), minY, cellsPerY);
             range.wide = (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) > kMaxCells;
         }
         if (!range.wide)
@@ -234,13 +231,17 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
     out.order.resize((size_t)count);
     for (int i = 0; i < count; ++i)
         out.order[(size_t)i] = i;
-    std::stable_sort(out.order.begin(), out.order.end(), [&](int a, int b) {
+    auto drawnBefore = [&](int a, int b) {
         if (depths[(size_t)a] != depths[(size_t)b])
             return depths[(size_t)a] < depths[(size_t)b];
         if (entries[a].material != entries[b].material)
             return entries[a].material < entries[b].material;
         return entries[a].texture < entries[b].texture;
-    });
+    };
+    // A canvas whose entries are in order already (one depth and material, as a list's items
+    // mostly are) is left as it is, which is what the stable sort would give.
+    if (!std::is_sorted(out.order.begin(), out.order.end(), drawnBefore))
+        std::stable_sort(out.order.begin(), out.order.end(), drawnBefore);
 
     // Batches with their pieces; a run is cut where a mesh would pass the 16-bit index range.
     std::vector<std::vector<Piece>> pieces;
@@ -336,6 +337,13 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
         StrideIterator<Vector2f> uv1 = data.MakeStrideIterator<Vector2f>(kChannelUV2);
         StrideIterator<Vector3f> normalOut = data.MakeStrideIterator<Vector3f>(kChannelNormal);
         StrideIterator<Vector4f> tangentOut = data.MakeStrideIterator<Vector4f>(kChannelTangent);
+        // With only a UIVertex's channels, laid out as a UIVertex, the kernel writes straight
+        // into the mesh and the colours are tinted where they land.
+        UInt8* const base = reinterpret_cast<UInt8*>(positions.pointer);
+        const bool direct = !normals && !positionUVs && base != nullptr && positions.stride == sizeof(UIVertex) &&
+                            colors.stride == sizeof(UIVertex) && uvs.stride == sizeof(UIVertex) &&
+                            reinterpret_cast<UInt8*>(colors.pointer) == base + offsetof(UIVertex, color) &&
+                            reinterpret_cast<UInt8*>(uvs.pointer) == base + offsetof(UIVertex, uv);
         UInt32 submeshes = 0;
         for (const CanvasBatch& batch : out.batches)
             submeshes += !batch.nestedCanvas && batch.mesh == (int)m;
@@ -348,16 +356,43 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
             if (batch.nestedCanvas || batch.mesh != (int)m)
                 continue;
             batch.submesh = (int)submesh;
-            indices.clear();
+            indices.resize_uninitialized((size_t)batch.vertexCount / 4 * 6);
+            uint16_t* index = indices.data();
+            // Made once: only the three channels' places change from piece to piece.
+            BatchVertexChannels sourceChannels;
             for (const Piece& piece : pieces[b])
             {
                 const CanvasRendererEntry& entry = entries[piece.entry];
                 const UIVertex* source = entry.vertices + piece.first;
-                transformed.resize_uninitialized((size_t)piece.count);
-                BatchVertexChannels sourceChannels;
                 sourceChannels.position = {&source->position, (int)sizeof(UIVertex)};
                 sourceChannels.color = {&source->color, (int)sizeof(UIVertex)};
                 sourceChannels.uv0 = {&source->uv, (int)sizeof(UIVertex)};
+                for (int q = 0; q < piece.count; q += 4)
+                {
+                    const uint16_t first = (uint16_t)(vertex + q);
+                    index[0] = first;
+                    index[1] = (uint16_t)(first + 1);
+                    index[2] = (uint16_t)(first + 2);
+                    index[3] = (uint16_t)(first + 2);
+                    index[4] = (uint16_t)(first + 3);
+                    index[5] = first;
+                    index += 6;
+                }
+                if (direct)
+                {
+                    UIVertex* written = reinterpret_cast<UIVertex*>(base) + vertex;
+                    TransformVerticesForBatching(sourceChannels, entry.matrix, written, piece.count, false);
+                    // The kernel copies the colours as they are, which is the tint of opaque
+                    // white at full alpha; any other is tinted from the source, not read back
+                    // from what the kernel just stored.
+                    const ColorRGBA32 tint = entry.color;
+                    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255 || alphaByte != 255)
+                        for (int v = 0; v < piece.count; ++v)
+                            written[v].color = Tint(source[v].color, tint, alphaByte);
+                    vertex += piece.count;
+                    continue;
+                }
+                transformed.resize_uninitialized((size_t)piece.count);
                 TransformVerticesForBatching(sourceChannels, entry.matrix, transformed.data(), piece.count, false);
                 Vector3f normal, tangent;
                 if (normals)
@@ -378,14 +413,6 @@ void CanvasBatcher::BuildBatches(const CanvasRendererEntry* entries, int count, 
                         normalOut[at] = normal;
                         tangentOut[at] = Vector4f(tangent.x, tangent.y, tangent.z, -1.0f);
                     }
-                }
-                for (int q = 0; q < piece.count; q += 4)
-                {
-                    const uint16_t base = (uint16_t)(vertex + q);
-                    const uint16_t quad[6] = {base, (uint16_t)(base + 1), (uint16_t)(base + 2), (uint16_t)(base + 2),
-                                              (uint16_t)(base + 3), base};
-                    for (uint16_t index : quad)
-                        indices.push_back(index);
                 }
                 vertex += piece.count;
             }

@@ -58,6 +58,13 @@ public:
     static void ComputeDepths(const CanvasRendererEntry* entries, int count, std::vector<int>& depths);
     // The alpha byte of a canvas alpha (clamped into 0..1 first) and a renderer colour scaled by it.
     static uint8_t AlphaByte(float alpha);
-    static ColorRGBA32 Tint(const ColorRGBA32& vertex, const ColorRGBA32& tint, uint8_t alphaByte);
+    // Inline: it runs for every vertex of every batch rebuilt.
+    static ColorRGBA32 Tint(const ColorRGBA32& vertex, const ColorRGBA32& tint, uint8_t alphaByte)
+    {
+        const unsigned a = ((unsigned)tint.a * ((unsigned)alphaByte + 1)) >> 8;
+        return ColorRGBA32((uint8_t)(((unsigned)vertex.r * (tint.r + 1u)) >> 8),
+                           (uint8_t)(((unsigned)vertex.g * (tint.g + 1u)) >> 8),
+                           (uint8_t)(((unsigned)vertex.b * (tint.b + 1u)) >> 8), (uint8_t)(((unsigned)vertex.a * (a + 1u)) >> 8));
+    }
 };
 } // namespace UI

@@ -296,7 +296,10 @@ TEST(MonoLoading, ASecondLoadIsReportedAndReloadsOverClearedState)
     MonoObject* wrapper = ScriptingWrapperFor(transform);
     ASSERT_NE(wrapper, nullptr);
     ClearCaptured();
+    // What is cached of the old assemblies' classes (the GUI's content fields) keys on the count.
+    const unsigned reloadsBefore = GetDomainReloadCount();
     EXPECT_EQ(manager->ReloadAssemblies(), 0);
+    EXPECT_NE(GetDomainReloadCount(), reloadsBefore);
     EXPECT_EQ(CountLog("Reload Assembly may not be called multiple times in the player"), 1);
     // Wrappers were detached; the tables and common classes are back.
     EXPECT_EQ(transform->GetCachedScriptingObject(), nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/threads.h>
@@ -134,6 +135,24 @@ TEST(Wrappers, HandleRecordsKeepOneCompanion)
     MonoObject* pointer = CallStatic(EngineClass("HandleRecordProbe"), "Record", arguments);
     EXPECT_EQ(*(void**)mono_object_unbox(pointer), (void*)&record);
     EXPECT_EQ(ScriptingObjectWithHandle::GetOrCreate(nullptr, klass), nullptr);
+    // The record's place is kept for the last class asked about: an object of a class without
+    // fields has no record, one whose record lies further in keeps it there, and the companion
+    // asked between them still finds its own.
+    MonoObject* plain = ScriptingObjectNew(mono_get_object_class());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(GetHandleObjectRecord(plain), nullptr);
+    MonoClass* offsetClass = EngineClass("OffsetRecordProbe");
+    MonoObject* further = ScriptingObjectNew(offsetClass);
+    ASSERT_NE(further, nullptr);
+    const int recordOffset = (int)mono_field_get_offset(mono_class_get_field_from_name(offsetClass, "record"));
+    ASSERT_NE(recordOffset, ScriptingObjectHeaderSize()) << "the probe's record must not be the first word";
+    ScriptingObjectWithHandle other;
+    SetHandleObjectRecord(further, &other);
+    EXPECT_EQ(*(void**)((char*)further + recordOffset), (void*)&other);
+    EXPECT_EQ(GetHandleObjectRecord(companion), &record);
+    EXPECT_EQ(GetHandleObjectRecord(further), &other);
+    EXPECT_EQ(GetHandleObjectRecord(plain), nullptr);
+    EXPECT_EQ(GetHandleObjectRecord(companion), &record);
     record.ReleaseHandle();
 }
 } // namespace

@@ -85,6 +85,19 @@ TEST(RandomCalls, SeedZeroGivesTheWorkedSequence)
         EXPECT_EQ(CallFloat("Value"), (float)(hand.Step() & 0x7FFFFF) * (1.0f / 8388607.0f));
 }
 
+// Scripting's start seeds from the calendar time, but not over a seed the run fixed (a run on a
+// fixed clock): its draws are then the fixed seed's, whatever the time.
+TEST(RandomCalls, AFixedSeedOutlastsTheStartsCalendarSeed)
+{
+    ScriptRandomSeedAtStart(1767052800u);
+    EXPECT_EQ(ScriptRandomGetState().x, 1767052800u) << "no seed fixed: the calendar's";
+    ScriptRandomFixSeed(1);
+    ScriptRandomSeedAtStart(1767052801u);
+    HandState hand(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(CallFloat("Value"), (float)(hand.Step() & 0x7FFFFF) * (1.0f / 8388607.0f)) << "draw " << i;
+}
+
 TEST(RandomCalls, ValueReachesOneWhenTheLowBitsAreAllSet)
 {
     // Search a seed whose first output has its low 23 bits set, then draw it through C#.

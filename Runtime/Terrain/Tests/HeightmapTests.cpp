@@ -245,6 +245,30 @@ TEST(HeightmapTests, InterpolatedNormalBlendsTheFourSampleNormals)
     EXPECT_NEAR(n.z, blend.z / length, 1e-5f);
     EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-5f);
 }
+
+// Cells whose Sobel windows lie inside the grid read the samples straight from the array, the
+// others through the clamped reads: every cell of a grid that is not square (so that a swapped
+// stride shows), those next to each edge included, blends the same four sample normals, to the bit
+// (the grid's sides are powers of two, so the points land exactly where the test puts them).
+TEST(HeightmapTests, InterpolatedNormalIsTheSameBlendInsideAndAtTheEdges)
+{
+    Heightmap heightmap(nullptr);
+    const int width = 9, length = 5;
+    Fill(heightmap, width, length, 0, Vector3f(3, 1000, 2), [](int x, int z) { return 7 * x * x - 5 * z * z + 11 * x * z + 13 * z; });
+    const float tx = 0.375f, tz = 0.625f;
+    for (int ix = 0; ix < width - 1; ++ix)
+        for (int iz = 0; iz < length - 1; ++iz)
+        {
+            const Vector3f n00 = heightmap.CalculateNormalSobel(ix, iz), n10 = heightmap.CalculateNormalSobel(ix + 1, iz);
+            const Vector3f n01 = heightmap.CalculateNormalSobel(ix, iz + 1), n11 = heightmap.CalculateNormalSobel(ix + 1, iz + 1);
+            const Vector3f blend = (n00 * (1 - tx) + n10 * tx) * (1 - tz) + (n01 * (1 - tx) + n11 * tx) * tz;
+            const float size = std::sqrt(blend.x * blend.x + blend.y * blend.y + blend.z * blend.z);
+            const Vector3f n = heightmap.GetInterpolatedNormal((ix + tx) / (width - 1), (iz + tz) / (length - 1));
+            EXPECT_EQ(n.x, blend.x / size) << "cell " << ix << ", " << iz;
+            EXPECT_EQ(n.y, blend.y / size) << "cell " << ix << ", " << iz;
+            EXPECT_EQ(n.z, blend.z / size) << "cell " << ix << ", " << iz;
+        }
+}
 } // namespace
 
 namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/WindowScript.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -340,18 +341,10 @@ TEST(ControlsDemoByHand, AClickOnPlayAToggleAndAKnobDraggedByTheXServersMouse)
     };
     const std::string release = "xdotool mouseup 1; sleep 0.5; ";
     const std::string script =
-        "SDL_VIDEODRIVER=x11 " + app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; " +
-        "w=; i=0; while [ -z \"$w\" ] && [ $i -lt 600 ]; do w=$(xwininfo -root -tree | grep -F '\"CorvaApp\":' | "
-        "awk '{print $1}' | head -n 1); i=$((i + 1)); [ -n \"$w\" ] || sleep 0.1; done; "
-        "[ -n \"$w\" ] || { echo 'no window'; kill $pid; exit 3; }; "
-        "while ! xwininfo -id $w | grep -q IsViewable; do sleep 0.05; done; sleep 2; " +
-        press(187, 117) + release + press(187, 317) + release + press(88, 407) + moveTo(138, 407) + moveTo(188, 407) +
-        release + "sleep 0.5; xwd -silent -id $w > " + Quoted(folder / "window.xwd") + "; kill $pid; wait $pid; exit 0";
-    std::string quoted;
-    for (char c : script)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const CommandRun run = RunCommand("timeout 300 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1024x1400x24' sh -c '" +
-                                      quoted + "'");
+        StartInWindow("SDL_VIDEODRIVER=x11 " + app, folder / "app.txt") + "sleep 2; " + press(187, 117) + release +
+        press(187, 317) + release + press(88, 407) + moveTo(138, 407) + moveTo(188, 407) + release + "sleep 0.5; " +
+        WindowPicture(folder / "window.xwd") + EndRun();
+    const CommandRun run = RunCommand(InXvfb(script, 300, 1024, 1400));
     const std::string log = ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
     size_t from = 0;

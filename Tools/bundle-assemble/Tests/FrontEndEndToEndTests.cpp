@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -447,22 +448,57 @@ TEST_F(FrontEndRun, TheIntroCurtainFadesOverTheWelcomePanelAsTheSmoothStepGoes)
     std::printf("curtain: fade to black from frame %d, back from frame %d\n", in, out);
 }
 
+// The first frame after the tap at frame `tap` that shows the scene it loads (the play button's
+// game, the leave button's room): the loaded scene's picture replaces the one before in one frame,
+// most of its pixels changed from the frame before (the tour's steps, the game's own frames and its
+// pause menu change far fewer). Past the run's frames when none does.
+int LoadedSceneFrame(const fs::path& frames, int tap)
+{
+    Picture previous = ReadPng(FramePath(frames, tap));
+    for (int f = tap + 1; f <= kFrames; ++f)
+    {
+        Picture frame = ReadPng(FramePath(frames, f));
+        long changed = 0;
+        if (frame.width == previous.width && frame.height == previous.height)
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                    changed += std::memcmp(frame.At(x, y), previous.At(x, y), 4) != 0;
+        if (2 * changed > long(frame.width) * frame.height)
+            return f;
+        previous = std::move(frame);
+    }
+    return kFrames + 1;
+}
+
 // The first run's script in a window under Xvfb: the clicks and keys take the window's pump, and
 // the window shows the headless run's pictures, byte for byte, in the same order. A scene loaded in
 // the background becomes ready after the loader's own time, some frames sooner or later under a
 // busy machine, and what follows it moves with it: each window frame is a headless frame at most
-// 30 frames apart (a later load can finish sooner than an earlier one did, so the offset may go
+// 30 frames apart, or as far apart as the two runs' loads were where more (each load's first frame
+// seen in both runs; a later load can finish sooner than an earlier one did, so the offset may go
 // back); before the first load the frames are the same frames. While the game is paused the
 // machine's picture holds the frame it stopped at, which is as many frames from its start as its
 // scene's load left it before the pause: such a frame is a headless one within the same offset
 // apart from the game's counter, one 16 x 16 cell of the picture, until the room's load after the
-// leave tap is ready (as late as the same offset after it). So are the frames up to the Escape
-// when the window runs ahead: its game draws as many frames more than the headless run's did
-// before the pause as the offset's frames.
+// leave tap is ready, in each run the frame whose picture is the room's again (the load takes the
+// loader's own time, more frames on a slow machine). So are the frames up to the Escape when the
+// window runs ahead: its game draws as many frames more than the headless run's did before the
+// pause as the offset's frames. The leave tap lets the game go on until the room is ready: where the
+// window's room comes later than the headless one, its game frames after the headless run's last
+// one have no headless frame; each is that last frame outside the machine's picture on the screen.
 TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
 {
     ASSERT_EQ(s_Runs[2].status, 0) << s_Runs[2].out << ReadText(s_Folder / "window.log");
-    constexpr int kMostShift = 30;
+    // Where each run's loads showed their scenes: the game after the play tap, the room after the
+    // leave tap (which ends the held picture).
+    const fs::path windowFrames = s_Folder / "window", headlessFrames = s_Folder / "run1";
+    const int windowGame = LoadedSceneFrame(windowFrames, kPlayFrame), headlessGame = LoadedSceneFrame(headlessFrames, kPlayFrame);
+    const int windowBack = LoadedSceneFrame(windowFrames, kLeaveFrame), headlessBack = LoadedSceneFrame(headlessFrames, kLeaveFrame);
+    EXPECT_LT(windowGame, kPauseFrame) << "the window's game shows after the play tap";
+    EXPECT_LT(headlessGame, kPauseFrame) << "the headless game shows after the play tap";
+    EXPECT_LE(windowBack, kFrames) << "the window's room comes back after the leave tap";
+    EXPECT_LE(headlessBack, kFrames) << "the headless room comes back after the leave tap";
+    const int mostShift = std::max({30, std::abs(windowGame - headlessGame), std::abs(windowBack - headlessBack)});
     std::vector<std::string> headless(kFrames + 1), window(kFrames + 1);
     for (int f = 1; f <= kFrames; ++f)
     {
@@ -480,7 +516,7 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
     for (int f = 1; f <= kFrames; ++f)
     {
         int found = -1;
-        for (int d = 0; d <= kMostShift && found < 0; ++d)
+        for (int d = 0; d <= mostShift && found < 0; ++d)
             for (const int g : {f - d, f + d})
                 if (found < 0 && g >= 1 && g <= kFrames && headless[g] == window[f])
                     found = g;
@@ -488,9 +524,9 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
         // out while either shows one (a banner slides on the engine's clock, which follows the wall
         // clock), and the held picture also apart from the counter's cell (the pause and the leave
         // each come some frames sooner or later in the window).
-        const bool held = f >= kPauseFrame - kMostShift && f < kLeaveFrame + kMostShift;
+        const bool held = f >= kPauseFrame - mostShift && f < windowBack;
         const Picture a = found < 0 ? ReadPng(FramePath(s_Folder / "window", f)) : Picture();
-        for (int d = 0; d <= kMostShift && found < 0 && a.width > 0; ++d)
+        for (int d = 0; d <= mostShift && found < 0 && a.width > 0; ++d)
             for (const int g : {f - d, f + d})
             {
                 if (found >= 0 || g < 1 || g > kFrames)
@@ -506,14 +542,25 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
                             top = std::min(top, y), bottom = std::max(bottom, y);
                         }
                 if (a.width == b.width && a.height == b.height &&
-                    (right < 0 || (held && right - left < cellWidth && bottom - top < cellRows)))
+                    (right < 0 || (held && g < headlessBack && right - left < cellWidth && bottom - top < cellRows)))
                     found = g;
             }
+        if (found < 0 && f >= headlessBack && f < windowBack && a.width > 0)
+        {
+            const Picture last = ReadPng(FramePath(s_Folder / "run1", headlessBack - 1));
+            const BannerArea banner = BannerInEither(a, last, fs::path(CORVA_ARCADE_SOURCE) / "Scenes");
+            bool same = a.width == last.width && a.height == last.height;
+            for (int y = 0; y < a.height && same; ++y)
+                for (int x = 0; x < a.width && same; ++x)
+                    same = quad.Inside(x, y) || banner.Contains(x, y) || std::memcmp(a.At(x, y), last.At(x, y), 4) == 0;
+            if (same)
+                found = headlessBack - 1;
+        }
         if (found < 0)
         {
             if (++unmatched <= 5)
                 ADD_FAILURE() << "frame " << f << " of the window is none of the headless run's within "
-                              << kMostShift << " frames";
+                              << mostShift << " frames";
             continue;
         }
         shifted += found != f;
@@ -521,7 +568,9 @@ TEST_F(FrontEndRun, TheSameRunInAWindowWritesTheHeadlessFrames)
     EXPECT_EQ(unmatched, 0);
     for (int f = 1; f <= 10; ++f)
         EXPECT_EQ(window[f], headless[f]) << "frame " << f << ", before any load";
-    std::printf("window frames at another frame of the headless run: %d of %d\n", shifted, kFrames);
+    std::printf("window frames at another frame of the headless run: %d of %d; the game shown at window frame %d, "
+                "headless frame %d; the room back at window frame %d, headless frame %d\n",
+                shifted, kFrames, windowGame, headlessGame, windowBack, headlessBack);
     EXPECT_NE(ReadText(s_Folder / "window.log").find("Front end: leaving the game for Arcade"), std::string::npos);
 }
 } // namespace

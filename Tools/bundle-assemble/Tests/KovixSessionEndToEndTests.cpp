@@ -7,7 +7,9 @@
 // coordinates: the quad's u mirrored and scaled into the 384 of 512 texels, nearest texel. Each frame's
 // screen region is arcade-run's frame of the counter the session's frame shows, two machine frames on
 // from the frame before; the capture holds the program's sound commands as their clips, the second
-// tune cutting the first short and the stop-all cutting the second; the game the program plays by
+// tune cutting the first short and the stop-all cutting the second (on a fixed frame time, so that
+// the capture's clock follows the frames: on the wall clock a slow machine spreads the commands'
+// frames apart until the first tune plays out before the second starts); the game the program plays by
 // itself reports its score, which the preferences keep as tickets and as the first high-score record,
 // and the second run's machine shows the stored table from its start.
 
@@ -137,7 +139,8 @@ protected:
     static void SetUpTestSuite()
     {
         Play({.scene = "Kovix", .images = CORVA_KOVIX_SESSION_ROMS,
-              .imageFiles = {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"}, .frames = kFrames});
+              .imageFiles = {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"}, .frames = kFrames,
+              .options = "--frame-time 0.0166667"});
         s_Machine = RunMachine("machine", kMachineFrames);
         const fs::path resources = s_Folder / "resources";
         s_Resources = RunScene(resources / "data", resources, kResourceFrames);

@@ -15,10 +15,13 @@
 // hoop game's own rule and the engine's fixed step (one step of the force, then gravity alone). The
 // ticket total read from the preferences is the sum over the games with a rate of the award rounded
 // up to 25; the local game service holds each score under its board; a second run signs in with it.
+// The hoop game again in a window under Xvfb, worked by the X server's own mouse and keys.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,11 +35,14 @@
 
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
+#include "Tools/bundle-assemble/Tests/RoomScript.h"
 #include "Tools/bundle-assemble/Tests/SceneEntries.h"
 #include "Tools/bundle-assemble/Tests/SessionCapture.h"
+#include "Tools/bundle-assemble/Tests/WindowScript.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
+using namespace RoomScript;
 
 namespace
 {
@@ -44,12 +50,6 @@ constexpr double kFrameTime = 1.0 / 30.0;
 constexpr int kFrames = 3280;
 constexpr int kSecondRunFrames = 8;
 constexpr const char* kPlayer = "arcade-player";
-// The screen in points (the script's coordinates) and pixels.
-const ScreenSize kScreen = BundleScreen(CORVA_ARCADE_BUNDLE);
-constexpr double kPointsPerPixel = 0.5;
-const double kWidth = kScreen.width * kPointsPerPixel, kHeight = kScreen.height * kPointsPerPixel;
-const double kAspect = double(kScreen.width) / kScreen.height;
-
 // The script: the slides and the enter as the front end's own test taps them, then a leg of the
 // tour every 20 frames (a leg takes 0.5 s), the games' starts a little over the start button's 3 s
 // after the prompt's play.
@@ -94,106 +94,6 @@ constexpr double kRollingBallRate = 5.0;  // the tracker's tickets a point of th
 // The hoop game's rule and the engine's physics (the room's gravity and fixed step).
 constexpr double kStep = 0.02;
 constexpr double kGravity = 9.81;
-
-struct Point
-{
-    int x, y;
-};
-
-json Room()
-{
-    return json::parse(ReadText(fs::path(CORVA_ARCADE_SOURCE) / "Scenes" / "Arcade.scene"));
-}
-
-Vec3 Add(Vec3 a, Vec3 b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Sub(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Times(Vec3 a, double s) { return Vec3{a.x * s, a.y * s, a.z * s}; }
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Unit(Vec3 a) { return Times(a, 1.0 / std::sqrt(Dot(a, a))); }
-Vec3 Turned(const Mat4& m, Vec3 v)
-{
-    return Vec3{m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
-                m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
-}
-
-// A stop game's object and a child's place in the room (the games' objects are not turned).
-const json& Game(const json& room, const char* name) { return Named(room["objects"], name); }
-Vec3 ChildAt(const json& game, const char* child)
-{
-    return Add(VecOf(game["position"]), VecOf(Named(game["children"], child)["position"]));
-}
-
-// The close-up's camera: at the game's view point, turned as the view point is (the scene turns
-// each one to face its target), with the room camera's lens or the puck table's orthographic one.
-json CloseUpCamera(const json& room, const char* name, std::optional<double> orthographicSize = std::nullopt)
-{
-    const json& game = Game(room, name);
-    const json& point = Named(game["children"], "ViewPoint");
-    const Vec3 at = ChildAt(game, "ViewPoint");
-    json camera = {{"position", {at.x, at.y, at.z}}, {"camera", {{"fieldOfView", 60}, {"near", 0.3}, {"far", 1000}}}};
-    if (point.contains("rotation"))
-        camera["rotation"] = point["rotation"];
-    if (orthographicSize)
-        camera["camera"] = {{"fieldOfView", 60}, {"near", -2}, {"far", 5}, {"orthographic", true}, {"orthographicSize", *orthographicSize}};
-    return camera;
-}
-
-Point Window(const json& camera, Vec3 world)
-{
-    const Point2 p = ToPixels(WorldToClip(camera, kAspect), world, kScreen.width, kScreen.height);
-    return Point{int(std::lround(p.x * kPointsPerPixel)), int(std::lround(p.y * kPointsPerPixel))};
-}
-
-// The world ray through a window point of a perspective close-up camera.
-Vec3 RayThrough(const json& camera, double x, double y)
-{
-    const Mat4 projection = ViewToClip(camera, kAspect);
-    const double nx = 2.0 * x / kWidth - 1.0, ny = 1.0 - 2.0 * y / kHeight;
-    const Placement p = PlacementOf(camera);
-    return Unit(Turned(Rotation(p.axis, p.degrees), Vec3{nx / projection.m[0][0], ny / projection.m[1][1], 1.0}));
-}
-
-// A sprite-plane point (a prefab child's world place) in window points through the sprite camera.
-Point SpritePoint(const json& room, double x, double y)
-{
-    const json& camera = Named(room["objects"], "SpriteCamera");
-    const double pixels = kScreen.height / (2.0 * camera["camera"]["orthographicSize"].get<double>());
-    return Point{int(std::lround((kScreen.width / 2.0 + (x - camera["position"][0].get<double>()) * pixels) * kPointsPerPixel)),
-                 int(std::lround((kScreen.height / 2.0 - (y - camera["position"][1].get<double>()) * pixels) * kPointsPerPixel))};
-}
-
-// A prefab's button: the prefab's own place (the heads-up holder's for the close-up's, made at
-// (1000, 0, 0)) plus the child's.
-Point PrefabButton(const json& room, const char* prefab, const char* button, Vec3 root)
-{
-    const json& made = Named(room["prefabs"], prefab);
-    if (made.contains("position"))
-        root = VecOf(made["position"]);
-    const json& at = Named(made["children"], button)["position"];
-    return SpritePoint(room, root.x + at[0].get<double>(), root.y + at[1].get<double>());
-}
-
-std::string At(Point p) { return " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
-
-std::string Click(Point p, int frame)
-{
-    return std::to_string(frame) + " mouse-move" + At(p) + std::to_string(frame + 1) + " mouse-down" + At(p) +
-           std::to_string(frame + 2) + " mouse-up" + At(p);
-}
-
-std::string Key(const char* name, int frame)
-{
-    return std::to_string(frame) + " key-down " + name + "\n" + std::to_string(frame + 1) + " key-up " + name + "\n";
-}
-
-// A press, moves and a release: the mouse over the first point a frame before its press.
-std::string Drag(const std::vector<Point>& points, int frame)
-{
-    std::string s = std::to_string(frame) + " mouse-move" + At(points[0]) + std::to_string(frame + 1) + " mouse-down" + At(points[0]);
-    for (size_t i = 1; i < points.size(); ++i)
-        s += std::to_string(frame + 1 + int(i)) + " mouse-move" + At(points[i]);
-    return s + std::to_string(frame + int(points.size()) + 1) + " mouse-up" + At(points.back());
-}
 
 // ---- the hoop: a throw that goes down through the scoring trigger ----
 
@@ -296,23 +196,6 @@ Point TablePoint(const json& room, double dx, double dz, double size)
     return Window(CloseUpCamera(room, "PuckTable", size), Add(centre, Vec3{dx, 0, dz}));
 }
 
-// One cell of the first row of a query on an SQLite file; empty when there is none.
-std::string Cell(const fs::path& file, const std::string& sql)
-{
-    std::string value;
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW &&
-            sqlite3_column_text(statement, 0) != nullptr)
-            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(database);
-    return value;
-}
-
 class RoomGamesRun : public ::testing::Test
 {
 protected:
@@ -365,26 +248,16 @@ protected:
                        kPuckPress);
         const Point walk = PrefabButton(room, "TourPanel", "TourWalkButton", holder);
         const Point backToTour = PrefabButton(room, "FreeWalkPanel", "TourButton", holder);
-        // The move pad (its picture's inset in pixels from the screen's lower left) pulled back from
-        // its centre and held.
-        const json& inset = Named(Named(room["prefabs"], "WalkPads")["children"], "MovePad")["guiTexture"]["pixelInset"];
-        const Point pad{int(std::lround((inset[0].get<double>() + inset[2].get<double>() / 2) * kPointsPerPixel)),
-                        int(std::lround((kScreen.height - inset[1].get<double>() - inset[3].get<double>() / 2) * kPointsPerPixel))};
-        auto walkBack = [&](int from) {
-            return std::to_string(from - 1) + " mouse-move" + At(pad) + std::to_string(from) + " mouse-down" + At(pad) +
-                   std::to_string(from + 1) + " mouse-move" + At(Point{pad.x, pad.y + 10}) + std::to_string(from + 2) + " mouse-move" +
-                   At(Point{pad.x, pad.y + 20}) + std::to_string(from + kWalkFrames) + " mouse-up" + At(Point{pad.x, pad.y + 20});
-        };
         std::string walking;
         for (int f : kSlideTaps)
             walking += Click(slide, f);
         walking += Click(enter, kEnterFrame);
         for (int leg = 0; leg < kWalkLegs; ++leg)
             walking += Key("Right", 120 + 20 * leg);
-        walking += Click(walk, kWalkSwitch) + walkBack(kWalkKeys) + Click(backToTour, kTourSwitch);
+        walking += Click(walk, kWalkSwitch) + WalkBack(room, kWalkKeys, kWalkFrames) + Click(backToTour, kTourSwitch);
         // The alley roll: the swipes up the screen's middle column (no sideways force, the ball
         // started on the lane's middle), from near its foot to near its top.
-        walking += Click(walk, kAlleySwitch) + walkBack(kAlleyKeys) + Click(promptPlay, kAlleyPlay) + Click(start, kAlleyStart);
+        walking += Click(walk, kAlleySwitch) + WalkBack(room, kAlleyKeys, kWalkFrames) + Click(promptPlay, kAlleyPlay) + Click(start, kAlleyStart);
         for (int ball = 0; ball < kAlleyBalls; ++ball)
         {
             std::vector<Point> swipe;
@@ -446,6 +319,9 @@ TEST_F(RoomGamesRun, EachStopGameIsPlayedFromTheTourToTheScoreItsRulesGive)
     // The physics air hockey's puck takes its cast and guard layers by name from the bundle's tag
     // manager when the room starts.
     EXPECT_EQ(log.find("no layer is named"), std::string::npos) << "the table's two layers are the bundle's\n" << log;
+    // The room's balls, tables and cabinets are pressed through the room's own casts: holding the
+    // hoop's ball is not a warning on the terminal, frame after frame.
+    EXPECT_EQ(s_Runs[0].out.find("which has a collider but no UI object"), std::string::npos) << s_Runs[0].out;
     size_t at = 0;
     for (const GameScore& game : kScores)
     {
@@ -566,5 +442,279 @@ TEST_F(RoomGamesRun, TheAlleyRollIsReachedInFreeWalkAndPlayedToTheScoreItsRulesG
     EXPECT_EQ(Cell(library / "GameService.sqlite", "SELECT value FROM best_scores WHERE player = '" + std::string(kPlayer) +
                                                        "' AND category = 'arcade.board.RollingBall_Best'"),
               std::to_string(score));
+}
+
+// ---- the hoop game in a window under Xvfb, worked by the X server's own mouse and keys ----
+// (The window script's Click, Key and Drag are named EndToEnd:: apart from the --input script's above.)
+
+// The window at the bundle's pixel size: a window pixel is two script points.
+WindowPoint InWindow(Point p)
+{
+    return WindowPoint{int(std::lround(p.x / kPointsPerPixel)), int(std::lround(p.y / kPointsPerPixel))};
+}
+
+// A colour of the scene description (0 to 1 a channel) in 8 bits, as the frame holds it.
+std::array<int, 3> Bytes(const json& colour)
+{
+    return {int(std::lround(colour[0].get<double>() * 255.0)), int(std::lround(colour[1].get<double>() * 255.0)),
+            int(std::lround(colour[2].get<double>() * 255.0))};
+}
+
+bool Near(const unsigned char* p, const std::array<int, 3>& colour, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - colour[c]) > tolerance)
+            return false;
+    return true;
+}
+
+// The room's camera at the tour's first stop: the rig's pose in the scene, the arcade camera's lens.
+json FirstStopCamera(const json& room)
+{
+    const json& rig = Named(Named(room["objects"], "TourDolly")["children"], "CameraRig");
+    json camera = {{"position", rig["position"]}, {"camera", Named(rig["children"], "Pivot")["children"][0]["camera"]}};
+    if (rig.contains("rotation"))
+        camera["rotation"] = rig["rotation"];
+    return camera;
+}
+
+// An object's placement as a matrix: its position, its turn, its scale.
+Mat4 Pose(const json& object)
+{
+    const Placement p = PlacementOf(object);
+    return Translation(p.position) * Rotation(p.axis, p.degrees) * Scale(p.scale);
+}
+
+// A glyph of a sprite text on the hoop's backboard as a window picture shows it: the pixels of a
+// box about the text's anchor (its middle), one and a half characters wide and one and a quarter
+// high, that are not the board's colour.
+struct Glyph
+{
+    bool onBoard = false;  // the box's edge all the board's colour: the box lies on the board and holds the text
+    int inked = 0;
+    std::vector<bool> cells;  // the ink over the glyph's bounding box, sampled on a grid of kColumns x kRows
+    static constexpr int kColumns = 6, kRows = 8;
+};
+
+Glyph GlyphOf(const Picture& window, const json& camera, Vec3 anchor, double characterSize, const std::array<int, 3>& board)
+{
+    Glyph glyph;
+    const Mat4 clip = WorldToClip(camera, kAspect);
+    const double halfWidth = 0.75 * characterSize, halfHeight = 0.625 * characterSize;
+    const Point2 a = ToPixels(clip, Add(anchor, Vec3{-halfWidth, halfHeight, 0}), kScreen.width, kScreen.height);
+    const Point2 b = ToPixels(clip, Add(anchor, Vec3{halfWidth, -halfHeight, 0}), kScreen.width, kScreen.height);
+    const int left = int(std::lround(std::min(a.x, b.x))), right = int(std::lround(std::max(a.x, b.x)));
+    const int top = int(std::lround(std::min(a.y, b.y))), bottom = int(std::lround(std::max(a.y, b.y)));
+    if (window.width != kScreen.width || window.height != kScreen.height || left < 0 || top < 0 || right > window.width ||
+        bottom > window.height || right - left < 4 || bottom - top < 4)
+        return glyph;
+    auto ink = [&](int x, int y) { return !Near(window.At(x, y), board, 3); };
+    int edge = 0, inkLeft = right, inkRight = left, inkTop = bottom, inkBottom = top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (ink(x, y))
+            {
+                ++glyph.inked;
+                edge += x == left || x == right - 1 || y == top || y == bottom - 1;
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x + 1);
+                inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y + 1);
+            }
+    glyph.onBoard = edge == 0;
+    if (glyph.inked == 0)
+        return glyph;
+    for (int r = 0; r < Glyph::kRows; ++r)
+        for (int c = 0; c < Glyph::kColumns; ++c)
+            glyph.cells.push_back(ink(inkLeft + int((c + 0.5) * (inkRight - inkLeft) / Glyph::kColumns),
+                                      inkTop + int((r + 0.5) * (inkBottom - inkTop) / Glyph::kRows)));
+    return glyph;
+}
+
+// The share of the two glyphs' cells that agree (their bounding boxes scaled to one grid): a text
+// drawn at another character size compares as itself. 0 when either is empty.
+double Likeness(const Glyph& a, const Glyph& b)
+{
+    if (a.cells.empty() || b.cells.empty())
+        return 0.0;
+    int same = 0;
+    for (size_t i = 0; i < a.cells.size(); ++i)
+        same += a.cells[i] == b.cells[i];
+    return double(same) / double(a.cells.size());
+}
+
+// The arcade in a window under Xvfb as a new user works it, with the X server's own mouse and keys
+// (xdotool) and no --input: the intro's slides and the welcome panel's enter clicked, the right
+// arrow key pressed six times to walk the tour from its first stop (8) to the hoop game's (14), the
+// prompt's play clicked to select the game and fly the camera in, the close-up's start clicked once
+// its 3 s are up, and the ball thrown by a press, a drag and a release along the headless run's
+// throw (the window points are its script points at the window's scale of 2). Each step waits on
+// what the run shows: the frames it writes (its clock at the fixed frame time) and the analytics
+// events the front end appends as the welcome panel shows, the tour begins, arrives at the hoop,
+// and the game is selected and started.
+// The X server's pictures of the window: at the first stop the room's cabinets, each one's marquee
+// in its face's paper with its name's ink in the middle and its body in its material's colour under
+// the room's light, where the tour's pose puts them; in the close-up before the throw the score on
+// the backboard a glyph that is not the points a basket gives (the score reset to 0), and after the
+// ball has gone through the basket's trigger the score's glyph that of the points text, since one
+// basket scores the points a basket gives.
+TEST(RoomGamesWindowRun, TheHoopIsReachedSelectedStartedAndThrownWithTheXServersMouseAndKeysAndItsScoreShows)
+{
+    for (const char* command : {"xvfb-run", "xwd", "xdotool", "xwininfo"})
+        ASSERT_EQ(RunCommand(std::string("command -v ") + command).status, 0) << command << " is needed (.ci/packages)";
+    const json room = Room();
+    const Throw hoopThrow = WorkOutThrow(room);
+    ASSERT_FALSE(hoopThrow.finger.empty()) << "no throw of the hoop game's rule goes down through its trigger";
+    const fs::path folder = Scratch("RoomGamesWindow");
+    const fs::path frames = folder / "frames";
+    const fs::path analytics = folder / "data" / "Corva" / "Documents" / "AnalyticsEvents.log";
+    const Vec3 holder{1000, 0, 0};
+    const json& slideRoot = Named(room["prefabs"], "IntroSlideOne");
+    const json& slideAt = Named(slideRoot["children"], "SlideButton")["position"];
+    const WindowPoint slide = InWindow(SpritePoint(room, slideAt[0].get<double>(), slideAt[1].get<double>()));
+    const WindowPoint enter = InWindow(PrefabButton(room, "WelcomePanel", "EnterButton", holder));
+    const WindowPoint promptPlay = InWindow(PrefabButton(room, "CabinetHud", "PromptPlayButton", holder));
+    const WindowPoint start = InWindow(PrefabButton(room, "CloseUpHud", "StartButton", holder));
+    std::vector<WindowPoint> swipe;
+    for (const Point& p : hoopThrow.finger)
+        swipe.push_back(InWindow(p));
+    // The intro's curtain fades over the welcome panel for 1.5 s, the first move into the arcade
+    // takes 1.5 s, a leg of the tour 0.5 s, the start button shows 3 s after the selection; the ball
+    // reaches the trigger that many fixed steps after the release.
+    const int curtainFrames = int(std::ceil(1.5 / kFrameTime)) + 5;
+    const int arrivalFrames = int(std::ceil(1.5 / kFrameTime)) + 15, legFrames = int(std::ceil(0.5 / kFrameTime)) + 5;
+    const int startFrames = int(std::ceil(3.0 / kFrameTime)) + 10;
+    const int flightFrames = int(std::ceil(hoopThrow.entryStep * kStep / kFrameTime)) + 15;
+    constexpr int kLegs = 14 - 8;
+
+    const std::string app = "env XDG_DATA_HOME=" + Quoted(folder / "data") + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+                            "CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
+                            " --frame-time " + std::to_string(kFrameTime) + " --frames 100000 --png " + Quoted(frames) +
+                            " --log " + Quoted(folder / "app.log");
+    std::string script = OpenWindow(app, folder / "app.txt", frames);
+    for (int f : kSlideTaps)
+        script += WaitForFrame(frames, f) + EndToEnd::Click(frames, slide);
+    script += WaitForText(analytics, "WelcomeShown") + WaitForFramesMore(frames, curtainFrames) +
+              EndToEnd::Click(frames, enter) + WaitForText(analytics, "TourShown") + WaitForFramesMore(frames, arrivalFrames) +
+              WindowPicture(folder / "room.xwd");
+    for (int leg = 0; leg < kLegs; ++leg)
+        script += EndToEnd::Key(frames, "Right") + WaitForFramesMore(frames, legFrames);
+    script += WaitForText(analytics, "FrontEndEvent21\t{\"cabinet\":\"HoopGame\"}") + EndToEnd::Click(frames, promptPlay) +
+              WaitForText(analytics, "ObjectPlayed\t{\"game\":\"HoopGame\"") + WaitForFramesMore(frames, startFrames) +
+              EndToEnd::Click(frames, start) + WaitForText(analytics, "HoopGameStarted") + WindowPicture(folder / "before.xwd") +
+              EndToEnd::Drag(frames, swipe) + WaitForFramesMore(frames, flightFrames) + WindowPicture(folder / "after.xwd") + EndRun();
+    const CommandRun run = RunCommand(InXvfb(script, 420, 1280, 800));
+    const std::string log = ReadText(folder / "app.log");
+    ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
+
+    // The clicks and keys reached the room: entered, toured to the hoop, the game selected and started.
+    const std::string events = ReadText(analytics);
+    size_t at = 0;
+    for (const char* line : {"event\tArcadeEnteredFromMenu\t", "event\tTourShown\t{\"game\":\"OstrakCabinet\"}",
+                             "event\tFrontEndEvent21\t{\"cabinet\":\"HoopGame\"}\t", "event\tObjectPlayed\t{\"game\":\"HoopGame\"",
+                             "event\tHoopGameStarted\t"})
+    {
+        const size_t found = events.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << events;
+        at = found;
+    }
+
+    // The room at the first stop: the cabinets where the tour's pose puts them.
+    const Picture roomPicture = ReadXwd(folder / "room.xwd");
+    ASSERT_EQ(roomPicture.width, kScreen.width) << "the window at the bundle's pixel size";
+    ASSERT_EQ(roomPicture.height, kScreen.height);
+    const Mat4 stop = WorldToClip(FirstStopCamera(room), kAspect);
+    const json& light = Named(room["objects"], "RoomLight")["light"]["color"];
+    auto inPicture = [&](const Point2& p) { return p.x >= 0 && p.y >= 0 && p.x < kScreen.width && p.y < kScreen.height; };
+    // A point of an object in the picture; off it (-1, -1) behind the camera.
+    auto seenAt = [&](const Mat4& pose, Vec3 local) {
+        const std::array<double, 4> world = pose.Apply(local);
+        const Vec3 at{world[0], world[1], world[2]};
+        return stop.Apply(at)[3] > 0 ? ToPixels(stop, at, kScreen.width, kScreen.height) : Point2{-1, -1};
+    };
+    std::vector<std::string> seen;
+    for (const json& cabinet : room["objects"])
+    {
+        if (cabinet.value("script", "") != "CabinetLauncher")
+            continue;
+        const std::string name = cabinet["name"].get<std::string>();
+        const Mat4 place = Pose(cabinet);
+        // The marquee: the face quad (the mesh's unit square in x and z) stood up over the screen.
+        const json& face = Named(cabinet["children"], "Face");
+        const json& faceMaterial = Named(room["materials"], face["material"].get<std::string>());
+        const json& faceTexture = Named(room["textures"], faceMaterial["textures"]["_MainTex"].get<std::string>());
+        auto rgb = [](const json& c) { return std::array<int, 3>{c[0].get<int>(), c[1].get<int>(), c[2].get<int>()}; };
+        const std::array<int, 3> paper = rgb(faceTexture["paper"]), inkColour = rgb(faceTexture["ink"]);
+        const Mat4 facePose = place * Pose(face);
+        bool inView = false;
+        for (double u : {-0.45, 0.45})
+        {
+            const Point2 p = seenAt(facePose, Vec3{u, 0, 0});
+            if (!inPicture(p))
+                continue;
+            inView = true;
+            const unsigned char* pixel = roomPicture.At(int(p.x), int(p.y));
+            EXPECT_TRUE(Near(pixel, paper, 3)) << name << "'s marquee at its end " << u << ", pixel " << int(p.x) << ", "
+                                               << int(p.y) << ": " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
+        }
+        if (!inView)
+            continue;
+        seen.push_back(name);
+        // The name in the marquee's middle fifth: some pixels of its ink.
+        int inked = 0;
+        for (double u = -0.2; u <= 0.2; u += 0.005)
+            for (double v = -0.3; v <= 0.3; v += 0.02)
+            {
+                const Point2 p = seenAt(facePose, Vec3{u, 0, v});
+                inked += inPicture(p) && Near(roomPicture.At(int(p.x), int(p.y)), inkColour, 12);
+            }
+        EXPECT_GT(inked, 20) << name << "'s name in its marquee";
+        // The body's front below the control panel, either side of the coin door: its material's
+        // colour times the light's, up to the brightness (the ambient light is grey).
+        const json& body = Named(cabinet["children"], "Body");
+        const json& bodyColour = Named(room["materials"], body["material"].get<std::string>())["colors"]["_Color"];
+        double expected[3], most = 0;
+        for (int c = 0; c < 3; ++c)
+            most = std::max(most, expected[c] = bodyColour[c].get<double>() * light[c].get<double>());
+        for (double x : {-25.0, 25.0})
+        {
+            const Point2 p = seenAt(place, Vec3{x, 35, -0.01});
+            if (!inPicture(p))
+                continue;
+            const unsigned char* pixel = roomPicture.At(int(p.x), int(p.y));
+            const double brightest = std::max({pixel[0], pixel[1], pixel[2]});
+            ASSERT_GT(brightest, 0) << name << "'s body is black at " << int(p.x) << ", " << int(p.y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(pixel[c] / brightest, expected[c] / most, 0.06)
+                    << name << "'s body at " << int(p.x) << ", " << int(p.y) << ", channel " << c;
+        }
+    }
+    // The first stop's cabinet in the middle and its neighbour beside it.
+    EXPECT_GE(seen.size(), 2u) << "cabinets in the first stop's picture";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "OstrakCabinet"), seen.end());
+    std::string names;
+    for (const std::string& name : seen)
+        names += " " + name;
+    std::printf("cabinets in the first stop's window picture:%s\n", names.c_str());
+
+    // The close-up: the score on the backboard before the throw, and after the basket the glyph of
+    // the points a basket gives.
+    const json camera = CloseUpCamera(room, "HoopGame");
+    const json& game = Game(room, "HoopGame");
+    const std::array<int, 3> board = Bytes(Named(room["materials"], "GameBoard")["colors"]["_Color"]);
+    auto sizeOf = [&](const char* text) { return Named(game["children"], text)["fields"]["characterSize"].get<double>(); };
+    const Picture before = ReadXwd(folder / "before.xwd"), after = ReadXwd(folder / "after.xwd");
+    const Glyph scoreBefore = GlyphOf(before, camera, ChildAt(game, "HoopScoreText"), sizeOf("HoopScoreText"), board);
+    const Glyph scoreAfter = GlyphOf(after, camera, ChildAt(game, "HoopScoreText"), sizeOf("HoopScoreText"), board);
+    const Glyph points = GlyphOf(after, camera, ChildAt(game, "HoopPointsText"), sizeOf("HoopPointsText"), board);
+    ASSERT_TRUE(scoreBefore.onBoard && scoreAfter.onBoard && points.onBoard) << "the texts on the backboard where the view point shows them";
+    ASSERT_GT(scoreBefore.inked, 0) << "a score shown before the throw";
+    ASSERT_GT(points.inked, 0) << "the points a basket gives shown";
+    ASSERT_GT(scoreAfter.inked, 0) << "a score shown after the throw";
+    const double likenessBefore = Likeness(scoreBefore, points), likenessAfter = Likeness(scoreAfter, points);
+    EXPECT_LT(likenessBefore, 0.7) << "before the throw the score is not one basket's points";
+    EXPECT_GT(likenessAfter, 0.85) << "after the basket the score shows one basket's points";
+    std::printf("the score's glyph against the points': %.2f before the throw, %.2f after\n", likenessBefore, likenessAfter);
+    // The frames were the run's clock only: the shared disk keeps them when something failed.
+    if (!::testing::Test::HasFailure())
+        fs::remove_all(frames);
 }
 } // namespace

@@ -26,6 +26,7 @@
 #include "Platform/System/Tests/CommandRun.h"
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 #include "Tools/bundle-assemble/Tests/SceneEntries.h"
+#include "Tools/bundle-assemble/Tests/WindowScript.h"
 
 namespace fs = std::filesystem;
 using namespace EndToEnd;
@@ -34,15 +35,11 @@ namespace
 {
 const ScreenSize kFrame = BundleScreen(CORVA_ARCADE_BUNDLE);
 // The frames the slides are tapped at, the enter button clicked at, and the picture taken at once
-// the tour has settled.
+// the tour has settled. A click's move, press and release each wait for a frame of their own (see
+// Click), so that they reach the run at these frames however slowly it draws.
 constexpr int kSlideFrames[] = {4, 9, 14};
 constexpr int kEnterFrame = 110;
 constexpr int kPictureFrame = 200;
-
-struct WindowPoint
-{
-    int x, y;
-};
 
 struct Fit
 {
@@ -76,19 +73,6 @@ WindowPoint InWindow(const Fit& fit, const std::array<double, 2>& pixel)
 {
     return WindowPoint{int(std::lround(fit.x + pixel[0] * fit.width / kFrame.width)),
                        int(std::lround(fit.y + pixel[1] * fit.height / kFrame.height))};
-}
-
-std::string WaitForFrame(const fs::path& frames, int frame)
-{
-    // At most two minutes: a run that stops making frames fails the checks below instead of hanging.
-    return "i=0; while [ ! -e " + Quoted(FramePath(frames, frame)) + " ] && kill -0 $pid 2>/dev/null && [ $i -lt 2400 ]; do "
-           "i=$((i + 1)); sleep 0.05; done; ";
-}
-
-std::string Click(const WindowPoint& at)
-{
-    return "xdotool mousemove --window $w " + std::to_string(at.x) + " " + std::to_string(at.y) +
-           "; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 0.3; ";
 }
 
 std::string Resize(int width, int height)
@@ -125,29 +109,24 @@ TEST_P(WindowFitRun, ThePictureFillsTheShorterSideWithBarsAndTheEnterButtonTakes
                             "CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
                             " --frame-time 0.0166667 --frames 100000 --png " + Quoted(frames) + " --log " +
                             Quoted(folder / "app.log");
-    std::string script = app + " > " + Quoted(folder / "app.txt") + " 2>&1 & pid=$!; " +
-                         "w=; i=0; while [ -z \"$w\" ] && [ $i -lt 600 ]; do w=$(xwininfo -root -tree | grep -F "
-                         "'\"CorvaApp\":' | awk '{print $1}' | head -n 1); i=$((i + 1)); [ -n \"$w\" ] || sleep 0.1; done; "
-                         "[ -n \"$w\" ] || { echo 'no window'; kill $pid; exit 3; }; "
-                         "while ! xwininfo -id $w | grep -q IsViewable; do sleep 0.05; done; " +
-                         WaitForFrame(frames, 2) + "xwininfo -id $w > " + Quoted(folder / "opened.txt") + "; ";
+    std::string script = OpenWindow(app, folder / "app.txt", frames) + "xwininfo -id $w > " + Quoted(folder / "opened.txt") + "; ";
     if (size.throughBadSizes)
         // Unmapped, the window is minimised (the application goes to the background); mapped again it
-        // is restored, and given the focus back as a window manager would.
-        script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; sleep 0.5; "
-                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; ";
+        // is restored, and given the focus back as a window manager would. Each waits for the
+        // application to have taken it: a click while it is still in the background is not the room's.
+        script += Resize(1, 1) + WaitForFrame(frames, 3) + "xdotool windowunmap --sync $w; " +
+                  WaitForText(folder / "app.log", "-> applicationDidEnterBackground()") +
+                  "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; " +
+                  WaitForText(folder / "app.log", "-> applicationDidBecomeActive()", 2);
     script += Resize(size.width, size.height);
     for (int f : kSlideFrames)
-        script += WaitForFrame(frames, f) + Click(slide);
-    script += WaitForFrame(frames, kEnterFrame) + Click(enter) + WaitForFrame(frames, kPictureFrame) +
-              "xwd -silent -id $w > " + Quoted(folder / "window.xwd") +
-              "; kill -0 $pid || { echo 'the run ended early'; exit 4; }; kill $pid; wait $pid; exit 0";
-    std::string quoted;
-    for (char c : script)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    // A screen that holds every size; the search for a free display starts at one of this run's own.
-    const CommandRun run =
-        RunCommand("timeout 400 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1600x1000x24' sh -c '" + quoted + "'");
+        script += WaitForFrame(frames, f) + Click(frames, slide);
+    // The enter button once the last slide's tap has put the welcome panel up (its analytics event).
+    script += WaitForFrame(frames, kEnterFrame) +
+              WaitForText(folder / "data" / "Corva" / "Documents" / "AnalyticsEvents.log", "event\tWelcomeShown\t") +
+              Click(frames, enter) + WaitForFrame(frames, kPictureFrame) + WindowPicture(folder / "window.xwd") + EndRun();
+    // A screen that holds every size.
+    const CommandRun run = RunCommand(InXvfb(script, 400, 1600, 1000));
     const std::string log = ReadText(folder / "app.log");
     ASSERT_EQ(run.status, 0) << run.out << ReadText(folder / "app.txt") << log;
 

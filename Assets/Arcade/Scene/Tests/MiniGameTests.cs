@@ -171,6 +171,18 @@ namespace ArcadeTests
             return game;
         }
 
+        static MiniGameBase Roll(GameObject holder, bool launchPoint, bool ball, bool hole)
+        {
+            if (launchPoint)
+                SceneFixture.Make(ArcadeSceneNames.TicketRollStart, Vector3.zero, holder);
+            if (hole)
+                SceneFixture.Make(ArcadeSceneNames.TicketRollHole, Vector3.zero, holder);
+            TicketRollGame game = holder.AddComponent<TicketRollGame>();
+            if (ball)
+                game.ballPrefab = SceneFixture.Make("RollBallTemplate");
+            return game;
+        }
+
         // A game whose object lacks a part it plays with is named once (with the part) and left out:
         // the room's selection does not play it, and its component is off; a whole game plays.
         [CorvaTest]
@@ -191,6 +203,12 @@ namespace ArcadeTests
                 new PartsCase { name = "an alley roll without a scoring hole", missing = "child \"AlleyHole\"",
                                 build = s => Alley(s, true, false) },
                 new PartsCase { name = "a whole alley roll", missing = null, build = s => Alley(s, true, true) },
+                new PartsCase { name = "a ticket roll without its launch point", missing = "child \"RollStart\"",
+                                build = s => Roll(s, false, true, true) },
+                new PartsCase { name = "a ticket roll without its ball", missing = "\"ballPrefab\"", build = s => Roll(s, true, false, true) },
+                new PartsCase { name = "a ticket roll without a scoring hole", missing = "child \"RollHole\"",
+                                build = s => Roll(s, true, true, false) },
+                new PartsCase { name = "a whole ticket roll", missing = null, build = s => Roll(s, true, true, true) },
             };
             foreach (PartsCase c in cases)
             {

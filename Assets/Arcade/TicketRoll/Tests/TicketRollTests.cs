@@ -135,6 +135,66 @@ namespace ArcadeTests
             Assert.Equal(1, scores.records.Count, "recorded once");
         }
 
+        // A round of the room's game: each ball waits the launch delay, then a tap rolls it at the
+        // power reached (full past full, nothing before the ramp's first step), no tap counts while
+        // no ball waits, and the third ball's finish records the sum of the balls' points once.
+        [CorvaTest]
+        public static IEnumerator ARoundRollsThreeBallsAtThePowerReachedAndRecordsTheirPointsOnce()
+        {
+            SceneFixture.Fresh();
+            ScoreRecorder scores = new ScoreRecorder();
+            ScoreRecordKeeper.Instance = scores;
+            GameObject root = SceneFixture.Make("TicketRollRound", new Vector3(0f, 10f, 0f), null);
+            SceneFixture.Make(ArcadeSceneNames.TicketRollStart, new Vector3(1f, 10f, 2f), root);
+            TicketRollGame game = root.AddComponent<TicketRollGame>();
+            game.leaderboardKey = kKey;
+            game.launchDelay = 0.2f;
+            game.powerStep = 0.25f;
+            game.powerStepInterval = 0.1f;
+            game.maxRollSpeed = 2f;
+            game.rollDirection = new Vector3(0f, 0f, 3f);
+            GameObject template = SceneFixture.Make("TicketRollBallTemplate", new Vector3(0f, -50f, 0f), null);
+            Rigidbody held = template.AddComponent<Rigidbody>();
+            held.isKinematic = true;
+            held.useGravity = false;
+            game.ballPrefab = template;
+            yield return 1;
+            game.StartGame();
+            Assert.Equal(TicketRollGame.kBallsPerRound, game.ballsLeft, "three balls");
+            Assert.True(game.Roll() == null, "no ball waits before the launch delay");
+            yield return PuckTableFixture.Frames(0.25f);
+            Assert.True(game.readyBall != null, "the first ball waits");
+            Assert.Near(0.0, Vector3.Distance(new Vector3(1f, 10f, 2f), game.readyBall.transform.position), 1e-4, "on the launch point");
+            // (the further wait, the speed of its roll): past full (0.25 a step), at once (nothing yet),
+            // 0.25 s after the launch (two steps: half the power).
+            float[,] rolls = { { 0.6f, 2f }, { 0f, 0f }, { 0.2f, 1f } };
+            int[] points = { 50, 0, 20 };
+            for (int ball = 0; ball < 3; ++ball)
+            {
+                if (ball > 0)
+                {
+                    yield return PuckTableFixture.Frames(0.25f);
+                    Assert.True(game.readyBall != null, "ball " + (ball + 1) + " waits after the launch delay");
+                }
+                yield return PuckTableFixture.Frames(rolls[ball, 0]);
+                TicketRollBall rolled = game.Roll();
+                Assert.True(rolled != null, "ball " + (ball + 1) + " rolled");
+                Rigidbody body = rolled.GetComponent<Rigidbody>();
+                Assert.Near(rolls[ball, 1], body.velocity.z, 1e-4, "ball " + (ball + 1) + " at the power reached");
+                Assert.Near(0.0, body.velocity.x * body.velocity.x + body.velocity.y * body.velocity.y, 1e-8, "along the roll's direction");
+                Assert.Equal(2 - ball, game.ballsLeft, "balls left");
+                Assert.True(game.Roll() == null, "a second tap rolls nothing");
+                rolled.Finish(points[ball]);
+                rolled.Finish(points[ball]);
+                if (ball < 2)
+                    Assert.Equal(0, scores.records.Count, "nothing recorded before the last ball");
+            }
+            Assert.Equal("70 " + kKey, string.Join(",", scores.records.ToArray()), "the round's score once");
+            Assert.False(game.playing, "the round is over");
+            yield return PuckTableFixture.Frames(0.5f);
+            Assert.True(game.readyBall == null && game.Roll() == null, "no ball after the round");
+        }
+
         // (state, hide flag, template kind): the prop after the spawn delay, active with its child when
         // shown; none outside state 9 or from a template that is no game object.
         [CorvaTest]

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
@@ -241,6 +242,58 @@ TEST(Mesh, BoundsIncludeBlendShapesButSubmeshBoundsDoNot)
     EXPECT_EQ(3.0f, mesh.GetSubMesh(0).localAABB.m_Center.z);
     EXPECT_EQ(3.0f, mesh.GetSubMesh(0).localAABB.m_Extent.z);
     DestroyMesh(mesh);
+}
+
+// The bounds are walked several points at a time; they must be the box that encapsulating the
+// points one by one, in order, gives: where -0 and +0 meet the later one stays, and a NaN's place
+// decides what follows it. Each case has 21 points (runs of five and a remainder) with a few
+// coordinates set, the rest spread over small values and z a flat mix of -0 and +0 (whose sign
+// reaches the box when every z is a zero); the submesh walks its indices backwards.
+TEST(Mesh, BoundsAreTheBoxOfThePointsTakenInOrder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Set
+    {
+        UInt32 index;
+        Vector3f point;
+    };
+    const std::vector<std::vector<Set>> cases = {
+        {},
+        {{0, Vector3f(-0.0f, 0.0f, -0.0f)}, {7, Vector3f(0.0f, -0.0f, -0.0f)}, {20, Vector3f(-0.0f, -0.0f, 0.0f)}},
+        {{3, Vector3f(0.0f, 0.0f, 0.0f)}, {12, Vector3f(-0.0f, -0.0f, -0.0f)}},
+        {{0, Vector3f(nan, 1.0f, 2.0f)}},
+        {{11, Vector3f(nan, nan, -50.0f)}, {13, Vector3f(-40.0f, 2.0f, nan)}},
+        {{20, Vector3f(nan, 0.0f, 0.0f)}},
+        {{4, Vector3f(inf, -inf, 3.0f)}, {16, Vector3f(-inf, inf, nan)}},
+    };
+    // The last point's z is +0 in the first mix and -0 in the second, the fifth point's the other.
+    for (UInt32 negative : {1u, 2u})
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        SCOPED_TRACE(negative);
+        std::vector<Vector3f> points;
+        for (UInt32 i = 0; i < 21; ++i)
+            points.push_back(Vector3f(float(i % 5) + 0.5f, float(7 - i % 3), i % 3 == negative ? -0.0f : 0.0f));
+        for (const Set& set : cases[c])
+            points[set.index] = set.point;
+        std::vector<SInt32> indices;
+        for (SInt32 i = 20; i >= 0; --i)
+            indices.push_back(i);
+        MinMaxAABB inOrder, backwards;
+        for (const Vector3f& p : points)
+            inOrder.Encapsulate(p);
+        for (SInt32 i : indices)
+            backwards.Encapsulate(points[(size_t)i]);
+        Mesh& mesh = NewMesh();
+        mesh.SetVertices(points.data(), 21);
+        mesh.SetSubMeshCount(1);
+        ASSERT_TRUE(mesh.SetIndicesFromScript(indices.data(), 21, 0, kTopologyPoints));
+        mesh.RecalculateBounds();
+        const AABB whole = inOrder.ToAABB(), submesh = backwards.ToAABB();
+        EXPECT_EQ(0, memcmp(&whole, &mesh.GetBounds(), sizeof(AABB))) << "case " << c;
+        EXPECT_EQ(0, memcmp(&submesh, &mesh.GetSubMesh(0).localAABB, sizeof(AABB))) << "case " << c;
+        DestroyMesh(mesh);
+    }
 }
 
 TEST(Mesh, UsersHearEachMessageOnceInListOrderAndMayUnlinkThemselves)

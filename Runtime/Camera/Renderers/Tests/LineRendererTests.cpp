@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +113,67 @@ TEST(LineStrip, ASegmentAlongTheViewRayHasNoSide)
     ExpectVertex(v[0], Vector3f(0, 0, -1), Vector2f(0, 1), "both vertices on the point");
     ExpectVertex(v[1], Vector3f(0, 0, -1), Vector2f(0, 0), "both vertices on the point");
     ExpectVertex(v[3], Vector3f(0, 0, -5), Vector2f(1, 0), "the far point");
+}
+
+// Strips of 2 to 13 points (several points at a time, then one at a time for the rest) under a
+// rotated, moved view, with a segment along the view ray among them, are the strip the rules give
+// point by point, to the bit: the side is (q x d) in x and y over its length (none when that is
+// 0), d = q(i) - q(i + 1) (the last point keeps the one before), half width and colour from
+// t = i / (n - 1), each channel clamped into 0..1, times 255, plus 0.5, truncated.
+TEST(LineStrip, EveryPointOfLongerStripsFollowsTheRulesToTheBit)
+{
+    LineParameters p = Widths(0.3f, 1.7f);
+    p.viewMatrix[2] = 0.25f;
+    p.viewMatrix[9] = -0.5f;
+    p.viewMatrix[12] = 3.0f;
+    p.startColor = ColorRGBA32(250, 7, 128, 255);
+    p.endColor = ColorRGBA32(3, 200, 64, 16);
+    for (size_t n = 2; n <= 13; ++n)
+    {
+        SCOPED_TRACE(n);
+        std::vector<Vector3f> points;
+        for (size_t i = 0; i < n; ++i)
+            points.push_back(Vector3f(std::sin(0.7f * (float)i) * 4.0f, 0.3f * (float)i, std::cos(1.3f * (float)i) - 2.0f));
+        if (n > 6)
+            points[5] = points[4];  // a segment of no length: no side
+        const std::vector<LineStripVertex> got = Strip(points, p);
+        std::vector<Vector3f> q;
+        for (const Vector3f& point : points)
+            q.push_back(p.viewMatrix.MultiplyPoint3(point));
+        for (size_t i = 0; i < n; ++i)
+        {
+            const Vector3f d = i + 1 < n ? q[i] - q[i + 1] : q[i - 1] - q[i];
+            float sx = q[i].y * d.z - q[i].z * d.y, sy = q[i].z * d.x - q[i].x * d.z;
+            const float length = sx * sx + sy * sy;
+            if (length != 0.0f)
+            {
+                sx *= 1.0f / std::sqrt(length);
+                sy *= 1.0f / std::sqrt(length);
+            }
+            const float t = (float)i / (float)(n - 1), s = 1.0f - t;
+            const float h = 0.5f * (s * p.startWidth + t * p.endWidth);
+            auto channel = [&](uint8_t from, uint8_t to) {
+                const float v = s * (from / 255.0f) + t * (to / 255.0f);
+                return (uint8_t)(int)((v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 255.0f + 0.5f);
+            };
+            LineStripVertex expected[2];
+            std::memset(expected, 0, sizeof(expected));
+            const ColorRGBA32 color(channel(p.startColor.r, p.endColor.r), channel(p.startColor.g, p.endColor.g),
+                                    channel(p.startColor.b, p.endColor.b), channel(p.startColor.a, p.endColor.a));
+            expected[0].position = Vector3f(q[i].x - h * sx, q[i].y - h * sy, q[i].z);
+            expected[1].position = Vector3f(q[i].x + h * sx, q[i].y + h * sy, q[i].z);
+            expected[0].color = expected[1].color = color;
+            expected[0].uv = Vector2f(t, 1.0f);
+            expected[1].uv = Vector2f(t, 0.0f);
+            for (int side = 0; side < 2; ++side)
+            {
+                const LineStripVertex& v = got[2 * i + (size_t)side];
+                EXPECT_EQ(0, std::memcmp(&v.position, &expected[side].position, sizeof(Vector3f))) << "point " << i << " side " << side;
+                EXPECT_EQ(v.color, expected[side].color) << "point " << i << " side " << side;
+                EXPECT_EQ(0, std::memcmp(&v.uv, &expected[side].uv, sizeof(Vector2f))) << "point " << i << " side " << side;
+            }
+        }
+    }
 }
 
 TEST(LineRenderer, DefaultsResetAndSceneMembershipFollowThePointCount)

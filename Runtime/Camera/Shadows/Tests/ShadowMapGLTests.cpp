@@ -3,6 +3,7 @@
 // shader that samples the map through the returned world-to-shadow matrix must be dark exactly
 // where the caster's corners, projected by that matrix here, say (within a texel at the edges).
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +147,23 @@ public:
     QuadMesh mesh;
     int draws = 0;
 };
+
+Vector3f Project(const Matrix4x4f& m, const Vector3f& p)
+{
+    return m.PerspectiveMultiplyPoint3(p);
+}
+
+// Inside the projected caster rectangle (the caster is a square parallel to the map) by more
+// than margin: 1; outside by more than margin: 0; else -1.
+int ClassifyAgainstRect(const Vector3f& uv, float u0, float v0, float u1, float v1, float margin)
+{
+    const float inside = std::min(std::min(uv.x - u0, u1 - uv.x), std::min(uv.y - v0, v1 - uv.y));
+    if (inside > margin)
+        return 1;
+    if (inside < -margin)
+        return 0;
+    return -1;
+}
 
 class ShadowMapGL : public GfxDeviceGLTest
 {
@@ -349,6 +367,25 @@ protected:
         return wrong;
     }
 
+    // The receiver drawn through the map, against the shadow of a caster square parallel to the map
+    // with world corners `corner0` and `corner1`, where the matrix projects them: its wrong pixels,
+    // within a texel of the map plus a receiver pixel's footprint of the shadow's edge.
+    int WrongPixelsUnderSquare(RenderTexture* map, const Matrix4x4f& worldToShadow, const Vector3f& corner0,
+                               const Vector3f& corner1, int& outDark, int& outLit)
+    {
+        const Vector3f c0 = Project(worldToShadow, corner0), c1 = Project(worldToShadow, corner1);
+        const float u0 = std::min(c0.x, c1.x), u1 = std::max(c0.x, c1.x);
+        const float v0 = std::min(c0.y, c1.y), v1 = std::max(c0.y, c1.y);
+        const float pixelInMap =
+            std::fabs(Project(worldToShadow, PixelWorld(1, 0)).x - Project(worldToShadow, PixelWorld(0, 0)).x);
+        const float margin = 1.0f / map->GetWidth() + pixelInMap;
+        const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow);
+        return CountWrongPixels(
+            pixels,
+            [&](const Vector3f& p) { return ClassifyAgainstRect(Project(worldToShadow, p), u0, v0, u1, v1, margin); },
+            outDark, outLit);
+    }
+
     QualitySetting quality;
     ShadowRenderContext shadowContext;
     SceneCullingParameters parameters;
@@ -372,22 +409,6 @@ Vector4f ShadowProjectionParams()
     return v ? Vector4f(v[0], v[1], v[2], v[3]) : Vector4f(-1, -1, -1, -1);
 }
 
-Vector3f Project(const Matrix4x4f& m, const Vector3f& p)
-{
-    return m.PerspectiveMultiplyPoint3(p);
-}
-
-// Inside the projected caster rectangle (the caster is a square parallel to the map) by more
-// than margin: 1; outside by more than margin: 0; else -1.
-int ClassifyAgainstRect(const Vector3f& uv, float u0, float v0, float u1, float v1, float margin)
-{
-    const float inside = std::min(std::min(uv.x - u0, u1 - uv.x), std::min(uv.y - v0, v1 - uv.y));
-    if (inside > margin)
-        return 1;
-    if (inside < -margin)
-        return 0;
-    return -1;
-}
 }  // namespace
 
 // A spot light 10 above the receiver, a caster square 5 above it: the shadow lies where the
@@ -427,27 +448,68 @@ TEST_F(ShadowMapGL, SpotLightShadowWhereTheMatrixSays)
     const Vector3f c0 = Project(worldToShadow[0], Vector3f(-1, -1, 5));
     const Vector3f c1 = Project(worldToShadow[0], Vector3f(1, 1, 5));
     const float u0 = std::min(c0.x, c1.x), u1 = std::max(c0.x, c1.x);
-    const float v0 = std::min(c0.y, c1.y), v1 = std::max(c0.y, c1.y);
     // The same rays meet the receiver at +-2.
     const Vector3f r0 = Project(worldToShadow[0], Vector3f(-2, -2, 0));
     EXPECT_NEAR(std::min(r0.x, u1 + u0 - r0.x), u0, 1e-4f);
-    // A texel of the map plus a receiver pixel's footprint in the map.
-    const float pixelInMap = std::fabs(Project(worldToShadow[0], PixelWorld(1, 0)).x -
-                                       Project(worldToShadow[0], PixelWorld(0, 0)).x);
-    const float margin = 1.0f / 256 + pixelInMap;
 
-    const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow[0]);
     int dark = 0, lit = 0;
-    EXPECT_EQ(CountWrongPixels(pixels,
-                               [&](const Vector3f& p) {
-                                   return ClassifyAgainstRect(Project(worldToShadow[0], p), u0, v0, u1, v1, margin);
-                               },
-                               dark, lit),
-              0);
+    EXPECT_EQ(WrongPixelsUnderSquare(map, worldToShadow[0], Vector3f(-1, -1, 5), Vector3f(1, 1, 5), dark, lit), 0);
     // The 4 x 4 shadow is 32 x 32 pixels, some 28 x 28 of them clear of its edge.
     EXPECT_GT(dark, 700);
     EXPECT_GT(lit, 5000);
     GetRenderBufferManager().ReleaseTempBuffer(map);
+}
+
+// Frame after frame the light's map is the same texture from the pool with the same surfaces and
+// framebuffer (made once, not again every frame), cleared each time: the second frame's shadow is
+// its own caster's only, none of the first frame's left in it.
+TEST_F(ShadowMapGL, ANextFrameDrawsIntoTheSameMapClearedForItsOwnCasters)
+{
+    CORVA_DEVICE_TEST_READY();
+    Prepare();
+    Light& light = MakeLight(kLightSpot, Vector3f(0, 0, 10), AxisAngle(Vector3f(0, 1, 0), 180.0f));
+    light.SetRange(20.0f);
+    light.SetSpotAngle(90.0f);
+    struct Frame
+    {
+        float x0, y0, x1, y1;
+    } frames[] = {{-1, -1, 1, 1}, {1, 1, 2, 2}, {-2, 0.5f, -1, 2.5f}};
+    RenderTexture* first = nullptr;
+    GLint firstFramebuffer = 0, firstDepth = 0;
+    for (const Frame& frame : frames)
+    {
+        casters.clear();
+        AddCaster(frame.x0, frame.y0, frame.x1, frame.y1, 5);
+        SetupContext(Vector3f(0, 0, 20));
+        Matrix4x4f worldToShadow[4];
+        RenderTexture* map = Render(light, Rectf(0, 0, 0.5f, 0.5f), worldToShadow);
+        ASSERT_NE(map, nullptr);
+        // The map is still the target: its framebuffer and the texture holding its depth.
+        GLint framebuffer = 0, depth = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+        if (first == nullptr)
+        {
+            first = map;
+            firstFramebuffer = framebuffer;
+            firstDepth = depth;
+        }
+        EXPECT_EQ(map, first) << "the pool hands back the same map";
+        EXPECT_EQ(framebuffer, firstFramebuffer) << "the map's framebuffer is kept, not made again";
+        EXPECT_EQ(depth, firstDepth) << "the map's depth texture is kept, not made again";
+
+        int dark = 0, lit = 0;
+        EXPECT_EQ(WrongPixelsUnderSquare(map, worldToShadow[0], Vector3f(frame.x0, frame.y0, 5),
+                                         Vector3f(frame.x1, frame.y1, 5), dark, lit),
+                  0)
+            << "caster at " << frame.x0 << ", " << frame.y0;
+        // The shadow is twice the caster's size, at least 2 x 2 world units of 8 x 8 pixels each,
+        // some 12 x 12 pixels clear of its edge.
+        EXPECT_GT(dark, 100);
+        GetRenderBufferManager().ReleaseTempBuffer(map);
+        GetRenderBufferManager().GarbageCollect(15);
+    }
 }
 
 // A directional light straight down over a caster square: in both projection modes the shadow lies
@@ -470,25 +532,12 @@ TEST_F(ShadowMapGL, DirectionalLightShadowInEachProjectionMode)
         // 200 x 3.8 = 760 -> 1024.
         EXPECT_EQ(map->GetWidth(), 1024);
         const Vector3f c0 = Project(worldToShadow[0], Vector3f(-1, -1, 5));
-        const Vector3f c1 = Project(worldToShadow[0], Vector3f(1, 1, 5));
         // Straight down: the same map point as right below on the receiver.
         const Vector3f below = Project(worldToShadow[0], Vector3f(-1, -1, 0));
         EXPECT_NEAR(below.x, c0.x, 1e-4f);
         EXPECT_NEAR(below.y, c0.y, 1e-4f);
-        const float u0 = std::min(c0.x, c1.x), u1 = std::max(c0.x, c1.x);
-        const float v0 = std::min(c0.y, c1.y), v1 = std::max(c0.y, c1.y);
-        const float pixelInMap = std::fabs(Project(worldToShadow[0], PixelWorld(1, 0)).x -
-                                           Project(worldToShadow[0], PixelWorld(0, 0)).x);
-        const float margin = 1.0f / 1024 + pixelInMap;
-        const std::vector<uint8_t> pixels = DrawReceiver(map, worldToShadow[0]);
         int dark = 0, lit = 0;
-        EXPECT_EQ(CountWrongPixels(pixels,
-                                   [&](const Vector3f& p) {
-                                       return ClassifyAgainstRect(Project(worldToShadow[0], p), u0, v0, u1, v1,
-                                                                  margin);
-                                   },
-                                   dark, lit),
-                  0)
+        EXPECT_EQ(WrongPixelsUnderSquare(map, worldToShadow[0], Vector3f(-1, -1, 5), Vector3f(1, 1, 5), dark, lit), 0)
             << "projection " << projection;
         // The 2 x 2 shadow is 16 x 16 pixels, some 12 x 12 clear of its edge.
         EXPECT_GT(dark, 120) << "projection " << projection;

@@ -229,6 +229,69 @@ TEST(CanvasBatching, ColoursScaleWithIntegerArithmeticOverATableOfAlphas)
     EXPECT_EQ(colors[0], ColorRGBA32(255, 255, 255, 128));
 }
 
+// The batch's vertices are written straight into the mesh and tinted per vertex, skipping the
+// tint where it changes nothing (opaque white at full alpha): every vertex of two quads of four
+// different colours, one renderer white and one tinted, moved by their matrices, at canvas alphas
+// 1 and 0.5. Each channel is worked out as (c * (t + 1)) >> 8, the alpha's tint scaled first.
+TEST(CanvasBatching, EveryVertexIsMovedAndTintedByItsOwnRenderer)
+{
+    EnsureCanvasWorld();
+    const ColorRGBA32 vertexColors[4] = {{200, 100, 50, 255}, {10, 20, 30, 40}, {255, 0, 128, 7}, {1, 254, 99, 200}};
+    std::vector<UIVertex> vertices;
+    for (int r = 0; r < 2; ++r)
+    {
+        std::vector<UIVertex> quad = Quad(20.0f * r, 0, 20.0f * r + 10, 10, ColorRGBA32(0, 0, 0, 0));
+        for (int v = 0; v < 4; ++v)
+            quad[(size_t)v].color = vertexColors[(v + r) % 4];
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+    }
+    const ColorRGBA32 tints[2] = {{255, 255, 255, 255}, {128, 64, 255, 100}};
+    std::vector<UI::CanvasRendererEntry> entries(2);
+    for (int r = 0; r < 2; ++r)
+    {
+        UI::CanvasRendererEntry& e = entries[(size_t)r];
+        e.matrix.SetIdentity();
+        e.matrix[12] = 5.0f + (float)r;
+        e.matrix[13] = -3.0f;
+        e.material = 1;
+        e.color = tints[r];
+        e.vertices = vertices.data() + 4 * r;
+        e.vertexCount = 4;
+        e.canvasRect = Rectf(20.0f * r, 0, 10, 10);
+    }
+    for (float alpha : {1.0f, 0.5f})
+    {
+        SCOPED_TRACE(alpha);
+        const unsigned alphaByte = alpha == 1.0f ? 255 : 128;
+        UI::CanvasBatches batches;
+        UI::CanvasBatcher::BuildBatches(entries.data(), 2, alpha, false, false, batches);
+        ASSERT_EQ(batches.meshes.size(), 1u);
+        Mesh& mesh = *batches.meshes[0];
+        ASSERT_EQ(mesh.GetVertexCount(), 8u);
+        std::vector<ColorRGBA32> colors(8);
+        std::vector<Vector3f> positions(8);
+        std::vector<Vector2f> uvs(8);
+        mesh.GetColors32(colors.data());
+        mesh.ExtractVertexArray(positions.data());
+        mesh.ExtractUVArray(0, uvs.data());
+        for (int r = 0; r < 2; ++r)
+            for (int v = 0; v < 4; ++v)
+            {
+                const int at = 4 * r + v;
+                const ColorRGBA32 c = vertexColors[(v + r) % 4], t = tints[r];
+                const unsigned a = (t.a * (alphaByte + 1)) >> 8;
+                const ColorRGBA32 expected((uint8_t)((c.r * (t.r + 1u)) >> 8), (uint8_t)((c.g * (t.g + 1u)) >> 8),
+                                           (uint8_t)((c.b * (t.b + 1u)) >> 8), (uint8_t)((c.a * (a + 1u)) >> 8));
+                EXPECT_EQ(colors[(size_t)at], expected) << "vertex " << at;
+                const UIVertex& source = vertices[(size_t)at];
+                EXPECT_EQ(positions[(size_t)at], Vector3f(source.position.x + 5.0f + (float)r, source.position.y - 3.0f, 0.0f))
+                    << "vertex " << at;
+                EXPECT_EQ(uvs[(size_t)at], source.uv) << "vertex " << at;
+            }
+        batches.Destroy();
+    }
+}
+
 TEST(CanvasBatching, NormalsTangentsAndPositionUVsComeFromTheEntryMatrixAndTheLocalPositions)
 {
     Scene scene;
