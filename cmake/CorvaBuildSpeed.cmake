@@ -203,3 +203,112 @@ function(corva_precompile_libraries dir)
     corva_precompile_libraries(${sub})
   endforeach()
 endfunction()
+
+# Sources compiled in batches: each batch is one translation unit that includes a handful of a
+# target's files, so the headers they share are parsed and the templates they share instantiated
+# once a batch instead of once a file. That is most of a file's time here, and on a machine with
+# few cores the build's time is the sum of its steps. A file whose own names clash with another
+# file of its target is kept out of the batches with corva_compile_alone. Tools/sanitize/run turns
+# the batches off, so that its build still shows that each file includes what it uses.
+option(CORVA_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(CORVA_UNITY_BATCH_SIZE 8 CACHE STRING "Most source files one batch holds")
+if(CORVA_UNITY_BUILD)
+  # A type in an unnamed namespace of a batched file counts, for GCC, as one of an included
+  # header's, and each test's class deriving from such a fixture would be warned about.
+  add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+endif()
+
+# corva_compile_alone(TARGET target FILES file...): files of the target (relative to its folder)
+# that are compiled on their own, outside the batches, because a name of theirs at file scope (a
+# helper in an unnamed namespace, a static function, a macro) is also used by another file of the
+# same target with another meaning.
+function(corva_compile_alone)
+  cmake_parse_arguments(A "" "TARGET" "FILES" ${ARGN})
+  if(NOT TARGET ${A_TARGET})
+    message(WARNING "corva_compile_alone: no target ${A_TARGET}")
+    return()
+  endif()
+  get_target_property(dir ${A_TARGET} SOURCE_DIR)
+  foreach(file IN LISTS A_FILES)
+    get_filename_component(abs ${file} ABSOLUTE BASE_DIR ${dir})
+    if(NOT EXISTS ${abs})
+      message(WARNING "corva_compile_alone: ${A_TARGET} has no file ${abs}")
+    endif()
+    set_property(SOURCE ${abs} TARGET_DIRECTORY ${A_TARGET} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# corva_batch_sources(dir): every library, test program and tool of the project's own, in the
+# folder and below it, with more than one C++ file is compiled in batches. Generated sources stay
+# alone (the scanner and parser define macros of their own). So does a file of a static library
+# that another target compiles too: the linker takes an archive member only for a symbol still
+# missing, and a member holding a whole batch would bring a second copy of that file's
+# definitions. A target whose property CORVA_UNBATCHED is set is left as it is. Run once after
+# every folder is added.
+function(corva_batch_sources dir)
+  if(NOT CORVA_UNITY_BUILD)
+    return()
+  endif()
+  corva_batch_candidates(${dir} targets)
+  set(ids)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(src IN LISTS sources)
+      if(src MATCHES "\\.cpp$" AND NOT src MATCHES "^\\$<")
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${source_dir})
+        string(MAKE_C_IDENTIFIER "${abs}" id)
+        if(DEFINED corva_users_${id})
+          set(corva_users_${id} 2)
+        else()
+          set(corva_users_${id} 1)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(unbatched ${target} CORVA_UNBATCHED)
+    if(unbatched)
+      continue()
+    endif()
+    set(count 0)
+    foreach(src IN LISTS sources)
+      if(src MATCHES "\\.cpp$" AND NOT src MATCHES "^\\$<")
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${source_dir})
+        string(MAKE_C_IDENTIFIER "${abs}" id)
+        get_source_file_property(generated ${abs} TARGET_DIRECTORY ${target} GENERATED)
+        if(generated OR (type STREQUAL "STATIC_LIBRARY" AND corva_users_${id} GREATER 1))
+          set_property(SOURCE ${abs} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+        else()
+          math(EXPR count "${count} + 1")
+        endif()
+      endif()
+    endforeach()
+    if(count GREATER 1)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVA_UNITY_BATCH_SIZE})
+    endif()
+  endforeach()
+endfunction()
+
+# corva_batch_candidates(dir out): the targets in the folder and below it that corva_batch_sources
+# may batch.
+function(corva_batch_candidates dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$"
+       AND NOT target MATCHES "^Corva(TestPch|LibraryPch)$")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    corva_batch_candidates(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

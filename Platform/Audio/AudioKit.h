@@ -114,8 +114,10 @@ enum Result : int
     RESULT_OUTPUT_INIT = 64,       // the output could not be started
 };
 
-// The result's text: 96 entries, "Unknown error." from 96 up (and for negative codes).
-const char* ErrorString(int result);
+// The result's text: 96 entries, "Unknown error." from 96 up (and for negative codes). The name
+// is in parentheses so that the engine log's ErrorString macro, seen first in a file that includes
+// both headers, is not expanded here.
+const char* (ErrorString)(int result);
 
 // Mode bits of sounds and channels.
 enum Mode : unsigned
