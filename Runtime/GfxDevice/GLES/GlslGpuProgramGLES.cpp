@@ -116,13 +116,13 @@ bool GlslGpuProgramGLES::BuildGlslProgram(const std::string& text, ShaderChannel
 }
 
 void GlslGpuProgramGLES::BindVariantAttributes(int variant, const std::string& vertexSource,
-                                               ShaderChannelBindings& channels, bool& bound)
+                                               ShaderChannelBindings& channels, bool& bound, AttributeBindings* made)
 {
     if (variant == 0)
-        bound = BindAttributesFromSource(vertexSource, channels, m_Programs[0]);
+        bound = BindAttributesFromSource(vertexSource, channels, m_Programs[0], made);
     else
     {
-        CopyAttributeBindings(m_Programs[variant], m_Programs[0]);
+        CopyAttributeBindings(m_Programs[variant], m_Programs[0], made);
         bound = true;
     }
 }
@@ -138,13 +138,17 @@ bool GlslGpuProgramGLES::LinkFromBinaryCache(int variant, const std::string& ver
     if (!ReadProgramBinaryFile(cachePath, hash, format, binary))
         return false;
     bool bound = false;
-    BindVariantAttributes(variant, vertexSource, channels, bound);
+    AttributeBindings bindings;
+    BindVariantAttributes(variant, vertexSource, channels, bound, &bindings);
     if (!bound)
         return false;
     programBinary(m_Programs[variant], format, binary.data(), static_cast<GLint>(binary.size()));
-    if (LinkStatus(m_Programs[variant]))
+    // A binary keeps the attribute locations it was linked with, whatever is bound now: one linked
+    // when a tangent took another free target would feed its attributes from the wrong arrays.
+    if (LinkStatus(m_Programs[variant]) && AttributesSitWhereBound(m_Programs[variant], bindings))
         return true;
-    // The driver refused it (another driver build, a damaged binary): compile, and write a new file.
+    // The driver refused it (another driver build, a damaged binary) or its attributes sit elsewhere:
+    // compile, and write a new file.
     return false;
 }
 

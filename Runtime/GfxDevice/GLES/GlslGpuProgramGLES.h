@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/GfxDevice/GLES/GlslShaderCompile.h"
+
 #include "Runtime/GfxDevice/GLES/GpuProgramGL.h"
 #include "Runtime/GfxDevice/GLES/UniformValueCache.h"
 
@@ -51,7 +53,7 @@ private:
                              ShaderChannelBindings& channels, const std::string& cachePath, uint64_t hash);
     void StoreInBinaryCache(int variant, const std::string& cachePath, uint64_t hash);
     void BindVariantAttributes(int variant, const std::string& vertexSource, ShaderChannelBindings& channels,
-                               bool& bound);
+                               bool& bound, AttributeBindings* made = nullptr);
 
     unsigned m_Programs[kGlslFogVariantCount] = {};
     UniformValueCache m_Caches[kGlslFogVariantCount];

@@ -65,7 +65,8 @@ void PrintGlslLog(unsigned object, int kind, const std::string* source)
     LogError("-------- GLSL error: " + logText + "\n\n");
 }
 
-bool BindAttributesFromSource(const std::string& vertexSource, ShaderChannelBindings& channels, unsigned program)
+bool BindAttributesFromSource(const std::string& vertexSource, ShaderChannelBindings& channels, unsigned program,
+                              AttributeBindings* made)
 {
     const int maxAttributes = GetGraphicsCaps().maxVertexAttributes;
     for (const VertexAttributeRow& row : kVertexAttributeTable)
@@ -80,6 +81,8 @@ bool BindAttributesFromSource(const std::string& vertexSource, ShaderChannelBind
         if (row.glLocation < 0)
             continue;
         GL().BindAttribLocation(program, static_cast<GLuint>(row.glLocation), row.glslName);
+        if (made != nullptr)
+            made->emplace_back(row.glslName, row.glLocation);
         const int channel = ParseShaderChannelName(row.semantic);
         if (channel >= 0)
             channels.Bind(channel, row.shaderInputTarget);
@@ -92,13 +95,15 @@ bool BindAttributesFromSource(const std::string& vertexSource, ShaderChannelBind
                 continue;
             channels.Bind(kShaderChannelTangent, target);
             GL().BindAttribLocation(program, static_cast<GLuint>(target - kTangentLocationOffset), "_glesTANGENT");
+            if (made != nullptr)
+                made->emplace_back("_glesTANGENT", target - kTangentLocationOffset);
             break;
         }
     }
     return true;
 }
 
-void CopyAttributeBindings(unsigned destination, unsigned source)
+void CopyAttributeBindings(unsigned destination, unsigned source, AttributeBindings* made)
 {
     GLint count = 0;
     GL().GetProgramiv(source, GL_ACTIVE_ATTRIBUTES, &count);
@@ -113,6 +118,21 @@ void CopyAttributeBindings(unsigned destination, unsigned source)
             continue;
         const GLint location = GL().GetAttribLocation(source, name);
         if (location >= 0)
+        {
             GL().BindAttribLocation(destination, static_cast<GLuint>(location), name);
+            if (made != nullptr)
+                made->emplace_back(name, location);
+        }
     }
+}
+
+bool AttributesSitWhereBound(unsigned program, const AttributeBindings& bindings)
+{
+    for (const auto& [name, location] : bindings)
+    {
+        const GLint at = GL().GetAttribLocation(program, name.c_str());
+        if (at >= 0 && at != location)
+            return false;
+    }
+    return true;
 }

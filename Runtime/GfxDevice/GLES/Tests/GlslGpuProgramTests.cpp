@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramTextKind.h"
+#include "Runtime/GfxDevice/GLES/ProgramBinaryCache.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/UniformValueCache.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributeTable.h"
@@ -680,6 +681,76 @@ TEST_F(ProgramBinaryCacheTest, DamagedFilesAreRefusedCompiledFromSourceAndRewrit
         CreateAndDraw(&recorder, compiles, loads);
         EXPECT_EQ(compiles, 0) << row.what << ": the rewritten file loads";
     }
+}
+
+// A binary keeps the attribute locations it was linked with. A file for the same sources, renderer
+// and version, but linked with the position at another location (as a program whose tangent took
+// another free target is), passes every header check: it must be compiled again, not drawn with its
+// position read from an array nobody feeds.
+TEST_F(ProgramBinaryCacheTest, ABinaryLinkedWithItsAttributesElsewhereIsCompiledAgain)
+{
+    CORVA_GL_TEST_READY();
+    auto getBinary = reinterpret_cast<void (*)(GLuint, GLsizei, GLsizei*, GLenum*, void*)>(
+        g_ActiveGLExtensionEntryPoints->rows[kGLGetProgramBinary]);
+    ASSERT_NE(getBinary, nullptr) << "Mesa offers program binaries";
+    std::string vertex, fragment;
+    {
+        Created first = Create(ColorProgramText());
+        ASSERT_NE(first.program, nullptr);
+        GLuint shaders[2] = {};
+        GLsizei count = 0;
+        glGetAttachedShaders(first.program->GetGLProgram(0), 2, &count, shaders);
+        ASSERT_EQ(count, 2);
+        for (GLuint shader : shaders)
+        {
+            GLint type = 0, length = 0;
+            glGetShaderiv(shader, GL_SHADER_TYPE, &type);
+            glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &length);
+            std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+            glGetShaderSource(shader, length, nullptr, text.data());
+            text.resize(std::strlen(text.c_str()));
+            (type == GL_VERTEX_SHADER ? vertex : fragment) = text;
+        }
+    }
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const ProgramBinaryKey key = MakeProgramBinaryKey(vertex, fragment, caps.rendererString, caps.versionString);
+    ASSERT_EQ(CacheFiles().size(), 1u);
+    ASSERT_EQ(std::filesystem::path(CacheFiles()[0]).filename().string(), key.fileName) << "the engine's own key";
+
+    // The same sources linked by hand with the position at location 3 instead of the table's 0.
+    const GLuint other = glCreateProgram();
+    for (const auto& [type, text] : {std::pair<GLenum, std::string>{GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}})
+    {
+        const GLuint shader = glCreateShader(type);
+        const char* source = text.c_str();
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(other, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(other, 3, "_glesVertex");
+    glLinkProgram(other);
+    ASSERT_EQ(glGetAttribLocation(other, "_glesVertex"), 3);
+    GLint length = 0;
+    glGetProgramiv(other, 0x8741 /* GL_PROGRAM_BINARY_LENGTH */, &length);
+    ASSERT_GT(length, 0);
+    std::vector<uint8_t> binary(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    getBinary(other, length, &written, &format, binary.data());
+    glDeleteProgram(other);
+    binary.resize(static_cast<size_t>(written));
+    ASSERT_TRUE(WriteProgramBinaryFile(CacheFiles()[0], key.hash, format, binary));
+
+    GLCallRecorder recorder;
+    int compiles = 0, loads = 0;
+    const std::vector<uint8_t> pixel = CreateAndDraw(&recorder, compiles, loads);
+    EXPECT_EQ(loads, 1) << "the file passes the header's checks";
+    EXPECT_EQ(compiles, 2) << "compiled from source";
+    const float expected[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+    ExpectPixelNear(pixel, expected, "the program with its position where the device feeds it");
+    CreateAndDraw(&recorder, compiles, loads);
+    EXPECT_EQ(compiles, 0) << "the rewritten file loads";
 }
 
 TEST_F(ProgramBinaryCacheTest, AnUnwritableFolderOnlySkipsTheCache)
