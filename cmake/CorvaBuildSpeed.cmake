@@ -210,9 +210,9 @@ endfunction()
 # few cores the build's time is the sum of its steps. A file whose own names clash with another
 # file of its target is kept out of the batches with corva_compile_alone. Tools/sanitize/run turns
 # the batches off, so that its build still shows that each file includes what it uses.
-option(CORVA_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(CORVA_UNITY_BATCH_SIZE 8 CACHE STRING "Most source files one batch holds")
-if(CORVA_UNITY_BUILD)
+option(CORVA_BATCH_BUILD "Compile each target's sources in batches" ON)
+set(CORVA_BATCH_SIZE 8 CACHE STRING "Most source files one batch holds")
+if(CORVA_BATCH_BUILD)
   # A type in an unnamed namespace of a batched file counts, for GCC, as one of an included
   # header's, and each test's class deriving from such a fixture would be warned about.
   add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
@@ -234,23 +234,25 @@ function(corva_compile_alone)
     if(NOT EXISTS ${abs})
       message(WARNING "corva_compile_alone: ${A_TARGET} has no file ${abs}")
     endif()
-    set_property(SOURCE ${abs} TARGET_DIRECTORY ${A_TARGET} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+    set_property(SOURCE ${abs} TARGET_DIRECTORY ${A_TARGET} PROPERTY CORVA_COMPILE_ALONE ON)
   endforeach()
 endfunction()
 
 # corva_batch_sources(dir): every library, test program and tool of the project's own, in the
-# folder and below it, with more than one C++ file is compiled in batches. Generated sources stay
-# alone (the scanner and parser define macros of their own). So does a file of a static library
-# that another target compiles too: the linker takes an archive member only for a symbol still
-# missing, and a member holding a whole batch would bring a second copy of that file's
-# definitions. A target whose property CORVA_UNBATCHED is set is left as it is. Run once after
-# every folder is added.
+# folder and below it, with more than one C++ file is compiled in batches: a batch is a file of the
+# build folder that includes up to CORVA_BATCH_SIZE of the target's files, which the target then
+# compiles instead of them. Only a file that one target alone compiles is batched: a file's "not
+# compiled by itself" mark belongs to its folder, not to one target, and the linker takes a
+# static library's member only for a symbol still missing, so a batch holding a shared file would
+# bring a second copy of its definitions. Generated sources stay alone (the scanner and parser
+# define macros of their own), as do files with compile settings of their own and those marked by
+# corva_compile_alone. A target whose property CORVA_UNBATCHED is set is left as it is. Run once
+# after every folder is added.
 function(corva_batch_sources dir)
-  if(NOT CORVA_UNITY_BUILD)
+  if(NOT CORVA_BATCH_BUILD)
     return()
   endif()
   corva_batch_candidates(${dir} targets)
-  set(ids)
   foreach(target IN LISTS targets)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
@@ -267,30 +269,69 @@ function(corva_batch_sources dir)
     endforeach()
   endforeach()
   foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     get_target_property(unbatched ${target} CORVA_UNBATCHED)
     if(unbatched)
       continue()
     endif()
-    set(count 0)
+    set(batchable)
     foreach(src IN LISTS sources)
       if(src MATCHES "\\.cpp$" AND NOT src MATCHES "^\\$<")
         get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${source_dir})
         string(MAKE_C_IDENTIFIER "${abs}" id)
-        get_source_file_property(generated ${abs} TARGET_DIRECTORY ${target} GENERATED)
-        if(generated OR (type STREQUAL "STATIC_LIBRARY" AND corva_users_${id} GREATER 1))
-          set_property(SOURCE ${abs} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
-        else()
-          math(EXPR count "${count} + 1")
+        set(own_settings FALSE)
+        foreach(property GENERATED CORVA_COMPILE_ALONE COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+          get_source_file_property(value ${abs} TARGET_DIRECTORY ${target} ${property})
+          if(value)
+            set(own_settings TRUE)
+          endif()
+        endforeach()
+        if(NOT own_settings AND corva_users_${id} EQUAL 1)
+          list(APPEND batchable ${abs})
         endif()
       endif()
     endforeach()
-    if(count GREATER 1)
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVA_UNITY_BATCH_SIZE})
+    list(LENGTH batchable count)
+    if(count LESS 2)
+      continue()
     endif()
+    set(batch 0)
+    set(content "")
+    set(in_batch 0)
+    set(batch_files)
+    foreach(abs IN LISTS batchable)
+      string(APPEND content "#include \"${abs}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+      if(in_batch EQUAL CORVA_BATCH_SIZE)
+        corva_write_batch(${target} ${batch} "${content}" file)
+        list(APPEND batch_files ${file})
+        math(EXPR batch "${batch} + 1")
+        set(content "")
+        set(in_batch 0)
+      endif()
+    endforeach()
+    if(in_batch GREATER 0)
+      corva_write_batch(${target} ${batch} "${content}" file)
+      list(APPEND batch_files ${file})
+    endif()
+    set_property(SOURCE ${batchable} TARGET_DIRECTORY ${target} PROPERTY HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batch_files})
   endforeach()
+endfunction()
+
+# corva_write_batch(target n content out): the target's batch file n holding the content, written
+# only when it changes (so that a configure run rebuilds nothing by itself).
+function(corva_write_batch target n content out)
+  set(file ${CMAKE_BINARY_DIR}/CorvaBatches/${target}/batch_${n}.cpp)
+  set(old "")
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE ${file} "${content}")
+  endif()
+  set(${out} ${file} PARENT_SCOPE)
 endfunction()
 
 # corva_batch_candidates(dir out): the targets in the folder and below it that corva_batch_sources
