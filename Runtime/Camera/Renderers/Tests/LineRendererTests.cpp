@@ -126,9 +126,21 @@ TEST(LineStrip, EveryPointOfLongerStripsFollowsTheRulesToTheBit)
     p.viewMatrix[2] = 0.25f;
     p.viewMatrix[9] = -0.5f;
     p.viewMatrix[12] = 3.0f;
+    // Every term of the transform counts, so that a sum taken in another order shows.
+    p.viewMatrix[0] = 0.6f;
+    p.viewMatrix[4] = -0.8125f;
+    p.viewMatrix[6] = 0.3f;
+    p.viewMatrix[8] = 0.375f;
+    p.viewMatrix[10] = 1.1f;
     p.startColor = ColorRGBA32(250, 7, 128, 255);
     p.endColor = ColorRGBA32(3, 200, 64, 16);
-    for (size_t n = 2; n <= 13; ++n)
+    // Every length to 40, then around the lengths the strip is built in blocks and runs of.
+    std::vector<size_t> lengths;
+    for (size_t n = 2; n <= 40; ++n)
+        lengths.push_back(n);
+    for (size_t n : {63, 64, 65, 66, 72, 73, 130, 1000})
+        lengths.push_back(n);
+    for (size_t n : lengths)
     {
         SCOPED_TRACE(n);
         std::vector<Vector3f> points;
@@ -136,6 +148,8 @@ TEST(LineStrip, EveryPointOfLongerStripsFollowsTheRulesToTheBit)
             points.push_back(Vector3f(std::sin(0.7f * (float)i) * 4.0f, 0.3f * (float)i, std::cos(1.3f * (float)i) - 2.0f));
         if (n > 6)
             points[5] = points[4];  // a segment of no length: no side
+        if (n > 40)
+            points[37] = points[36];
         const std::vector<LineStripVertex> got = Strip(points, p);
         std::vector<Vector3f> q;
         for (const Vector3f& point : points)
