@@ -455,6 +455,9 @@ T AnimationCurveTpl<T>::Evaluate(float t) const
                 return EvaluateWrapped(t);
             if (wraps && m_PostInfinity != kInternalWrapClamp)
                 return EvaluateWithoutCache(t);
+            // The held value's polynomial would give infinity times zero.
+            if (t == kCurveInfinity)
+                return m_Curve[n - 1].value;
             SetConstantCache(m_Cache, last, kCurveInfinity, m_Curve[n - 1].value);
         }
         else if (t < first)
@@ -463,6 +466,10 @@ T AnimationCurveTpl<T>::Evaluate(float t) const
                 return EvaluateWrapped(t);
             if (wraps && m_PreInfinity != kInternalWrapClamp)
                 return EvaluateWithoutCache(t);
+            // A cache from minus infinity would give every later time before the start infinity
+            // times zero.
+            if (t == -kCurveInfinity)
+                return m_Curve[0].value;
             // Reaches well before the start so that a run of earlier times keeps hitting it.
             SetConstantCache(m_Cache, t - 1000.0f, first, m_Curve[0].value);
         }
@@ -486,12 +493,18 @@ T AnimationCurveTpl<T>::EvaluateClamped(float t) const
         return CurveTraits<T>::Zero();
     const float first = m_Curve[0].time;
     const float last = m_Curve[n - 1].time;
+    // Infinite times take the end values as they are: the held value's polynomial would give
+    // infinity times zero, and a cache from minus infinity would give it to every later time.
     if (t > last)
     {
+        if (t == kCurveInfinity)
+            return m_Curve[n - 1].value;
         SetConstantCache(m_ClampCache, last, kCurveInfinity, m_Curve[n - 1].value);
     }
     else if (t < first)
     {
+        if (t == -kCurveInfinity)
+            return m_Curve[0].value;
         SetConstantCache(m_ClampCache, t - 1000.0f, first, m_Curve[0].value);
     }
     else

@@ -9,11 +9,12 @@ void ApplyForceCurves(const ParticleCurve& x, const ParticleCurve& y, const Part
                       float deltaTime)
 {
     Vector3f* velocity = particles.velocity.data();
+    const KeyframeCurves cx(x), cy(y), cz(z);
     for (int i = first; i < end; ++i)
     {
         const float t = NormalizedAge(particles, i);
         const BlendFactors3 f = BlendFactors(particles.randomSeed[(size_t)i], kParticleRandomForce);
-        Vector3f force(EvaluateKeyframes(x, t, f.r[0]), EvaluateKeyframes(y, t, f.r[1]), EvaluateKeyframes(z, t, f.r[2]));
+        Vector3f force(cx.Evaluate(t, f.r[0]), cy.Evaluate(t, f.r[1]), cz.Evaluate(t, f.r[2]));
         if (transform)
             force = m.MultiplyVector3(force);
         velocity[i] += force * deltaTime;

@@ -3,6 +3,7 @@
 // form of one curve or of three curves taken together (chosen once per call, so that no kernel
 // tests a mode per particle), and a keyframe curve's value with its random blend.
 
+#include "Runtime/Core/Math/AnimationCurveSegments.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleCurve.h"
 #include "Runtime/Particles/ParticleRandom.h"
@@ -73,15 +74,25 @@ inline BlendFactors3 BlendFactors(UInt32 seed, UInt32 offset)
     return out;
 }
 
-// curveMax x scalar at t; in mode 2 blended by r with curveMin x scalar. Other modes take curveMax
-// alone: the keyframe kernels of the step modules have no random constants.
-inline float EvaluateKeyframes(const ParticleCurve& curve, float t, float r)
+// A curve's keyframe form for a kernel that evaluates it at every particle's age: both keyframe
+// curves as segment tables, made once per call.
+struct KeyframeCurves
 {
-    const float c = curve.curveMax.Evaluate(t) * curve.scalar;
-    if (curve.mode != kParticleCurveRandomCurves)
-        return c;
-    return r * c + (1.0f - r) * (curve.curveMin.Evaluate(t) * curve.scalar);
-}
+    explicit KeyframeCurves(const ParticleCurve& c) : curve(c), max(c.curveMax), min(c.curveMin) {}
+
+    // curveMax x scalar at t; in mode 2 blended by r with curveMin x scalar. Other modes take
+    // curveMax alone: the keyframe kernels of the step modules have no random constants.
+    float Evaluate(float t, float r) const
+    {
+        const float c = max.Evaluate(t) * curve.scalar;
+        if (curve.mode != kParticleCurveRandomCurves)
+            return c;
+        return r * c + (1.0f - r) * (min.Evaluate(t) * curve.scalar);
+    }
+
+    const ParticleCurve& curve;
+    AnimationCurveSegments max, min;
+};
 
 inline float EvaluateTwoCubics(const ParticleCurve& curve, float t, float r)
 {

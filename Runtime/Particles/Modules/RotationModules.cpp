@@ -58,8 +58,9 @@ void AddAngularVelocityCurvesAt(const ParticleCurve& curve, UInt32 offset, Parti
                                 int end, Time time)
 {
     const UInt32* seeds = particles.randomSeed.data();
+    const KeyframeCurves curves(curve);
     AddAngularVelocity(particles, first, end, time,
-                       [&](int i, float x) { return EvaluateKeyframes(curve, x, BlendFactor(seeds[i], offset)); });
+                       [&](int i, float x) { return curves.Evaluate(x, BlendFactor(seeds[i], offset)); });
 }
 
 void AddAngularVelocityTwoCubics(const ParticleCurve& curve, ParticleBuffer& particles, int first, int end)

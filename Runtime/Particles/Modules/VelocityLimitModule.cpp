@@ -49,9 +49,10 @@ void ClampMagnitudeTwoCubics(const ParticleCurve& curve, ParticleBuffer& particl
 
 void ClampMagnitudeCurves(const ParticleCurve& curve, ParticleBuffer& particles, int first, int end, float dampen)
 {
+    const KeyframeCurves curves(curve);
     ClampMagnitude(particles, first, end, dampen, [&](int i) {
         const float r = BlendFactor(particles.randomSeed[(size_t)i], kParticleRandomVelocityLimit);
-        return EvaluateKeyframes(curve, NormalizedAge(particles, i), r);
+        return curves.Evaluate(NormalizedAge(particles, i), r);
     });
 }
 

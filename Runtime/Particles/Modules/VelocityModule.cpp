@@ -40,14 +40,14 @@ struct TwoCubicsVelocity
 
 struct CurvesVelocity
 {
-    const VelocityModule& m;
+    explicit CurvesVelocity(const VelocityModule& m) : x(m.x), y(m.y), z(m.z) {}
     Vector3f operator()(const ParticleBuffer& p, int i) const
     {
         const float t = NormalizedAge(p, i);
         const BlendFactors3 f = BlendFactors(p.randomSeed[(size_t)i], kParticleRandomVelocity);
-        return Vector3f(EvaluateKeyframes(m.x, t, f.r[0]), EvaluateKeyframes(m.y, t, f.r[1]),
-                        EvaluateKeyframes(m.z, t, f.r[2]));
+        return Vector3f(x.Evaluate(t, f.r[0]), y.Evaluate(t, f.r[1]), z.Evaluate(t, f.r[2]));
     }
+    KeyframeCurves x, y, z;
 };
 
 template <class Kernel>
@@ -84,7 +84,7 @@ void AddVelocityCubics(const VelocityModule& module, ParticleBuffer& particles, 
 void AddVelocityCurves(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
                        const Matrix4x4f& m)
 {
-    AddVelocity(CurvesVelocity{module}, particles, first, end, transform, m);
+    AddVelocity(CurvesVelocity(module), particles, first, end, transform, m);
 }
 
 bool ModuleMatrix(Matrix4x4f& m, const VelocityModule& module, const ParticleSystemSettings& settings,

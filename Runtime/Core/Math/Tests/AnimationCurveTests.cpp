@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/AnimationCurveSegments.h"
 #include "Runtime/Core/Math/Tests/MathTestHelpers.h"
 
 namespace
@@ -256,6 +260,23 @@ TEST(AnimationCurve, ManagedWrapValues)
     }
 }
 
+// A clamped curve holds its end values out to either infinity, and an infinite time leaves
+// nothing behind that changes the values of later times.
+TEST(AnimationCurve, ClampedEndsHoldAtInfiniteTimes)
+{
+    AnimationCurve curve;
+    curve.AddKey(Key(0.0f, 2.0f, 1.0f, 1.0f));
+    curve.AddKey(Key(1.0f, 5.0f, 1.0f, 1.0f));
+    EXPECT_EQ(curve.Evaluate(-kInf), 2.0f);
+    EXPECT_EQ(curve.Evaluate(-0.5f), 2.0f);
+    EXPECT_EQ(curve.Evaluate(kInf), 5.0f);
+    EXPECT_EQ(curve.Evaluate(3.0f), 5.0f);
+    EXPECT_EQ(curve.EvaluateClamped(-kInf), 2.0f);
+    EXPECT_EQ(curve.EvaluateClamped(-0.5f), 2.0f);
+    EXPECT_EQ(curve.EvaluateClamped(kInf), 5.0f);
+    EXPECT_EQ(curve.EvaluateClamped(3.0f), 5.0f);
+}
+
 TEST(AnimationCurve, OddTimesStayInsideTheKeys)
 {
     AnimationCurve curve = ZeroToOne(2);
@@ -270,3 +291,88 @@ TEST(AnimationCurve, OddTimesStayInsideTheKeys)
     ping.Evaluate(kInf);
 }
 }  // namespace
+
+// The segment table against the curve's own Evaluate, bit for bit, at times in a scattered order
+// (so the curve's cache is refilled, hit and left stale as a module's particles would leave it):
+// before, at, between and after the keys, the sign of zero, huge and non-finite times, stepped
+// keys and keys closer than the curve's minimum span; and the curves the table leaves to Evaluate.
+
+namespace
+{
+AnimationCurve CurveOfKeys(const std::vector<Keyframe>& keys, int managedPre = 1, int managedPost = 1)
+{
+    AnimationCurve curve;
+    for (const Keyframe& key : keys)
+        curve.AddKey(key);
+    curve.SetPreInfinity(managedPre);
+    curve.SetPostInfinity(managedPost);
+    return curve;
+}
+
+// Times around and inside the keys, the keys' own times and their neighbours, then a fixed
+// scattering of them.
+std::vector<float> ScatteredTimes(const AnimationCurve& curve)
+{
+    std::vector<float> times = {0.0f, -0.0f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN(), 3e38f, -3e38f,
+                                1e30f, -1e30f};
+    if (curve.GetKeyCount() > 0)
+    {
+        const float first = curve.GetKey(0).time, last = curve.GetKey(curve.GetKeyCount() - 1).time;
+        for (int i = 0; i <= 400; ++i)
+            times.push_back(first - 1.5f + (last - first + 3.0f) * (float)i / 400.0f);
+        for (int k = 0; k < curve.GetKeyCount(); ++k)
+        {
+            const float t = curve.GetKey(k).time;
+            times.insert(times.end(), {t, std::nextafter(t, -kInf), std::nextafter(t, kInf)});
+        }
+    }
+    for (size_t i = 0; i < times.size(); ++i)
+        std::swap(times[i], times[(i * 7919u + 13u) % times.size()]);
+    return times;
+}
+
+struct CurveCase
+{
+    const char* name;
+    AnimationCurve curve;
+    bool covered;
+};
+} // namespace
+
+TEST(AnimationCurveSegments, EveryTimeGivesTheCurvesOwnValueToTheBit)
+{
+    std::vector<Keyframe> sixteen;  // sixteen segments
+    for (int k = 0; k < 17; ++k)
+        sixteen.push_back(Key(0.1f * (float)k, std::sin((float)k), 0.5f, -0.25f));
+    AnimationCurve duplicated = CurveOfKeys({Key(0, 0, 0, 0), Key(0.5f, 1, 0, 0), Key(1, 2, 0, 0)});
+    duplicated.GetKeys()[1].time = 0.0f;  // written straight into the keys: a repeated time
+    const CurveCase cases[] = {
+        {"three keys with slopes", CurveOfKeys({Key(0, 1, 1, 1), Key(0.5f, -1, -0.5f, -0.5f), Key(1, 0.5f, 0.25f, 0.25f)}), true},
+        {"seven uneven keys, one stepped",
+         CurveOfKeys({Key(-2, 3, 0, 2), Key(-1.25f, 0.5f, -1, kInf), Key(-1, 7, 0, 0), Key(0.3f, -2, 4, 4),
+                Key(0.31f, 1, 0, -3), Key(2, 0, 1, 1), Key(9, -0.0f, 0.5f, 0)}),
+         true},
+        {"keys closer than the minimum span", CurveOfKeys({Key(0, 0, 3, 3), Key(0.00003f, 1, -2, -2), Key(1, -0.0f, 0, 0)}), true},
+        {"ends of negative zero", CurveOfKeys({Key(0, -0.0f, 0, 0), Key(1, -0.0f, 0, 0)}), true},
+        {"fifteen segments", CurveOfKeys(std::vector<Keyframe>(sixteen.begin(), sixteen.end() - 1)), true},
+        {"sixteen segments: through the curve", CurveOfKeys(sixteen), false},
+        {"repeated after", CurveOfKeys({Key(0, 0, 1, 1), Key(1, 1, 1, 1)}, 1, 2), false},
+        {"ping-pong before", CurveOfKeys({Key(0, 0, 1, 1), Key(1, 1, 1, 1)}, 4, 1), false},
+        {"one key", CurveOfKeys({Key(0.5f, 2, 0, 0)}), false},
+        {"no key", AnimationCurve(), false},
+        {"a repeated key time", duplicated, false},
+    };
+    for (const CurveCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const AnimationCurveSegments segments(c.curve);
+        EXPECT_EQ(segments.CoversCurve(), c.covered);
+        // The plain path: a copy of the curve, evaluated in the same order with its own cache.
+        const AnimationCurve plain = c.curve;
+        for (float t : ScatteredTimes(c.curve))
+        {
+            const float expected = plain.Evaluate(t), got = segments.Evaluate(t);
+            EXPECT_EQ(0, std::memcmp(&expected, &got, sizeof(float))) << "t " << t << ": " << expected << " against " << got;
+        }
+    }
+}
