@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -184,6 +185,11 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
     const int N = m_PatchCount, S = m_PatchSamples;
     const float G = (float)N * (float)S;
     const bool billboard = renderMode == kBillboardGrass;
+    // The ground normals of the patch's samples, worked out once for all its instances.
+    std::optional<HeightmapNormalWindow> groundNormals;
+    if (billboard || renderMode == kWavingGrass)
+        groundNormals.emplace(heightmap, (float)x / (float)N, (float)z / (float)N, (float)(x + 1) / (float)N,
+                              (float)(z + 1) / (float)N);
 
     dynamic_array<Vector3f> positions(kMemTempAlloc), normals(kMemTempAlloc);
     dynamic_array<Vector2f> uvs(kMemTempAlloc), uvs2(kMemTempAlloc);
@@ -248,7 +254,7 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                     {
                         const float h = P.minHeight + (P.maxHeight - P.minHeight) * noise;
                         const float w = P.minWidth * 0.5f + (P.maxWidth - P.minWidth) * 0.5f * noise;
-                        const Vector3f normal = heightmap.GetInterpolatedNormal(u, v);
+                        const Vector3f normal = groundNormals->GetInterpolatedNormal(u, v);
                         const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
                         for (UInt32 i = 0; i < vc; ++i)
                         {
@@ -268,7 +274,7 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                         Matrix4x4f m;
                         m.SetTRS(p, rotation, Vector3f(width, height, width));
                         const Vector3f groundNormal =
-                            renderMode == kWavingGrass ? heightmap.GetInterpolatedNormal(u, v) : Vector3f(0, 1, 0);
+                            renderMode == kWavingGrass ? groundNormals->GetInterpolatedNormal(u, v) : Vector3f(0, 1, 0);
                         const bool ownNormals = renderMode == kVertexLit && P.normals.size() >= vc;
                         for (UInt32 i = 0; i < vc; ++i)
                         {

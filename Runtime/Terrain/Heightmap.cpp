@@ -187,37 +187,100 @@ Vector3f Heightmap::CalculateNormalSobelAcrossNeighbors(int x, int z, const Heig
                        [this, renderer](int sx, int sz) { return GetHeightAcrossNeighbors(sx, sz, renderer); });
 }
 
-Vector3f Heightmap::GetInterpolatedNormal(float fx, float fz) const
+namespace
 {
-    const float gx = (float)(m_Width - 1) * fx;
-    const float gz = (float)(m_Height - 1) * fz;
-    const int ix = FloatToIntSaturated(gx);
-    const int iz = FloatToIntSaturated(gz);
-    const float tx = gx - (float)ix;
-    const float tz = gz - (float)iz;
-    // The four Sobel windows cover the samples ix - 1 to ix + 2 and iz - 1 to iz + 2. Inside the
-    // grid they are read straight from the array (the same samples, without GetHeight's checks);
-    // on and near the edges the clamped reads answer.
-    Vector3f n00, n10, n01, n11;
-    if (m_Usable && ix >= 1 && iz >= 1 && ix <= m_Width - 3 && iz <= m_Height - 3)
-    {
-        n00 = CalculateNormalSobelInterior(ix, iz);
-        n10 = CalculateNormalSobelInterior(ix + 1, iz);
-        n01 = CalculateNormalSobelInterior(ix, iz + 1);
-        n11 = CalculateNormalSobelInterior(ix + 1, iz + 1);
-    }
-    else
-    {
-        n00 = CalculateNormalSobel(ix, iz);
-        n10 = CalculateNormalSobel(Next(ix), iz);
-        n01 = CalculateNormalSobel(ix, Next(iz));
-        n11 = CalculateNormalSobel(Next(ix), Next(iz));
-    }
+// The cell of the grid a normal query falls in, and where in it.
+struct NormalCell
+{
+    int ix, iz;
+    float tx, tz;
+};
+
+NormalCell CellOf(int width, int height, float fx, float fz)
+{
+    const float gx = (float)(width - 1) * fx;
+    const float gz = (float)(height - 1) * fz;
+    NormalCell cell;
+    cell.ix = FloatToIntSaturated(gx);
+    cell.iz = FloatToIntSaturated(gz);
+    cell.tx = gx - (float)cell.ix;
+    cell.tz = gz - (float)cell.iz;
+    return cell;
+}
+
+// The four corners' normals blended by where the point falls in the cell, made unit length.
+Vector3f BlendCornerNormals(const Vector3f& n00, const Vector3f& n10, const Vector3f& n01, const Vector3f& n11,
+                            float tx, float tz)
+{
     const Vector3f n = (n00 * (1.0f - tx) + n10 * tx) * (1.0f - tz) + (n01 * (1.0f - tx) + n11 * tx) * tz;
     const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (length == 0.0f)
         return n;
     return Vector3f(n.x / length, n.y / length, n.z / length);
+}
+} // namespace
+
+void Heightmap::GetCornerNormals(int ix, int iz, Vector3f corners[4]) const
+{
+    // The four Sobel windows cover the samples ix - 1 to ix + 2 and iz - 1 to iz + 2. Inside the
+    // grid they are read straight from the array (the same samples, without GetHeight's checks);
+    // on and near the edges the clamped reads answer.
+    if (m_Usable && ix >= 1 && iz >= 1 && ix <= m_Width - 3 && iz <= m_Height - 3)
+    {
+        corners[0] = CalculateNormalSobelInterior(ix, iz);
+        corners[1] = CalculateNormalSobelInterior(ix + 1, iz);
+        corners[2] = CalculateNormalSobelInterior(ix, iz + 1);
+        corners[3] = CalculateNormalSobelInterior(ix + 1, iz + 1);
+    }
+    else
+    {
+        corners[0] = CalculateNormalSobel(ix, iz);
+        corners[1] = CalculateNormalSobel(Next(ix), iz);
+        corners[2] = CalculateNormalSobel(ix, Next(iz));
+        corners[3] = CalculateNormalSobel(Next(ix), Next(iz));
+    }
+}
+
+Vector3f Heightmap::GetInterpolatedNormal(float fx, float fz) const
+{
+    const NormalCell cell = CellOf(m_Width, m_Height, fx, fz);
+    Vector3f n[4];
+    GetCornerNormals(cell.ix, cell.iz, n);
+    return BlendCornerNormals(n[0], n[1], n[2], n[3], cell.tx, cell.tz);
+}
+
+HeightmapNormalWindow::HeightmapNormalWindow(const Heightmap& heightmap, float fx0, float fz0, float fx1, float fz1)
+    : m_Heightmap(heightmap), m_Normals(kMemTempAlloc)
+{
+    const NormalCell low = CellOf(heightmap.GetWidth(), heightmap.GetHeight(), fx0, fz0);
+    const NormalCell high = CellOf(heightmap.GetWidth(), heightmap.GetHeight(), fx1, fz1);
+    // Samples [x0, x1) by [z0, z1): the cells the corners name, and the corners beyond them.
+    const long long x0 = std::max(low.ix, 0), z0 = std::max(low.iz, 0);
+    const long long x1 = std::min((long long)high.ix + 2, (long long)heightmap.GetWidth());
+    const long long z1 = std::min((long long)high.iz + 2, (long long)heightmap.GetHeight());
+    if (x1 <= x0 || z1 <= z0 || (x1 - x0) * (z1 - z0) > kMaxNormals)
+        return;
+    m_X0 = (int)x0;
+    m_Z0 = (int)z0;
+    m_Columns = (int)(x1 - x0);
+    m_Rows = (int)(z1 - z0);
+    m_Normals.resize_uninitialized((size_t)m_Columns * (size_t)m_Rows);
+    // Each the normal GetCornerNormals gives that sample: inside the grid the direct reads are
+    // the clamped reads' very samples.
+    for (int x = 0; x < m_Columns; ++x)
+        for (int z = 0; z < m_Rows; ++z)
+            m_Normals[(size_t)x * (size_t)m_Rows + (size_t)z] = heightmap.CalculateNormalSobel(m_X0 + x, m_Z0 + z);
+}
+
+Vector3f HeightmapNormalWindow::GetInterpolatedNormal(float fx, float fz) const
+{
+    const NormalCell cell = CellOf(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), fx, fz);
+    const long long x = (long long)cell.ix - m_X0, z = (long long)cell.iz - m_Z0;
+    if (x < 0 || z < 0 || x + 1 >= m_Columns || z + 1 >= m_Rows)
+        return m_Heightmap.GetInterpolatedNormal(fx, fz);
+    const Vector3f* column = m_Normals.data() + (size_t)x * (size_t)m_Rows + (size_t)z;
+    const Vector3f* next = column + m_Rows;
+    return BlendCornerNormals(column[0], next[0], column[1], next[1], cell.tx, cell.tz);
 }
 
 float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const

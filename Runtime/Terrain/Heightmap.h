@@ -153,6 +153,9 @@ public:
     void SetResolution(int width, int height, int levels, const Vector3f& scale);
 
 private:
+    friend class HeightmapNormalWindow;
+    // The Sobel normals of the corners (ix, iz), (ix + 1, iz), (ix, iz + 1), (ix + 1, iz + 1).
+    void GetCornerNormals(int ix, int iz, Vector3f corners[4]) const;
     // CalculateNormalSobel for a sample whose whole Sobel window lies inside a usable grid.
     Vector3f CalculateNormalSobelInterior(int x, int z) const;
     // The interpolation where some corner lies on or beyond the far edges.
@@ -173,6 +176,23 @@ private:
     float m_InverseLength = 0.0f;
     bool m_Usable = true;
     bool m_Drawable = true;
+};
+
+// The Sobel normals of the samples under a rectangle of the heightmap (fractions of its size),
+// worked out once for many interpolated normals inside it: a detail patch's instances. Each is
+// Heightmap::GetInterpolatedNormal's to the bit; a point whose cell is not all inside the
+// rectangle, and every point of a rectangle of more than kMaxNormals samples, goes through it.
+class HeightmapNormalWindow
+{
+public:
+    HeightmapNormalWindow(const Heightmap& heightmap, float fx0, float fz0, float fx1, float fz1);
+    Vector3f GetInterpolatedNormal(float fx, float fz) const;
+
+private:
+    static constexpr long long kMaxNormals = 64 * 64;
+    const Heightmap& m_Heightmap;
+    int m_X0 = 0, m_Z0 = 0, m_Columns = 0, m_Rows = 0;
+    dynamic_array<Vector3f> m_Normals;
 };
 
 [[gnu::always_inline]] inline float Heightmap::GetInterpolatedHeight(float fx, float fz) const

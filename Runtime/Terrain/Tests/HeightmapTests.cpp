@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Terrain/Heightmap.h"
@@ -284,5 +287,59 @@ TEST(HeightmapTests, EmptyAndOneSampleGridsAnswerWithoutReadingPastTheArray)
     Fill(single, 1, 1, 0, Vector3f(1, 32766, 1), [](int, int) { return 77; });
     EXPECT_EQ(single.GetInterpolatedHeight(0.5f, 0.5f), 77.0f);
     EXPECT_EQ(single.GetInterpolatedHeight(1.0f, 1.0f), 77.0f);
+}
+} // namespace
+
+namespace
+{
+// The window of worked-out normals against GetInterpolatedNormal itself, to the bit, for points
+// over and around rectangles inside the grid, at its edges, past them, the whole grid, an empty
+// one and one too large to hold (through the heightmap), on the sample lines and between them.
+TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
+{
+    std::mt19937 random(154);
+    std::uniform_int_distribution<int> sample(-3000, 3000);
+    std::vector<int> heights(100 * 100);
+    for (int& h : heights)
+        h = sample(random);
+    struct Case
+    {
+        int width, length;
+        float fx0, fz0, fx1, fz1;
+    };
+    const Case cases[] = {
+        {17, 13, 0.25f, 0.25f, 0.5f, 0.5f},      // inside
+        {17, 13, 0.0f, 0.0f, 0.125f, 0.25f},     // at the near edges
+        {17, 13, 0.875f, 0.75f, 1.0f, 1.0f},     // at the far edges
+        {17, 13, 0.9f, -0.2f, 1.3f, 0.1f},       // past them
+        {17, 13, 0.0f, 0.0f, 1.0f, 1.0f},        // the whole grid
+        {17, 13, 0.5f, 0.5f, 0.25f, 0.25f},      // empty
+        {100, 100, 0.0f, 0.0f, 1.0f, 1.0f},      // more samples than it holds
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.length << " (" << c.fx0 << ", " << c.fz0 << ") to ("
+                                        << c.fx1 << ", " << c.fz1 << ")");
+        Heightmap heightmap(nullptr);
+        Fill(heightmap, c.width, c.length, 0, Vector3f(3, 1000, 2),
+             [&](int x, int z) { return heights[(size_t)(x * 100 + z)]; });
+        const HeightmapNormalWindow window(heightmap, c.fx0, c.fz0, c.fx1, c.fz1);
+        for (int i = -8; i <= 72; ++i)
+            for (int j = -8; j <= 72; ++j)
+            {
+                // Steps of an eighth of a cell land on the sample lines of the 17-wide grid.
+                const float fx = std::min(c.fx0, c.fx1) + (std::fabs(c.fx1 - c.fx0) + 0.01f) * (float)i / 64.0f;
+                const float fz = std::min(c.fz0, c.fz1) + (std::fabs(c.fz1 - c.fz0) + 0.01f) * (float)j / 64.0f;
+                const Vector3f expected = heightmap.GetInterpolatedNormal(fx, fz);
+                const Vector3f got = window.GetInterpolatedNormal(fx, fz);
+                ASSERT_EQ(0, std::memcmp(&expected, &got, sizeof(Vector3f))) << "at " << fx << ", " << fz;
+            }
+        for (int x = 0; x < c.width; ++x)
+        {
+            const float fx = (float)x / (float)(c.width - 1), fz = 0.375f;
+            const Vector3f expected = heightmap.GetInterpolatedNormal(fx, fz), got = window.GetInterpolatedNormal(fx, fz);
+            ASSERT_EQ(0, std::memcmp(&expected, &got, sizeof(Vector3f))) << "on sample line " << x;
+        }
+    }
 }
 } // namespace
