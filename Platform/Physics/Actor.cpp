@@ -170,6 +170,15 @@ void Actor::ShapeChanged(Shape& shape, bool geometry)
     RefreshBroadphase();
 }
 
+void Actor::TriggerResized(Shape& shape)
+{
+    btCollisionObject* trigger = shape.GetTriggerObject();
+    btSoftRigidDynamicsWorld& world = m_Scene.GetWorld();
+    if (btBroadphaseProxy* proxy = trigger->getBroadphaseHandle())
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+    world.updateSingleAabb(trigger);
+}
+
 uint32_t Actor::GetGroupBits() const
 {
     uint32_t bits = 0;

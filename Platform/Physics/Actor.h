@@ -112,6 +112,9 @@ public:
     uint32_t GetGroupBits() const;
     // Takes the shape out of the world, rebuilds its geometry when asked, and puts it back.
     void ShapeChanged(Shape& shape, bool geometry);
+    // A trigger shape's geometry changed in place: its contacts are dropped and its box in the
+    // broad phase refitted, as taking it out and putting it back would leave them.
+    void TriggerResized(Shape& shape);
     void UpdateSleepThresholds(float linear, float angular);
     void UpdateContinuousCollision(bool enabled);
 

@@ -51,6 +51,16 @@ void HeightRange(const HeightField& field, float heightScale, float& low, float&
 }
 } // namespace
 
+namespace
+{
+// The margin lies inside the box; a thin box needs a thinner one.
+float BoxMargin(const Vec3& h)
+{
+    float smallest = std::min({h.x, h.y, h.z});
+    return std::min(0.04f, std::max(0.0f, smallest * 0.2f));
+}
+} // namespace
+
 void Shape::RebuildBulletShape()
 {
     delete m_BulletShape;
@@ -61,9 +71,7 @@ void Shape::RebuildBulletShape()
     {
         const Vec3& h = m_Desc.halfExtents;
         btBoxShape* box = new btBoxShape(btVector3(h.x, h.y, h.z));
-        // The margin lies inside the box; a thin box needs a thinner one.
-        float smallest = std::min({h.x, h.y, h.z});
-        box->setMargin(std::min(0.04f, std::max(0.0f, smallest * 0.2f)));
+        box->setMargin(BoxMargin(h));
         m_BulletShape = box;
         break;
     }
@@ -156,6 +164,20 @@ void Shape::setDimensions(const Vec3& halfExtents)
     if (m_Desc.type != kShapeBox || !changed.IsValid())
         return;
     m_Desc = changed;
+    // A trigger box keeps its library box and its broad-phase object and is resized where it is
+    // (controls resize theirs every time they are clipped or shown); the box takes exactly the
+    // dimensions and margin a new one would.
+    if (m_TriggerObject && m_BulletShape)
+    {
+        const Vec3& h = m_Desc.halfExtents;
+        btBoxShape fresh(btVector3(h.x, h.y, h.z));
+        fresh.setMargin(BoxMargin(h));
+        btBoxShape* box = static_cast<btBoxShape*>(m_BulletShape);
+        box->setImplicitShapeDimensions(fresh.getImplicitShapeDimensions());
+        box->btConvexInternalShape::setMargin(fresh.getMargin());
+        m_Actor.TriggerResized(*this);
+        return;
+    }
     m_Actor.ShapeChanged(*this, true);
 }
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
 #include "Platform/Physics/Tests/KitTestSupport.h"
 
 using namespace PhysicsKitTest;
@@ -230,6 +234,61 @@ TEST(KitReports, TriggersEnterStayEveryStepAndLeave)
     // after 1.25 (the library keeps points out to its breaking distance).
     EXPECT_NEAR(events.front().step, 9, 1);
     EXPECT_NEAR(int(events.size()), 26, 2);
+}
+
+// A trigger box resized after it was made holds, step by step, the library box and broad-phase
+// box a trigger made at that size holds, and meets what it overlaps: the ball (x 1.0 to 1.4) sits
+// where only the larger box reaches, and the box grows, shrinks and grows again.
+TEST(KitReports, AResizedTriggerIsTheTriggerMadeAtThatSize)
+{
+    const Vec3 small{0.5f, 0.5f, 0.5f}, large{1.5f, 1.5f, 0.1f};
+    const Vec3 sizes[] = {large, large, small, small, large, large};
+    struct Run
+    {
+        std::string geometry, events;
+    };
+    auto run = [&](bool resize) {
+        ReportWorld world;
+        world.scene->setGravity(Vec3{0, 0, 0});
+        world.Ball(Vec3{1.2f, 0, 0}, 0.2f);
+        Actor* trigger = world.StaticTrigger(Vec3{0, 0, 0}, resize ? small : large);
+        Run out;
+        for (int i = 0; i < 6; ++i)
+        {
+            if (resize)
+                trigger->getShapes()[0]->setDimensions(sizes[i]);
+            else if (i == 2 || i == 4)
+            {
+                world.scene->releaseActor(*trigger);
+                trigger = world.StaticTrigger(Vec3{0, 0, 0}, sizes[i]);
+            }
+            // The broad phase holds the new box before the step as well as after it.
+            const btBroadphaseProxy* before = trigger->getShapes()[0]->GetTriggerObject()->getBroadphaseHandle();
+            out.geometry += std::to_string(i) + ": before the step " + std::to_string(before->m_aabbMax.x()) + "; ";
+            world.Run(0.01f);
+            const Shape& shape = *trigger->getShapes()[0];
+            const btBoxShape& box = *static_cast<const btBoxShape*>(shape.GetBulletShape());
+            const btBroadphaseProxy& proxy = *shape.GetTriggerObject()->getBroadphaseHandle();
+            const btVector3& d = box.getImplicitShapeDimensions();
+            out.geometry += std::to_string(d.x()) + " " + std::to_string(d.y()) + " " + std::to_string(d.z()) + " margin " +
+                            std::to_string(box.getMargin()) + " broad phase " + std::to_string(proxy.m_aabbMin.x()) + " " +
+                            std::to_string(proxy.m_aabbMax.x()) + " " + std::to_string(proxy.m_aabbMin.z()) + " " +
+                            std::to_string(proxy.m_aabbMax.z()) + "\n";
+            out.events += std::to_string(i) + ":";
+            for (const TriggerEvent& e : world.recorder.triggers)
+                if (e.step == world.recorder.step)
+                    out.events += " " + std::to_string(e.status);
+            out.events += "\n";
+        }
+        return out;
+    };
+    Run made = run(false), resized = run(true);
+    EXPECT_EQ(resized.geometry, made.geometry);
+    // The thin box's margin is a fifth of its thinnest side, inside the box.
+    EXPECT_NE(made.geometry.find("; 1.480000 1.480000 0.080000 margin 0.020000"), std::string::npos) << made.geometry;
+    EXPECT_NE(made.geometry.find("; 0.460000 0.460000 0.460000 margin 0.040000"), std::string::npos) << made.geometry;
+    // Entered, stayed, left, apart, entered again, stayed.
+    EXPECT_EQ(resized.events, "0: 1\n1: 4\n2: 2\n3:\n4: 1\n5: 4\n");
 }
 
 TEST(KitReports, TriggersNeedADynamicActorAndNeverMeetEachOther)
