@@ -2,9 +2,9 @@
 // shape, (b) 1% of them do, (c) none does, (d) every sprite moves by its transform alone; against
 // a plain loop that rebuilds one 40,000-vertex mesh (vertices, texture coordinates, colours) and
 // assigns it, in the same run. Goals: (a) within 1.5 times the plain loop; (c) at most a tenth of
-// it; (b) at most the batch mesh given its 40,000 positions and bounds alone (what any flush of a
-// shape change does) plus that tenth; (d) at most its 10,000 transform writes alone plus that
-// tenth; and no managed allocation per frame once warm.
+// it, and so (b), though its flush gives the batch mesh all 40,000 positions (the batch's mesh
+// assignment alone is printed beside it); (d) at most its 10,000 transform writes alone (the
+// workload's own, outside the flush) plus that tenth; and no managed allocation per frame once warm.
 using System;
 using System.Collections.Generic;
 using CorvaEngine;
@@ -123,7 +123,7 @@ namespace CorvaTests.Benchmarks
                                Figures.Format(moves) + " ms; one 40,000-vertex mesh rebuilt and assigned " + Figures.Format(plain) +
                                " ms; managed bytes over " + kFrames + " warm frames: " + allBytes + ", " + fewBytes + ", " + noneBytes + ", " + moveBytes);
                 Figures.Goal(all <= 1.5 * plain, "(a) within 1.5 x the rebuilt mesh");
-                Figures.Goal(few <= assign + 0.1 * plain, "(b) at most the batch mesh's positions and bounds alone plus a tenth of the rebuilt mesh");
+                Figures.Goal(few <= 0.1 * plain, "(b) at most a tenth of it");
                 Figures.Goal(none <= 0.1 * plain, "(c) at most a tenth of it");
                 Figures.Goal(moves <= writes + 0.1 * plain, "(d) at most the transform writes alone plus a tenth of the rebuilt mesh");
                 Figures.Goal(allBytes == 0 && fewBytes == 0 && noneBytes == 0 && moveBytes == 0, "no managed allocation per frame once warm");
