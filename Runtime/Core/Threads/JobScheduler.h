@@ -65,6 +65,8 @@ private:
     LightweightLock m_Lock;
     Semaphore m_WorkSemaphore;
     std::atomic<int> m_IdleWorkers{0};
+    // Jobs submitted so far (wrapping): a worker awake between groups watches it for new work.
+    std::atomic<unsigned> m_SubmittedJobs{0};
     std::atomic<int> m_ActiveGroup{0};
 };
 
