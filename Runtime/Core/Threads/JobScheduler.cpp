@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <thread>
 
 #include "Platform/System/ProcessorCount.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -66,6 +67,8 @@ bool SpinWhile(Condition&& condition)
         }
         if (std::chrono::steady_clock::now() >= until)
             return true;
+        // Another thread or process waiting for this processor gets its turn meanwhile.
+        std::this_thread::yield();
     }
 }
 
@@ -120,7 +123,8 @@ int JobScheduler::WorkerCountForProcessors(int processorCount)
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int processor)
-    : m_GroupCount(groupCount < 0 ? 0 : groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount)
+    : m_GroupCount(groupCount < 0 ? 0 : groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount),
+      m_Spins(m_WorkerCount <= GetProcessorCount())
 {
     m_Groups.reset(new JobGroup[m_GroupCount]);
     if (m_WorkerCount >= 1)
@@ -269,7 +273,8 @@ void JobScheduler::WaitForGroup(int groupIndex)
             ExecuteJob(group, index);
         // The workers' last jobs are usually a few microseconds from done: waiting for them
         // awake spares the kernel's sleep and wake-up, which cost more than that.
-        SpinWhile([&] { return group.pending.load(std::memory_order_acquire) > 0; });
+        if (m_Spins)
+            SpinWhile([&] { return group.pending.load(std::memory_order_acquire) > 0; });
         group.done.WaitForSignal();
     }
     group.pending.fetch_sub(1, std::memory_order_acq_rel);
@@ -342,7 +347,7 @@ void* JobScheduler::WorkerLoop(void* data)
         // The stages of a frame come one after another with a short serial step between them:
         // a worker that ran out of jobs watches for the next one a while before it sleeps, so
         // the next stage need not wait for the kernel to wake it.
-        else if (!SpinWhile([&] {
+        else if (scheduler->m_Spins && !SpinWhile([&] {
                      return scheduler->m_SubmittedJobs.load(std::memory_order_acquire) == submitted &&
                             !scheduler->m_Quit.load(std::memory_order_acquire);
                  }))
