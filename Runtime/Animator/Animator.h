@@ -157,8 +157,15 @@ private:
     // Animator was destroyed or unbound, so the update pass need not look its entries up again.
     static UInt32 s_BindingsGeneration;
     void FireAnimationEvents(AnimatorClipCache& cache);
+    // Whether a clip of the controller has events (filling the cache for the controller).
+    bool ControllerHasEvents(AnimatorClipCache& cache);
     // The Animator's own Transform, taken by the pass before its groups.
     void ApplyRootMotion(Transform* transform);
+    // Root motion that is only the copy of where the object is (no message to send, no root
+    // curve to write).
+    bool RootMotionIsCopyOnly(const Corva::GameObject& gameObject) const;
+    // The next evaluation starts from where the object is.
+    void CopyRootIntoAvatar(const Vector3f& position, const Quaternionf& rotation);
     void ApplyBuiltinRootMotion(Transform& transform);
     static void RendererEvent(void* userData, Object* object, int eventKind);
     void ClearRenderers();

@@ -1,5 +1,6 @@
 // The Animators' batched update. The first pass evaluates each Animator's controller in a job of
-// its own, then fires the events and applies root motion on the calling thread; the second pass
+// its own, then fires the events and applies root motion on the calling thread (where no handler
+// can run first, a root's plain copy into its avatar is taken in its job); the second pass
 // retargets, solves IK between the scripts' IK callbacks and writes the poses and values back.
 //
 // Data races are kept out by construction: a job receives one entry of the pass list and touches
@@ -60,6 +61,12 @@ struct PassEntry
     bool human = false;
     // The first pass's step for this Animator's update mode, handed to its job.
     float deltaTime = 0.0f;
+    Corva::GameObject* gameObject = nullptr;
+    // No handler can run in the first pass before its root motion (no clip of any Animator of
+    // the list has events): the job may take the root's copy itself.
+    bool quietPass = false;
+    // The job took the root's copy (see FirstPass).
+    bool rootCopied = false;
 };
 
 // Writes that would store what is already there are skipped: a record the main thread and the
@@ -201,7 +208,7 @@ struct AnimatorPass
 
     static void* EvaluationJob(void* data)
     {
-        const PassEntry& entry = *static_cast<PassEntry*>(data);
+        PassEntry& entry = *static_cast<PassEntry*>(data);
         Animator& animator = *entry.animator;
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         SetIfChanged(set.avatarInput->m_DeltaTime, entry.deltaTime);
@@ -233,6 +240,13 @@ struct AnimatorPass
             Store(animator.m_DeltaRotation, Normalize4(Load(motion->m_DX.q)));
             tarvolo::AccumulateAvatarRoot(avatar, *set.avatarInput, output, memory, *set.avatarWorkspace);
         }
+        // A root without a parent is where its local values say; nothing writes transforms
+        // while the group runs, and the game object's messages are only read.
+        Transform* root = entry.transform;
+        entry.rootCopied = entry.quietPass && entry.gameObject && root && root->GetParentInstanceID() == 0 &&
+                           animator.RootMotionIsCopyOnly(*entry.gameObject);
+        if (entry.rootCopied)
+            animator.CopyRootIntoAvatar(root->GetLocalPosition(), root->GetLocalRotation());
         return nullptr;
     }
 
@@ -318,18 +332,33 @@ struct AnimatorPass
         return nullptr;
     }
 
+    // Where nothing runs a handler before the root motion, the copy of each root that has no
+    // message and no root curve is taken by its job, off the main thread. The main thread's
+    // root motion then starts at the first Animator its job left out: from there on a message
+    // or a root curve may move any later root, so every later one is copied again in order.
     static void FirstPass(dynamic_array<PassEntry>& list, float deltaTime, float unscaledDeltaTime)
     {
-        for (PassEntry& entry : list)
-            entry.deltaTime = entry.animator->m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
-        RunGroup(list, &EvaluationJob, false);
         AnimatorClipCache clips;
+        bool quiet = true;
+        for (PassEntry& entry : list)
+            quiet = quiet && !entry.animator->ControllerHasEvents(clips);
+        for (PassEntry& entry : list)
+        {
+            entry.deltaTime = entry.animator->m_UpdateMode == Animator::kUnscaledTime ? unscaledDeltaTime : deltaTime;
+            entry.quietPass = quiet;
+        }
+        RunGroup(list, &EvaluationJob, false);
         for (PassEntry& entry : list)
             if (Bound(entry))
                 entry.animator->FireAnimationEvents(clips);
+        bool copiesStand = true;
         for (PassEntry& entry : list)
-            if (Bound(entry))
-                entry.animator->ApplyRootMotion(entry.transform);
+        {
+            if (!Bound(entry) || (copiesStand && entry.rootCopied))
+                continue;
+            copiesStand = false;
+            entry.animator->ApplyRootMotion(entry.transform);
+        }
     }
 
     static UInt32 LayerCountOf(const Animator& animator)
@@ -464,7 +493,7 @@ bool Animator::IsBoundForEvaluation() const
            set.avatarWorkspace->m_ControllerWorkspace;
 }
 
-void Animator::FireAnimationEvents(AnimatorClipCache& cache)
+bool Animator::ControllerHasEvents(AnimatorClipCache& cache)
 {
     // Animators of one controller share its clip list: it is asked for once per pass. Until a
     // handler runs (which drops the cache) the controller the cache was filled from still stands,
@@ -473,7 +502,7 @@ void Animator::FireAnimationEvents(AnimatorClipCache& cache)
                                                 ? cache.controller
                                                 : m_Controller.Resolve();
     if (!controller)
-        return;
+        return false;
     if (cache.controller != controller || cache.controllerID != controller->GetInstanceID())
     {
         cache.controller = controller;
@@ -484,7 +513,12 @@ void Animator::FireAnimationEvents(AnimatorClipCache& cache)
             if (AnimationClip* clip = reference.Resolve())
                 cache.anyEvents = cache.anyEvents || clip->HasEvents();
     }
-    if (!cache.anyEvents)
+    return cache.anyEvents;
+}
+
+void Animator::FireAnimationEvents(AnimatorClipCache& cache)
+{
+    if (!ControllerHasEvents(cache))
         return;
     const RuntimeAnimatorController::AnimationClipVector clips = cache.clips;
     const int selfID = GetInstanceID();
@@ -554,15 +588,24 @@ void Animator::ApplyRootMotion(Transform* transform)
     }
     else if (m_ApplyRootMotion && m_EvaluationSet.movesRoot)
         ApplyBuiltinRootMotion(*transform);
-    else if (m_EvaluationSet.genericBindings && TransformBinding::HasAnyCurve(*m_EvaluationSet.genericBindings) &&
-             m_EvaluationSet.avatarOutput->m_DynamicValuesOutput)
+    else if (!RootMotionIsCopyOnly(*gameObject))
         AnimatorBindings::WriteRootTransform(m_EvaluationSet.genericBindings,
                                              *m_EvaluationSet.avatarOutput->m_DynamicValuesOutput, *transform);
     if (!alive())
         return;
-    // The next evaluation starts from where the object really is.
-    const Vector3f p = transform->GetPosition();
-    const Quaternionf q = transform->GetRotation();
+    CopyRootIntoAvatar(transform->GetPosition(), transform->GetRotation());
+}
+
+bool Animator::RootMotionIsCopyOnly(const Corva::GameObject& gameObject) const
+{
+    return !(gameObject.GetSupportedMessages() & kSupportsOnAnimatorMove) &&
+           !(m_ApplyRootMotion && m_EvaluationSet.movesRoot) &&
+           !(m_EvaluationSet.genericBindings && TransformBinding::HasAnyCurve(*m_EvaluationSet.genericBindings) &&
+             m_EvaluationSet.avatarOutput->m_DynamicValuesOutput);
+}
+
+void Animator::CopyRootIntoAvatar(const Vector3f& p, const Quaternionf& q)
+{
     tarvolo::xform& x = m_EvaluationSet.avatarMemory->m_AvatarX;
     SetIfChanged(x.t, tarvolo::float4(p.x, p.y, p.z, 0.0f));
     SetIfChanged(x.q, tarvolo::float4(q.x, q.y, q.z, q.w));
@@ -587,6 +630,7 @@ void Animator::UpdateAnimators(Animator** animators, int count, float deltaTime,
         entry.animator = animator;
         entry.instanceID = animator->GetInstanceID();
         Corva::GameObject* gameObject = animator->GetGameObject();
+        entry.gameObject = gameObject;
         entry.transform = gameObject ? gameObject->GetTransform() : nullptr;
         entry.generation = s_BindingsGeneration;
         return entry;

@@ -674,6 +674,127 @@ TEST_F(AnimatorUpdate, FiftyAnimatorsGiveTheSameTransformsWithAndWithoutWorkers)
     EXPECT_TRUE(std::memcmp(threaded.data(), inPlace.data(), threaded.size()) == 0);
 }
 
+// Where no clip has events, the first pass copies where each root without a parent, a message or a
+// root curve stands into its avatar on the evaluation's own thread. The same rigs with that refused
+// (a do-nothing OnAnimatorMove receiver first in their list, so every copy is taken after it, in
+// order) must end with the same bytes, after each pass of every frame, in every avatar root and
+// transform: with the roots moved between frames, a nested Animator (its root has a parent), and a
+// receiver in the middle of the list moving a later root in place (from there on every copy is
+// taken again). With a clip that has an event, whose firing moves the Animator's own root in place,
+// no copy may be taken before the events.
+void NudgeOwnRoot(AnimationEvent&, AnimationState*, Object* target)
+{
+    Transform& root = TransformOf(*static_cast<Animator*>(target)->GetGameObject());
+    *root.GetLocalPositionAddress() += Vector3f(0.0f, 0.0f, 3.0f);
+}
+
+TEST_F(AnimatorUpdate, RootsCopiedOnTheirJobsStandWhereTheListWouldCopyThem)
+{
+    for (const bool withEvents : {false, true})
+    {
+        SCOPED_TRACE(withEvents ? "a clip with an event" : "no events");
+        std::vector<float> frames;
+        for (UInt32 f = 0; f < kFrames; ++f)
+            for (float v : {0.1f * (float)f, 1.0f, -0.05f * (float)(f * f)})
+                frames.push_back(v);
+        auto* clip = static_cast<AnimationClip*>(
+            Object::Produce(AnimationClip::ClassID, 0, kMemAnimation, kCreateAndRegister));
+        clip->SetName("ArmOnly");
+        AnimatorAssetBuilders::SetDenseGenericCurves(*clip, {AnimatorAssetBuilders::TransformBinding("Arm", 1)},
+                                                     frames, kFrames, kRate, true);
+        if (withEvents)
+        {
+            AnimationEvent event;
+            event.time = 0.3f;
+            event.functionName = "Nudge";
+            clip->AddEvent(event);
+        }
+        clips.push_back(clip);
+        AnimatorController& controller = Controller(*clip);
+        ASSERT_EQ(clip->HasEvents(), withEvents);
+        SetAnimationEventFireFunction(&NudgeOwnRoot);
+
+        struct Rigs
+        {
+            std::vector<Animator*> list;
+            // The Animators both sets share, in the same order: free, nested (the first whose
+            // copy the main thread takes), mover, free, moved.
+            std::vector<Animator*> compared;
+            int frame = 0;
+        };
+        auto handlerOn = [](Animator& a, std::function<void()> action) {
+            auto* handler = static_cast<AnimatorMoveHandler*>(
+                Object::Produce(AnimatorMoveHandler::ClassID, 0, kMemBaseObject, kCreateAndRegister));
+            handler->m_Action = std::move(action);
+            a.GetGameObject()->AddComponentInternal(*handler);
+        };
+        auto build = [&](Rigs& rigs, bool refused) {
+            if (refused)
+            {
+                Animator& first = Walker("First", controller);
+                handlerOn(first, [] {});
+                rigs.list.push_back(&first);
+            }
+            Animator& free = Walker("Free", controller);
+            Animator& mover = Walker("Mover", controller);
+            Animator& other = Walker("Other", controller);
+            Animator& moved = Walker("Moved", controller);
+            Animator& nested = Walker("Nested", controller, Arm(other).GetGameObject());
+            Transform& movedRoot = TransformOf(*moved.GetGameObject());
+            // Written in place, as the animation writers do: the moved Animator hears nothing of
+            // it and has only the pass's copy to go by.
+            handlerOn(mover, [&rigs, &movedRoot] {
+                *movedRoot.GetLocalPositionAddress() = Vector3f(0.5f * (float)rigs.frame, 2.0f, -1.0f);
+            });
+            rigs.compared = {&free, &nested, &mover, &other, &moved};
+            rigs.list.insert(rigs.list.end(), rigs.compared.begin(), rigs.compared.end());
+            for (Animator* a : rigs.list)
+                ASSERT_TRUE(a->IsInitialized());
+            ASSERT_FALSE(TransformBinding::HasAnyCurve(*free.GetEvaluationSet().genericBindings));
+        };
+        Rigs fast, refused;
+        build(fast, false);
+        build(refused, true);
+        auto bytesOf = [](const Rigs& rigs) {
+            std::vector<unsigned char> bytes;
+            for (Animator* a : rigs.compared)
+            {
+                const tarvolo::xform& x = a->GetEvaluationSet().avatarMemory->m_AvatarX;
+                const unsigned char* b = reinterpret_cast<const unsigned char*>(&x);
+                bytes.insert(bytes.end(), b, b + sizeof(x));
+                AppendBytes(TransformOf(*a->GetGameObject()), bytes);
+            }
+            return bytes;
+        };
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            for (Rigs* rigs : {&fast, &refused})
+            {
+                rigs->frame = frame;
+                // Roots moved between frames: each copy must read where its root is now.
+                const float a = 0.3f * (float)frame;
+                TransformOf(*rigs->compared[0]->GetGameObject())
+                    .SetPositionAndRotation(Vector3f(a, -a, 1.0f), Quaternionf(0.0f, std::sin(a), 0.0f, std::cos(a)));
+                TransformOf(*rigs->compared[3]->GetGameObject()).SetPosition(Vector3f(1.0f, a * a, 0.25f));
+            }
+            // Compared after each pass: the second pass's write-back tells the nested root's
+            // Animator where its moved parent put it, which would hide a copy taken wrong before.
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                for (Rigs* rigs : {&fast, &refused})
+                    Animator::UpdateAnimators(rigs->list.data(), (int)rigs->list.size(), 0.07f, 1 - pass, pass, 0.0f);
+                const std::vector<unsigned char> a = bytesOf(fast), b = bytesOf(refused);
+                ASSERT_EQ(a.size(), b.size());
+                ASSERT_TRUE(std::memcmp(a.data(), b.data(), a.size()) == 0) << "frame " << frame << ", pass " << pass;
+            }
+        }
+        // The mover's receiver moved the later root, and its avatar took where it was moved.
+        const tarvolo::xform& moved = fast.compared[4]->GetEvaluationSet().avatarMemory->m_AvatarX;
+        EXPECT_EQ(moved.t.x, 5.5f);
+        SetAnimationEventFireFunction(&AnimationEvent::FireOnTarget);
+    }
+}
+
 // The skinning bridge on an Animator without a transform hierarchy over an avatar of three nodes
 // (the root, Bone1 and Bone1/Bone2, named by their path hashes): every matrix is worked out here
 // from the poses in double precision and made a TRS matrix of the engine's matrix type.

@@ -1,6 +1,8 @@
 #include "Runtime/Core/Threads/JobScheduler.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "Platform/System/ProcessorCount.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -36,6 +38,39 @@ namespace
 constexpr int kJobArrayStep = 256;
 
 JobScheduler* g_JobScheduler = nullptr;
+
+// Tells the processor this is a spin: the other hardware thread of its core runs meanwhile.
+inline void SpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// How long a thread that waits for work or for a group's end stays awake before it sleeps.
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+
+// Spins while the condition holds, for at most kSpinTime; true when the time ran out.
+template <class Condition>
+bool SpinWhile(Condition&& condition)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            if (!condition())
+                return false;
+            SpinPause();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return true;
+        // Another thread or process waiting for this processor gets its turn meanwhile.
+        std::this_thread::yield();
+    }
+}
 
 bool TakeJob(JobGroup& group, int& index)
 {
@@ -88,7 +123,8 @@ int JobScheduler::WorkerCountForProcessors(int processorCount)
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int processor)
-    : m_GroupCount(groupCount < 0 ? 0 : groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount)
+    : m_GroupCount(groupCount < 0 ? 0 : groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount),
+      m_Spins(m_WorkerCount <= GetProcessorCount())
 {
     m_Groups.reset(new JobGroup[m_GroupCount]);
     if (m_WorkerCount >= 1)
@@ -209,6 +245,7 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     group.pending.fetch_add(1, std::memory_order_acq_rel);
     group.jobs[(size_t)count] = job;
     group.jobCount.store(count + 1, std::memory_order_release);
+    m_SubmittedJobs.fetch_add(1, std::memory_order_release);
     WakeWorkers(count + 1 - group.nextJob.load(std::memory_order_acquire));
     return true;
 }
@@ -234,6 +271,10 @@ void JobScheduler::WaitForGroup(int groupIndex)
         int index;
         while (TakeJob(group, index))
             ExecuteJob(group, index);
+        // The workers' last jobs are usually a few microseconds from done: waiting for them
+        // awake spares the kernel's sleep and wake-up, which cost more than that.
+        if (m_Spins)
+            SpinWhile([&] { return group.pending.load(std::memory_order_acquire) > 0; });
         group.done.WaitForSignal();
     }
     group.pending.fetch_sub(1, std::memory_order_acq_rel);
@@ -300,8 +341,17 @@ void* JobScheduler::WorkerLoop(void* data)
     while (!scheduler->m_Quit.load(std::memory_order_acquire))
     {
         int index;
+        const unsigned submitted = scheduler->m_SubmittedJobs.load(std::memory_order_acquire);
         if (scheduler->FindJob(currentGroup, index))
             scheduler->ExecuteJob(scheduler->m_Groups[currentGroup], index);
+        // The stages of a frame come one after another with a short serial step between them:
+        // a worker that ran out of jobs watches for the next one a while before it sleeps, so
+        // the next stage need not wait for the kernel to wake it.
+        else if (scheduler->m_Spins && !SpinWhile([&] {
+                     return scheduler->m_SubmittedJobs.load(std::memory_order_acquire) == submitted &&
+                            !scheduler->m_Quit.load(std::memory_order_acquire);
+                 }))
+            continue;
         else
         {
             scheduler->m_IdleWorkers.fetch_add(1, std::memory_order_acq_rel);

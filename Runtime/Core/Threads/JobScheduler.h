@@ -65,6 +65,11 @@ private:
     LightweightLock m_Lock;
     Semaphore m_WorkSemaphore;
     std::atomic<int> m_IdleWorkers{0};
+    // Jobs submitted so far (wrapping): a worker awake between groups watches it for new work.
+    std::atomic<unsigned> m_SubmittedJobs{0};
+    // Threads wait for work awake a while before they sleep, unless there are more workers
+    // than processors: then spinning threads would hold off the ones they wait for.
+    bool m_Spins = false;
     std::atomic<int> m_ActiveGroup{0};
 };
 
