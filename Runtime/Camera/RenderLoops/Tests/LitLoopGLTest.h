@@ -195,11 +195,7 @@ protected:
 
     int DrawCalls() const
     {
-        int count = 0;
-        for (const std::string& line : recorder->Log())
-            if (line.rfind("glDrawElements", 0) == 0 || line.rfind("glDrawArrays", 0) == 0)
-                ++count;
-        return count;
+        return recorder->CountStartingWith("glDrawElements") + recorder->CountStartingWith("glDrawArrays");
     }
 
     const int size;
