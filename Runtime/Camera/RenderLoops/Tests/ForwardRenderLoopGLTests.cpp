@@ -267,13 +267,8 @@ TEST_F(ForwardLoopGL, TheDefaultDiffuseMaterialIsLitByEachObjectsOwnLight)
 {
     CORVA_DEVICE_TEST_READY();
     Prepare();
-    InitBuiltinTextures();
-    ASSERT_NE(GetWhiteTexture(), nullptr);
-    GetWhiteTexture()->UploadToGfxDevice();
-    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
-    ASSERT_NE(diffuse, nullptr);
-    assets.push_back(diffuse);
-    ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
+    Corva::Material* diffuse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(TakeDefaultDiffuse(diffuse));
     const LightSpec specs[2] = {{ColorRGBAf(0.8f, 0.3f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto},
                                 {ColorRGBAf(0.1f, 0.6f, 0.4f, 1), 0.75f, 120.0f, kLightRenderAuto}};
     const unsigned layers[2] = {8, 9};

@@ -29,6 +29,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceGLTest.h"
 #include "Runtime/GfxDevice/Tests/GfxDeviceSceneSupport.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Lumacrest/RuntimeShader.h"
@@ -183,6 +184,19 @@ protected:
         data.visibleNode = &nodes.back();
         list.push_back(data);
         return list.back();
+    }
+
+    // The engine's default diffuse material, with the built-in textures made and the white one on the
+    // device; it joins the test's assets. A fatal failure when any of it is missing.
+    void TakeDefaultDiffuse(Corva::Material*& diffuse)
+    {
+        InitBuiltinTextures();
+        ASSERT_NE(GetWhiteTexture(), nullptr);
+        GetWhiteTexture()->UploadToGfxDevice();
+        diffuse = Corva::Material::GetDefaultDiffuseMaterial();
+        ASSERT_NE(diffuse, nullptr);
+        assets.push_back(diffuse);
+        ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
     }
 
     void StartScene(const float colour[4])

@@ -211,13 +211,8 @@ TEST_F(VertexLitLoopGL, TheDefaultDiffuseMaterialIsLitByTheVertexLight)
 {
     CORVA_DEVICE_TEST_READY();
     Prepare();
-    InitBuiltinTextures();
-    ASSERT_NE(GetWhiteTexture(), nullptr);
-    GetWhiteTexture()->UploadToGfxDevice();
-    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
-    ASSERT_NE(diffuse, nullptr);
-    assets.push_back(diffuse);
-    ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
+    Corva::Material* diffuse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(TakeDefaultDiffuse(diffuse));
     const ColorRGBAf tint(0.9f, 0.6f, 0.3f, 1);
     ShaderPropertyName colour;
     colour.Init("_Color");
