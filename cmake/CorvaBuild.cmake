@@ -72,6 +72,42 @@ function(corva_add_gtest)
   endif()
 endfunction()
 
+# corva_add_gl_gtests(NAME base SOURCES ... LIBS ... [DEVICES 20 30] [ES30_NAME name] [LABELS ...]
+#                     [TIMEOUT seconds])
+# One GL test program for each GL ES device (both unless DEVICES names one): ${base}GLES20Tests and
+# ${base}GLES30Tests (or ES30_NAME). Each links its device's library and test device beside the GL
+# context, call recorder, device fixture and scene helpers, is compiled with CORVA_TEST_GLES_API set
+# to the device's major version and runs with Mesa giving that version, so that a test reads back
+# what that version's context really drew.
+function(corva_add_gl_gtests)
+  cmake_parse_arguments(G "" "NAME;ES30_NAME;TIMEOUT" "SOURCES;LIBS;LABELS;DEVICES" ${ARGN})
+  if(NOT G_DEVICES)
+    set(G_DEVICES 20 30)
+  endif()
+  set(gfx ${PROJECT_SOURCE_DIR}/Runtime/GfxDevice)
+  set(shared ${gfx}/GLES/Tests/GLCallRecorder.cpp ${gfx}/GLES/Tests/GLTestContext.cpp
+    ${gfx}/Tests/GfxDeviceGLTest.cpp ${gfx}/Tests/GfxDeviceSceneSupport.cpp)
+  foreach(api IN LISTS G_DEVICES)
+    set(name ${G_NAME}GLES${api}Tests)
+    if(api STREQUAL "20")
+      set(device ${gfx}/GLES20/Tests/HeadlessBackBufferGLES20.cpp ${gfx}/GLES20/Tests/GfxDeviceForTestGLES20.cpp)
+    elseif(api STREQUAL "30")
+      set(device ${gfx}/GLES30/Tests/GfxDeviceForTestGLES30.cpp)
+      if(G_ES30_NAME)
+        set(name ${G_ES30_NAME})
+      endif()
+    else()
+      message(FATAL_ERROR "corva_add_gl_gtests(${G_NAME}): DEVICES takes 20 and 30, not '${api}'")
+    endif()
+    string(SUBSTRING ${api} 0 1 major)
+    # An option left empty reaches corva_add_gtest as a bare keyword, which it reads as not given.
+    corva_add_gtest(NAME ${name} LIBS ${G_LIBS} CorvaGfxDeviceGLES${api} CorvaGLTestSupport TIMEOUT ${G_TIMEOUT}
+      LABELS ${G_LABELS} SOURCES ${G_SOURCES} ${shared} ${device})
+    target_compile_definitions(${name} PRIVATE CORVA_TEST_GLES_API=${major})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT MESA_GLES_VERSION_OVERRIDE=${major}.0)
+  endforeach()
+endfunction()
+
 find_program(CORVA_MCS mcs)
 
 # corva_add_csharp_assembly(NAME target OUTPUT file.dll|file.exe SOURCES ... [REFERENCES ...] [DEPENDS ...]

@@ -65,25 +65,11 @@ FixtureObject Source(SInt64 localID, SInt64 clipLocalID, int rolloffMode)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::string folder;
+    if (!SeedFolderArgument(argc, argv, folder))
         return 2;
-    }
-    const std::string folder = argv[1];
     FixtureFile audio;
     audio.objects = {Manager(1, 2, 0), Clip(2, 20, 0, 64), Clip(3, 20, 1, 8), Clip(4, 13, 2, 0), Source(5, 2, 2),
                      Source(6, 3, 0)};
-    FixtureFile big = audio;
-    big.bigEndian = true;
-    const std::pair<const char*, FixtureFile*> seeds[] = {{"audio", &audio}, {"audio-big", &big}};
-    for (const auto& seed : seeds)
-    {
-        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
-        {
-            fprintf(stderr, "cannot write into %s\n", folder.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFixtureSeeds(folder, InBothByteOrders("audio", audio)) ? 0 : 1;
 }

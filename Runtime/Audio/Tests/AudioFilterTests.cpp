@@ -22,34 +22,9 @@ using AudioTesting::ScopedAudioManager;
 
 namespace
 {
-class AudioFilters : public ::testing::Test
+class AudioFilters : public OfflineAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        EnsureWorld();
-        scope = std::make_unique<ScopedAudioManager>(true);
-        manager = &**scope;
-    }
-    void TearDown() override
-    {
-        for (Corva::Component* component : components)
-            Destroy(*component);
-        for (AudioFilter* filter : loose)
-            DestroySingleObject(filter);
-        for (AudioClip* clip : clips)
-            AudioTesting::DestroyClip(clip);
-        scope.reset();
-    }
-    // A filter on no game object, after its reset.
-    template <class T>
-    T& Loose()
-    {
-        T* filter = static_cast<T*>(Object::Produce(T::ClassID, 0, kMemAudio, kCreateAndRegister));
-        filter->ResetToDefaults();
-        loose.push_back(filter);
-        return *filter;
-    }
     // A filter added to the game object, enabled, after its load.
     template <class T>
     T& AddTo(Corva::GameObject& gameObject)
@@ -84,12 +59,6 @@ protected:
         EXPECT_EQ(filter.GetDSP().getParameter(index, &value), AudioKit::RESULT_OK);
         return value;
     }
-
-    std::unique_ptr<ScopedAudioManager> scope;
-    AudioManager* manager = nullptr;
-    std::vector<Corva::Component*> components;
-    std::vector<AudioFilter*> loose;
-    std::vector<AudioClip*> clips;
 };
 
 // The distortion curve of the kit's contract.

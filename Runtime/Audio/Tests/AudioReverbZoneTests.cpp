@@ -75,33 +75,9 @@ int Millibels(double gain)
     return gain <= 0.0 ? -10000 : int(std::lround(2000.0 * std::log10(gain)));
 }
 
-class AudioReverbZones : public ::testing::Test
+class AudioReverbZones : public OfflineAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        EnsureWorld();
-        scope = std::make_unique<ScopedAudioManager>(true);
-        manager = &**scope;
-    }
-    void TearDown() override
-    {
-        for (Corva::Component* component : components)
-            Destroy(*component);
-        for (Object* object : loose)
-            DestroySingleObject(object);
-        for (AudioClip* clip : clips)
-            AudioTesting::DestroyClip(clip);
-        scope.reset();
-    }
-    template <class T>
-    T& Loose()
-    {
-        T* object = static_cast<T*>(Object::Produce(T::ClassID, 0, kMemAudio, kCreateAndRegister));
-        object->ResetToDefaults();
-        loose.push_back(object);
-        return *object;
-    }
     AudioReverbZone& Zone(const Vector3f& position, float minimum, float maximum)
     {
         Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("zone");
@@ -141,12 +117,6 @@ protected:
         clips.push_back(clip);
         return clip;
     }
-
-    std::unique_ptr<ScopedAudioManager> scope;
-    AudioManager* manager = nullptr;
-    std::vector<Corva::Component*> components;
-    std::vector<Object*> loose;
-    std::vector<AudioClip*> clips;
 };
 } // namespace
 

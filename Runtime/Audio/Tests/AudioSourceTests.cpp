@@ -36,24 +36,9 @@ std::vector<int16_t> Constant(size_t count, int16_t value)
     return std::vector<int16_t>(count, value);
 }
 
-class AudioSourceOffline : public ::testing::Test
+class AudioSourceOffline : public OfflineAudioTest
 {
 protected:
-    // The classes' start-up hands the manager its rolloff callback: the world comes first.
-    void SetUp() override
-    {
-        EnsureWorld();
-        scope = std::make_unique<ScopedAudioManager>(true);
-        manager = &**scope;
-    }
-    void TearDown() override
-    {
-        for (Corva::Component* component : components)
-            Destroy(*component);
-        for (AudioClip* clip : clips)
-            AudioTesting::DestroyClip(clip);
-        scope.reset();
-    }
     AudioClip* Clip(const std::vector<int16_t>& samples, int rate = 44100, bool threeD = false)
     {
         AudioClip* clip = ClipFromSamples(samples, 1, rate, threeD);
@@ -72,11 +57,6 @@ protected:
         components.push_back(&listener);
         return listener;
     }
-
-    std::unique_ptr<ScopedAudioManager> scope;
-    AudioManager* manager = nullptr;
-    std::vector<Corva::Component*> components;
-    std::vector<AudioClip*> clips;
 };
 
 // A mono 16-bit frame at pan 0 gives sample / 32768 x cos(pi/4) on each side.

@@ -101,10 +101,7 @@ protected:
     template <class T>
     T& Make()
     {
-        T* object = static_cast<T*>(Object::Produce(T::ClassID, 0, kMemAudio, kCreateAndRegister));
-        object->ResetToDefaults();
-        objects.push_back(object);
-        return *object;
+        return MakeLoose<T>(objects);
     }
     std::vector<Object*> objects;
 };

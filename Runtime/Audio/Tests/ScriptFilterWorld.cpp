@@ -7,6 +7,7 @@
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Audio/Tests/WavBytes.h"
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Core/GameObjects/Tests/TransformedGameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
@@ -61,16 +62,7 @@ void CallStatic(const char* className, const char* method)
 
 Corva::GameObject& MakeGameObject(const char* name)
 {
-    auto* gameObject = static_cast<Corva::GameObject*>(
-        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    gameObject->Activate();
-    return *gameObject;
+    return GameObjectTesting::MakeTransformedGameObject(name, true);
 }
 
 MonoBehaviour& AddScript(Corva::GameObject& gameObject, const char* className)

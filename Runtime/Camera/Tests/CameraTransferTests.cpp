@@ -19,15 +19,8 @@ namespace
 {
 using Bytes = SerializeTesting::FixtureBytes;
 
-std::vector<UInt8> Write(Object& object)
-{
-    return SerializeTesting::WriteObjectToBytes(object);
-}
-
-bool Read(Object& object, const std::vector<UInt8>& bytes)
-{
-    return SerializeTesting::ReadObjectFromBytes(object, bytes);
-}
+using SerializeTesting::ReadObjectFromBytes;
+using SerializeTesting::WriteObjectToBytes;
 
 // A camera's bytes after the Behaviour fields (game object reference, enabled byte, alignment).
 Bytes Fixture(int gameObjectID)
@@ -75,7 +68,7 @@ protected:
 TEST_F(CameraFile, ReadingTheFixtureSetsEveryFieldAndWritingGivesItBack)
 {
     const Bytes fixture = Fixture(gameObject->GetInstanceID());
-    ASSERT_TRUE(Read(*camera, fixture.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*camera, fixture.out));
     EXPECT_EQ(2u, camera->GetClearFlags());
     EXPECT_FLOAT_EQ(0.25f, camera->GetBackgroundColor().r);
     EXPECT_FLOAT_EQ(1.0f, camera->GetBackgroundColor().a);
@@ -94,7 +87,7 @@ TEST_F(CameraFile, ReadingTheFixtureSetsEveryFieldAndWritingGivesItBack)
     EXPECT_FALSE(camera->GetOcclusionCulling());
     EXPECT_FLOAT_EQ(12.0f, camera->GetStereoConvergence());
     EXPECT_FLOAT_EQ(0.05f, camera->GetStereoSeparation());
-    EXPECT_EQ(fixture.out, Write(*camera));
+    EXPECT_EQ(fixture.out, WriteObjectToBytes(*camera));
 }
 
 TEST_F(CameraFile, TypeTreeNamesTypesAndVersions)

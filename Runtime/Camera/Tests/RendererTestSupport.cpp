@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Tests/RendererTestSupport.h"
 
 #include "Runtime/Camera/Culling/CullingScene.h"
+#include "Runtime/Core/GameObjects/Tests/TransformedGameObject.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -79,17 +80,7 @@ void EnsureRendererEngine()
 Corva::GameObject& MakeGameObject(const char* name, bool active)
 {
     EnsureRendererEngine();
-    auto* gameObject = static_cast<Corva::GameObject*>(
-        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    if (active)
-        gameObject->Activate();
-    return *gameObject;
+    return GameObjectTesting::MakeTransformedGameObject(name, active);
 }
 
 TestRenderer& AddTestRenderer(Corva::GameObject& gameObject)

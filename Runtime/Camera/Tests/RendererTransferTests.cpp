@@ -20,15 +20,8 @@ namespace
 {
 using Bytes = SerializeTesting::FixtureBytes;
 
-std::vector<UInt8> Write(Object& object)
-{
-    return SerializeTesting::WriteObjectToBytes(object);
-}
-
-bool Read(Object& object, const std::vector<UInt8>& bytes)
-{
-    return SerializeTesting::ReadObjectFromBytes(object, bytes);
-}
+using SerializeTesting::ReadObjectFromBytes;
+using SerializeTesting::WriteObjectToBytes;
 
 class RendererFile : public ::testing::Test
 {
@@ -69,7 +62,7 @@ TEST_F(RendererFile, WrittenBytesFollowTheFileLayout)
     expected.u8(1).align();                                     // m_UseLightProbes
     expected.u32(88).u32(0);                                    // m_LightProbeAnchor
     expected.u32(0).u16(0xFFFE).align();                        // sorting layer ID and order
-    EXPECT_EQ(expected.out, Write(*renderer));
+    EXPECT_EQ(expected.out, WriteObjectToBytes(*renderer));
 }
 
 TEST_F(RendererFile, ReadingAFixtureSetsEveryFieldAndAnUnknownSortingLayerGivesIndexZero)
@@ -84,7 +77,7 @@ TEST_F(RendererFile, ReadingAFixtureSetsEveryFieldAndAnUnknownSortingLayerGivesI
     fixture.u8(0).align();
     fixture.u32(0).u32(0);
     fixture.u32(0x12345678).u16(5).align();
-    ASSERT_TRUE(Read(*renderer, fixture.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*renderer, fixture.out));
     EXPECT_FALSE(renderer->GetEnabled());
     EXPECT_TRUE(renderer->GetCastShadows());
     EXPECT_FALSE(renderer->GetReceiveShadows());
@@ -105,7 +98,7 @@ TEST_F(RendererFile, CountsBeyondTheStreamAreRefusedAndShortSubsetArraysAreSafe)
     fixture.u32(0).u32(0).u8(1).u8(1).u8(1).u8(255).f32(1).f32(1).f32(0).f32(0);
     fixture.u32(0x40000000);  // m_Materials: far more than the bytes left
     CoreTesting::LogCapture log;
-    EXPECT_FALSE(Read(*renderer, fixture.out));
+    EXPECT_FALSE(ReadObjectFromBytes(*renderer, fixture.out));
     EXPECT_EQ(0, renderer->GetMaterialCount());
 
     // Three slots but one subset entry: the slots past the array draw their own index.
@@ -114,7 +107,7 @@ TEST_F(RendererFile, CountsBeyondTheStreamAreRefusedAndShortSubsetArraysAreSafe)
     shortSubsets.u32(3).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
     shortSubsets.u32(1).u32(9);
     shortSubsets.u32(0).u32(0).u8(0).align().u32(0).u32(0).u32(0).u16(0).align();
-    ASSERT_TRUE(Read(*renderer, shortSubsets.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*renderer, shortSubsets.out));
     EXPECT_EQ(9, renderer->GetSubsetIndex(0));
     EXPECT_EQ(2, renderer->GetSubsetIndex(2));
     renderer->CheckConsistency();

@@ -55,15 +55,8 @@ struct Bytes
     }
 };
 
-std::vector<UInt8> Write(Object& object)
-{
-    return SerializeTesting::WriteObjectToBytes(object);
-}
-
-bool Read(Object& object, const std::vector<UInt8>& bytes)
-{
-    return SerializeTesting::ReadObjectFromBytes(object, bytes);
-}
+using SerializeTesting::ReadObjectFromBytes;
+using SerializeTesting::WriteObjectToBytes;
 
 SceneSettings* MakeSettings()
 {
@@ -95,15 +88,15 @@ TEST_F(SceneSettingsWorld, ReReadingReleasesTheOldTomeFirstAndWritesItsBytesBack
     const std::vector<UInt8> tomeBytes = {1, 2, 3, 4, 5};
     Bytes file;
     file.data(tomeBytes).refs({-5, 0}).refs({-9});
-    ASSERT_TRUE(Read(*settings, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*settings, file.out));
     ASSERT_NE(nullptr, settings->GetTome());
     EXPECT_EQ(2u, settings->GetObjects().size());
     EXPECT_EQ(-5, settings->GetObjects()[0].GetInstanceID());
     ASSERT_EQ(1u, settings->GetPortals().size());
     EXPECT_EQ(-9, settings->GetPortals()[0].instanceID);
-    EXPECT_EQ(file.out, Write(*settings));
+    EXPECT_EQ(file.out, WriteObjectToBytes(*settings));
 
-    ASSERT_TRUE(Read(*settings, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*settings, file.out));
     EXPECT_EQ((std::vector<char>{'L', 'R', 'L'}), kit.tomeEvents);
     DestroySingleObject(settings);
     EXPECT_EQ(2, kit.releases);
@@ -115,10 +108,10 @@ TEST_F(SceneSettingsWorld, WithoutATomeAnEmptyOcclusionBlockIsWrittenThenBothArr
     SceneSettings* settings = MakeSettings();
     Bytes file;
     file.data({}).refs({-3}).refs({});
-    ASSERT_TRUE(Read(*settings, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*settings, file.out));
     EXPECT_EQ(nullptr, settings->GetTome());
     EXPECT_EQ(0, kit.loads) << "no bytes, no load";
-    EXPECT_EQ(file.out, Write(*settings));
+    EXPECT_EQ(file.out, WriteObjectToBytes(*settings));
     DestroySingleObject(settings);
 }
 
@@ -130,7 +123,7 @@ TEST_F(SceneSettingsWorld, AnOlderTomeFormatIsRefusedWithTheWarningAndTheArraysA
     Bytes file;
     file.data({9, 9, 9}).refs({-1, -2}).refs({});
     CoreTesting::LogCapture log;
-    ASSERT_TRUE(Read(*settings, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*settings, file.out));
     EXPECT_EQ(1, log.Count("Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion "
                            "culling data."));
     EXPECT_EQ(nullptr, settings->GetTome());
@@ -148,7 +141,7 @@ TEST_F(SceneSettingsWorld, WithTheRealKitTheSceneCullsByFrustumAndTheBytesComeBa
     UpdateRendererList();
     Bytes file;
     file.data({0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45}).refs({renderer.GetInstanceID()}).refs({});
-    ASSERT_TRUE(Read(*settings, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*settings, file.out));
     EXPECT_EQ(nullptr, settings->GetTome());
     SetGlobalManager(kSceneSettingsSlot, settings);
     settings->OnAfterLoad(0);
@@ -156,7 +149,7 @@ TEST_F(SceneSettingsWorld, WithTheRealKitTheSceneCullsByFrustumAndTheBytesComeBa
     scene.RebuildIfNeeded();
     EXPECT_EQ(0, scene.GetStaticNodeCount());
     EXPECT_EQ(1, scene.GetDynamicNodeCount());
-    EXPECT_EQ(file.out, Write(*settings));
+    EXPECT_EQ(file.out, WriteObjectToBytes(*settings));
     SetGlobalManager(kSceneSettingsSlot, nullptr);
     DestroySingleObject(settings);
 }
@@ -177,7 +170,7 @@ TEST_F(SceneSettingsWorld, TheSceneRebuildsFromTheSettingsTomeWithNodeIForObject
     Bytes file;
     // User ID 2 names no entry of the object array: a placeholder, never an index into it.
     file.data({7}).refs({renderers[0]->GetInstanceID(), renderers[1]->GetInstanceID()}).refs({});
-    ASSERT_TRUE(Read(*settings, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*settings, file.out));
     SetGlobalManager(kSceneSettingsSlot, settings);
     settings->OnAfterLoad(0);
     CullingScene& scene = GetCullingScene();
@@ -207,8 +200,8 @@ TEST_F(SceneSettingsWorld, DestroyingSettingsWhoseTomeTheSceneDoesNotUseLeavesTh
     SceneSettings* other = MakeSettings();
     Bytes file;
     file.data({1}).refs({0}).refs({});
-    ASSERT_TRUE(Read(*used, file.out));
-    ASSERT_TRUE(Read(*other, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*used, file.out));
+    ASSERT_TRUE(ReadObjectFromBytes(*other, file.out));
     SetGlobalManager(kSceneSettingsSlot, used);
     CullingScene& scene = GetCullingScene();
     scene.Rebuild();
@@ -230,11 +223,11 @@ TEST_F(SceneSettingsWorld, CountsBeyondTheStreamAreRefused)
     CoreTesting::LogCapture log;
     Bytes objects;
     objects.data({}).u32(0x20000000);
-    EXPECT_FALSE(Read(*settings, objects.out));
+    EXPECT_FALSE(ReadObjectFromBytes(*settings, objects.out));
     EXPECT_TRUE(settings->GetObjects().empty());
     Bytes tome;
     tome.u32(0x7FFFFFF0);
-    EXPECT_FALSE(Read(*settings, tome.out));
+    EXPECT_FALSE(ReadObjectFromBytes(*settings, tome.out));
     EXPECT_EQ(0, kit.loads) << "a refused block never reaches the loader";
     DestroySingleObject(settings);
 }

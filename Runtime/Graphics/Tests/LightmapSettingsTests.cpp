@@ -56,10 +56,7 @@ std::vector<LightmapData> Sets(int count)
 
 using Bytes = SerializeTesting::FixtureBytes;
 
-std::vector<UInt8> Write(Object& object)
-{
-    return SerializeTesting::WriteObjectToBytes(object);
-}
+using SerializeTesting::WriteObjectToBytes;
 
 bool Read(Object& object, const std::vector<UInt8>& bytes)
 {
@@ -175,7 +172,7 @@ TEST_F(LightmapSettingsTest, SerializedLayoutRoundTripWithoutTheThirdReference)
     std::vector<LightmapData> sets = settings->GetLightmaps();
     sets[0].m_ThirdLightmap = MakeTexture();
     settings->SetLightmaps(sets);
-    EXPECT_EQ(Write(*settings), fixture.out);
+    EXPECT_EQ(WriteObjectToBytes(*settings), fixture.out);
 }
 
 TEST_F(LightmapSettingsTest, ACountBeyondTheBytesLeftAllocatesNothing)

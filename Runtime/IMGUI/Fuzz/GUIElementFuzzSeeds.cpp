@@ -70,26 +70,12 @@ FixtureObject Layer(SInt64 localID)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::string folder;
+    if (!SeedFolderArgument(argc, argv, folder))
         return 2;
-    }
-    const std::string folder = argv[1];
     FixtureFile elements;
     elements.objects = {TextureElement(2, Rectf(-32, -32, 64, 64), 4), TextureElement(3, Rectf(1e30f, -0.0f, -5, 7), 1 << 30),
                         TextElement(4, "Corva Arcade", 0, 0), TextElement(5, "<b>bold</b>\n<size=99999999999>x</size>", -7, 99),
                         TextElement(6, "", 9, 3), Layer(7)};
-    FixtureFile big = elements;
-    big.bigEndian = true;
-    const std::pair<const char*, FixtureFile*> seeds[] = {{"guielements", &elements}, {"guielements-big", &big}};
-    for (const auto& seed : seeds)
-    {
-        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
-        {
-            fprintf(stderr, "cannot write into %s\n", folder.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFixtureSeeds(folder, InBothByteOrders("guielements", elements)) ? 0 : 1;
 }

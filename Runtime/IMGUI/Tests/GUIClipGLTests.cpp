@@ -22,6 +22,7 @@
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
+#include "Runtime/IMGUI/Tests/GUIGLTest.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -29,35 +30,17 @@ namespace
 {
 constexpr int kSize = 64;
 
-class GUIClipGL : public GfxDeviceGLTest
+class GUIClipGL : public GUIElementTesting::GUIGLTest
 {
 protected:
-    GUIClipGL()
-    {
-        width = kSize;
-        height = kSize;
-    }
+    GUIClipGL() : GUIGLTest(kSize) {}
     void Prepare()
     {
-        GUIElementTesting::EnsureGUIWorld();
-        Lumacrest::InitShaderSystem();
-        SetGfxDevice(device);
-        BeginFrame();
-        InstallRenderManager();
-        CreateCullingScene();
-        CreateRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
-        prepared = true;
+        PrepareGUI();
         ResetSceneState(*device, kSize, kSize);
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearAll, black, 1.0f, 0);
-        white = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
-        white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                white->SetPixel(0, x, y, ColorRGBAf(1, 1, 1, 1));
-        white->SetFilterMode(0);
-        white->Apply(false, false);
+        white = &MakeTexture(4, 4, [](int, int) { return ColorRGBAf(1, 1, 1, 1); });
         event.type = 7;
         clip.BeginOnGUI(event);
     }
@@ -66,11 +49,10 @@ protected:
         if (prepared)
         {
             RenderTexture::SetActive(nullptr);
-            DestroySingleObject(white);
+            DestroyAssets();
             // Each test has a device of its own.
             ReleaseGUIClipResources();
-            DestroyRenderManager();
-            DestroyCullingScene();
+            EndGUI();
         }
         GfxDeviceGLTest::TearDown();
     }
@@ -101,7 +83,6 @@ protected:
     GUIClipStack clip;
     InputEvent event;
     Texture2D* white = nullptr;
-    bool prepared = false;
 };
 
 bool In(int x, int y, int x0, int y0, int x1, int y1)

@@ -32,6 +32,7 @@
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
+#include "Runtime/IMGUI/Tests/GUIGLTest.h"
 #include "Runtime/Shaders/Lumacrest/PropertySheet.h"
 #include "Runtime/Shaders/EmbeddedShader.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
@@ -56,33 +57,20 @@ const Colour kRed = {255, 0, 0};
 const Colour kGreen = {0, 255, 0};
 const Colour kBlue = {0, 0, 255};
 
-class GUIElementsGL : public GfxDeviceGLTest
+class GUIElementsGL : public GUIGLTest
 {
 protected:
-    GUIElementsGL()
-    {
-        width = kSize;
-        height = kSize;
-    }
+    GUIElementsGL() : GUIGLTest(kSize) {}
 
     void Prepare()
     {
-        EnsureGUIWorld();
-        Lumacrest::InitShaderSystem();
-        SetGfxDevice(device);
-        BeginFrame();
-        InstallRenderManager();
-        CreateCullingScene();
-        CreateRenderManager();
-        CreateRenderBufferManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
+        PrepareGUI(true);
         time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::ClassID));
         SetGlobalManager(kTimeManagerSlot, time);
         quality = static_cast<QualitySettings*>(CreateGameManagerFromCode(QualitySettings::ClassID));
         quality->ResetToDefaults();
         SetGlobalManager(kQualitySettingsSlot, quality);
         scene = std::make_unique<GUIScene>(false);
-        prepared = true;
     }
     void TearDown() override
     {
@@ -90,33 +78,16 @@ protected:
         {
             RenderTexture::SetActive(nullptr);
             scene.reset();
-            for (Object* asset : assets)
-                DestroySingleObject(asset);
+            DestroyAssets();
             SetGlobalManager(kTimeManagerSlot, nullptr);
             SetGlobalManager(kQualitySettingsSlot, nullptr);
             DestroySingleObject(time);
             DestroySingleObject(quality);
-            DeleteRenderBufferManager();
-            DestroyRenderManager();
-            DestroyCullingScene();
+            EndGUI();
         }
         GfxDeviceGLTest::TearDown();
     }
 
-    // A texture of the size whose texel (x, y) (y from the bottom) has the colour the function gives;
-    // point filtering, no mipmaps.
-    Texture2D& MakeTexture(int w, int h, const std::function<ColorRGBAf(int, int)>& texel)
-    {
-        auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
-        texture->InitTexture(w, h, kTexFormatRGBA32, 0, 1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                texture->SetPixel(0, x, y, texel(x, y));
-        texture->SetFilterMode(0);
-        texture->Apply(false, false);
-        assets.push_back(texture);
-        return *texture;
-    }
     Texture2D& MakeSolid(const ColorRGBAf& colour)
     {
         return MakeTexture(4, 4, [colour](int, int) { return colour; });
@@ -156,10 +127,8 @@ protected:
     static bool Inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
     std::unique_ptr<GUIScene> scene;
-    std::vector<Object*> assets;
     TimeManager* time = nullptr;
     QualitySettings* quality = nullptr;
-    bool prepared = false;
 };
 } // namespace
 

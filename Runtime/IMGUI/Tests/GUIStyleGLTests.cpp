@@ -27,6 +27,7 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIStyleMeasuring.h"
 #include "Runtime/IMGUI/Tests/GUIElementTestSupport.h"
+#include "Runtime/IMGUI/Tests/GUIGLTest.h"
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUITextMeshCache.h"
@@ -37,25 +38,13 @@ namespace
 constexpr int kSize = 64;
 using Colour = std::array<int, 3>;
 
-class GUIStyleGL : public GfxDeviceGLTest
+class GUIStyleGL : public GUIElementTesting::GUIGLTest
 {
 protected:
-    GUIStyleGL()
-    {
-        width = kSize;
-        height = kSize;
-    }
+    GUIStyleGL() : GUIGLTest(kSize) {}
     void Prepare()
     {
-        GUIElementTesting::EnsureGUIWorld();
-        Lumacrest::InitShaderSystem();
-        SetGfxDevice(device);
-        BeginFrame();
-        InstallRenderManager();
-        CreateCullingScene();
-        CreateRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, (float)kSize, (float)kSize));
-        prepared = true;
+        PrepareGUI();
         ResetSceneState(*device, kSize, kSize);
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearAll, black, 1.0f, 0);
@@ -74,26 +63,11 @@ protected:
             state.hotState->hotControl = 0;
             state.enabled = 1;
             RenderTexture::SetActive(nullptr);
-            for (Texture2D* texture : textures)
-                DestroySingleObject(texture);
+            DestroyAssets();
             ReleaseGUIClipResources();
-            DestroyRenderManager();
-            DestroyCullingScene();
+            EndGUI();
         }
         GfxDeviceGLTest::TearDown();
-    }
-    // texel (x, y), y from the bottom; point filtering.
-    Texture2D& MakeTexture(int w, int h, const std::function<ColorRGBAf(int, int)>& texel)
-    {
-        auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::ClassID, 0, kMemTexture, kCreateAndRegister));
-        texture->InitTexture(w, h, kTexFormatRGBA32, 0, 1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                texture->SetPixel(0, x, y, texel(x, y));
-        texture->SetFilterMode(0);
-        texture->Apply(false, false);
-        textures.push_back(texture);
-        return *texture;
     }
     int Solid(float r, float g, float b)
     {
@@ -136,8 +110,6 @@ protected:
 
     GUIControlIDList list;
     GUIContent content;
-    std::vector<Texture2D*> textures;
-    bool prepared = false;
 };
 
 bool In(int x, int y, const Rectf& r)

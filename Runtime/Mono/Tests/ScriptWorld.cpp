@@ -1,3 +1,4 @@
+#include "Runtime/Core/GameObjects/Tests/TransformedGameObject.h"
 #include "Runtime/Mono/Tests/ScriptWorld.h"
 
 #include <gtest/gtest.h>
@@ -99,17 +100,7 @@ void Frame(double dt)
 
 Corva::GameObject& MakeGameObject(const char* name, bool active)
 {
-    auto* gameObject = static_cast<Corva::GameObject*>(
-        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    if (active)
-        gameObject->Activate();
-    return *gameObject;
+    return GameObjectTesting::MakeTransformedGameObject(name, active);
 }
 
 void SetParent(Corva::GameObject& child, Corva::GameObject& parent)

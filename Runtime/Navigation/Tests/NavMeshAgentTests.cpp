@@ -27,6 +27,7 @@
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/Tests/NavMeshWorldTest.h"
 #include "Runtime/Navigation/Tests/NavigationTestSupport.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
@@ -37,40 +38,9 @@ namespace
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kStep = 1.0f / 30.0f;
 
-class NavMeshAgentTest : public ::testing::Test
+class NavMeshAgentTest : public NavMeshWorldTest
 {
 protected:
-    void SetUp() override { EnsureNavigationEngine(); }
-    void TearDown() override
-    {
-        for (Corva::GameObject* gameObject : m_Objects)
-            GameObjectTesting::DestroyHierarchy(*gameObject);
-        GetNavMeshManager().Cleanup();
-        for (NavMesh* asset : m_Assets)
-            DestroySingleObject(asset);
-    }
-    NavMesh& LoadMesh(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings = NavMeshBakeSettings())
-    {
-        const std::vector<UInt8> bytes = WriteMeshSet(Bake(input, settings));
-        auto* asset = static_cast<NavMesh*>(Object::Produce(NavMesh::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        asset->SetName("Test NavMesh");
-        asset->SetMeshData(bytes.data(), bytes.size());
-        asset->LoadData();
-        m_Assets.push_back(asset);
-        GetNavMeshManager().LoadNavMesh(asset->GetDetourMesh(), asset->GetHeightQuery());
-        return *asset;
-    }
-    NavMeshAgent& MakeAgent(const Vector3f& position, const char* name = "Agent", bool active = true)
-    {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(name, active);
-        m_Objects.push_back(&gameObject);
-        GameObjectTesting::TransformOf(gameObject).SetPosition(position);
-        auto* agent =
-            static_cast<NavMeshAgent*>(Object::Produce(NavMeshAgent::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        agent->ResetToDefaults();
-        gameObject.AddComponentInternal(*agent);
-        return *agent;
-    }
     static Vector3f PositionOf(NavMeshAgent& agent)
     {
         return agent.GetGameObject()->GetTransform()->GetPosition();
@@ -81,9 +51,6 @@ protected:
         for (int i = 0; i < frames; ++i)
             GetNavMeshManager().UpdateWithDelta(step);
     }
-
-    std::vector<Corva::GameObject*> m_Objects;
-    std::vector<NavMesh*> m_Assets;
 };
 
 float DistanceToSegment2D(const Vector3f& p, const float* a, const float* b)

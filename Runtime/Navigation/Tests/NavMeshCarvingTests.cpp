@@ -22,6 +22,7 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/Tests/NavMeshWorldTest.h"
 #include "Runtime/Navigation/Tests/NavigationTestSupport.h"
 
 using namespace NavigationTesting;
@@ -117,20 +118,18 @@ void ExpectSameAsStored(const dtMeshTile& tile, const std::vector<UInt8>& stored
     EXPECT_EQ(std::memcmp(live + rest, stored.data() + rest, stored.size() - rest), 0) << "detail data or tree";
 }
 
-class NavMeshCarvingTest : public ::testing::Test
+class NavMeshCarvingTest : public NavMeshWorldTest
 {
 protected:
-    void SetUp() override { EnsureNavigationEngine(); }
     void TearDown() override
     {
-        for (Corva::GameObject* gameObject : m_Objects)
-            GameObjectTesting::DestroyHierarchy(*gameObject);
-        GetNavMeshManager().Cleanup();
+        NavMeshWorldTest::TearDown();
         if (m_Asset)
             DestroySingleObject(m_Asset);
         if (m_Stock)
             dtFreeNavMesh(m_Stock);
     }
+    // Loaded with no height mesh, beside the stock build of the same bake.
     NavMesh& LoadMesh(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings)
     {
         m_Baked = Bake(input, settings);
@@ -142,9 +141,7 @@ protected:
     }
     NavMeshObstacle& MakeObstacle(const ObstaclePlace& place)
     {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("Carver", false);
-        m_Objects.push_back(&gameObject);
-        GameObjectTesting::TransformOf(gameObject).SetPosition(Vector3f(place.x, 0.5f, place.z));
+        Corva::GameObject& gameObject = MakeObject(Vector3f(place.x, 0.5f, place.z), "Carver", false);
         auto* obstacle = static_cast<NavMeshObstacle*>(
             Object::Produce(NavMeshObstacle::ClassID, 0, kMemBaseObject, kCreateAndRegister));
         obstacle->ResetToDefaults();
@@ -294,7 +291,6 @@ protected:
     BakedNavMesh m_Baked;
     dtNavMesh* m_Stock = nullptr;
     NavMesh* m_Asset = nullptr;
-    std::vector<Corva::GameObject*> m_Objects;
 };
 
 // The straight path never runs through the obstacle box grown by less than the agent radius.

@@ -20,6 +20,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/Navigation/Tests/NavMeshWorldTest.h"
 #include "Runtime/Navigation/Tests/NavigationTestSupport.h"
 #include "Runtime/Serialize/Tests/SerializeTestHelpers.h"
 #include "Runtime/Serialize/TypeTree/TypeTreeBuilder.h"
@@ -30,32 +31,9 @@ namespace
 {
 constexpr float kStep = 1.0f / 30.0f;
 
-class NavMeshObstacleTest : public ::testing::Test
+class NavMeshObstacleTest : public NavMeshWorldTest
 {
 protected:
-    void SetUp() override { EnsureNavigationEngine(); }
-    void TearDown() override
-    {
-        for (Corva::GameObject* gameObject : m_Objects)
-            GameObjectTesting::DestroyHierarchy(*gameObject);
-        GetNavMeshManager().Cleanup();
-        for (NavMesh* asset : m_Assets)
-            DestroySingleObject(asset);
-    }
-    NavMesh& LoadMesh(const NavMeshBakeInput& input, const NavMeshBakeSettings& settings = NavMeshBakeSettings())
-    {
-        NavMesh* asset = MakeLoadedAsset(WriteMeshSet(Bake(input, settings)), "Test NavMesh");
-        m_Assets.push_back(asset);
-        GetNavMeshManager().LoadNavMesh(asset->GetDetourMesh(), asset->GetHeightQuery());
-        return *asset;
-    }
-    Corva::GameObject& MakeObject(const Vector3f& position, const char* name, bool active)
-    {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject(name, active);
-        m_Objects.push_back(&gameObject);
-        GameObjectTesting::TransformOf(gameObject).SetPosition(position);
-        return gameObject;
-    }
     NavMeshObstacle& MakeObstacle(const Vector3f& position, bool carve = false, bool active = true)
     {
         Corva::GameObject& gameObject = MakeObject(position, "Obstacle", false);
@@ -68,23 +46,11 @@ protected:
             gameObject.Activate();
         return *obstacle;
     }
-    NavMeshAgent& MakeAgent(const Vector3f& position)
-    {
-        Corva::GameObject& gameObject = MakeObject(position, "Agent", true);
-        auto* agent =
-            static_cast<NavMeshAgent*>(Object::Produce(NavMeshAgent::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        agent->ResetToDefaults();
-        gameObject.AddComponentInternal(*agent);
-        return *agent;
-    }
     static Transform& TransformOf(Corva::Component& component) { return *component.GetGameObject()->GetTransform(); }
     static CrowdObstacle* RecordOf(NavMeshObstacle& obstacle)
     {
         return GetNavMeshManager().GetCrowd()->GetObstacle(obstacle.GetCrowdHandle());
     }
-
-    std::vector<Corva::GameObject*> m_Objects;
-    std::vector<NavMesh*> m_Assets;
 };
 } // namespace
 

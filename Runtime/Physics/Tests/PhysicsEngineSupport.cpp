@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Core/GameObjects/Tests/TransformedGameObject.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
@@ -60,13 +61,9 @@ void EnsurePhysicsEngine()
 
 Corva::GameObject& MakeGameObject(const char* name, const Vector3f& position, Transform* parent, bool active)
 {
-    auto* gameObject = Produce<Corva::GameObject>();
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = Produce<Transform>();
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
+    EnsurePhysicsEngine();
+    Corva::GameObject* gameObject = &GameObjectTesting::MakeTransformedGameObject(name, false);
+    Transform* transform = gameObject->GetTransform();
     if (parent)
         transform->SetParent(parent);
     transform->SetPosition(position);

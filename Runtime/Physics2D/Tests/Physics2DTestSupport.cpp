@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Tests/Physics2DTestSupport.h"
 
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
+#include "Runtime/Core/GameObjects/Tests/TransformedGameObject.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -130,13 +131,9 @@ void Physics2DFixture::TearDown()
 Corva::GameObject& Physics2DFixture::MakeObject(const char* name, const Vector3f& position, Transform* parent,
                                                 bool active)
 {
-    auto* gameObject = Produce<Corva::GameObject>();
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = Produce<Transform>();
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
+    EnsurePhysics2DEngine();
+    Corva::GameObject* gameObject = &GameObjectTesting::MakeTransformedGameObject(name, false);
+    Transform* transform = gameObject->GetTransform();
     if (parent)
         transform->SetParent(parent);
     transform->SetPosition(position);

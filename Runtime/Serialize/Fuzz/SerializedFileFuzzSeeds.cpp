@@ -67,13 +67,10 @@ FixtureFile Managers()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::string folder;
+    if (!SeedFolderArgument(argc, argv, folder))
         return 2;
-    }
     EnsurePersistTestClasses();
-    const std::string folder = argv[1];
     FixtureFile v9;
     v9.objects = {Asset(1, "one", {0, 2}), Thing(2), Asset(4, "four", {1, 9})};
     v9.externals.push_back(FixtureExternal{"other.assets"});
@@ -85,15 +82,5 @@ int main(int argc, char** argv)
     big.bigEndian = true;
     big.longIDs = true;
     FixtureFile managers = Managers();
-    const std::pair<const char*, FixtureFile*> seeds[] = {
-        {"v9", &v9}, {"v8", &v8}, {"v5", &v5}, {"big", &big}, {"managers", &managers}};
-    for (const auto& seed : seeds)
-    {
-        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
-        {
-            fprintf(stderr, "cannot write into %s\n", folder.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFixtureSeeds(folder, {{"v9", v9}, {"v8", v8}, {"v5", v5}, {"big", big}, {"managers", managers}}) ? 0 : 1;
 }

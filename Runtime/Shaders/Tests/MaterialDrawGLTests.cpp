@@ -34,6 +34,7 @@
 #include "Runtime/Shaders/Lumacrest/SubShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/DeviceShaderSupport.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 namespace
@@ -323,13 +324,7 @@ protected:
         SetGfxDevice(device);
     }
 
-    Shader* MakeShader(const char* text)
-    {
-        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        objects.push_back(shader);
-        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
-        return shader;
-    }
+    Shader* MakeShader(const char* text) { return &ShaderTesting::MakeDeviceShader(text, objects); }
 
     // Made as scripts make it, then written into its native texture as a machine's frame is.
     Texture2D* MakeFrameTexture(PatternFunction pattern = PatternByte)

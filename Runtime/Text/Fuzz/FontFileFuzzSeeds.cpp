@@ -54,24 +54,10 @@ FixtureObject FontObject(SInt64 localID, bool dynamic, int records, size_t fontD
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::string folder;
+    if (!SeedFolderArgument(argc, argv, folder))
         return 2;
-    }
-    const std::string folder = argv[1];
     FixtureFile fonts;
     fonts.objects = {FontObject(2, false, 3, 0), FontObject(3, true, 0, 37), FontObject(4, false, 0, 4)};
-    FixtureFile big = fonts;
-    big.bigEndian = true;
-    const std::pair<const char*, FixtureFile*> seeds[] = {{"fonts", &fonts}, {"fonts-big", &big}};
-    for (const auto& seed : seeds)
-    {
-        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
-        {
-            fprintf(stderr, "cannot write into %s\n", folder.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFixtureSeeds(folder, InBothByteOrders("fonts", fonts)) ? 0 : 1;
 }

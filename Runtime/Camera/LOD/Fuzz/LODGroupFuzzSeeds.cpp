@@ -44,24 +44,10 @@ FixtureObject Group(SInt64 localID, int levels, float transitionHeight)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::string folder;
+    if (!SeedFolderArgument(argc, argv, folder))
         return 2;
-    }
-    const std::string folder = argv[1];
     FixtureFile groups;
     groups.objects = {Group(2, 3, 0.0f), Group(3, 8, 0.05f), Group(4, 0, 0.0f)};
-    FixtureFile big = groups;
-    big.bigEndian = true;
-    const std::pair<const char*, FixtureFile*> seeds[] = {{"lodgroups", &groups}, {"lodgroups-big", &big}};
-    for (const auto& seed : seeds)
-    {
-        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
-        {
-            fprintf(stderr, "cannot write into %s\n", folder.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFixtureSeeds(folder, InBothByteOrders("lodgroups", groups)) ? 0 : 1;
 }

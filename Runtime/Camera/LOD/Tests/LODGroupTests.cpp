@@ -478,15 +478,8 @@ namespace
 {
 using Bytes = SerializeTesting::FixtureBytes;
 
-std::vector<UInt8> Write(Object& object)
-{
-    return SerializeTesting::WriteObjectToBytes(object);
-}
-
-bool Read(Object& object, const std::vector<UInt8>& bytes)
-{
-    return SerializeTesting::ReadObjectFromBytes(object, bytes);
-}
+using SerializeTesting::ReadObjectFromBytes;
+using SerializeTesting::WriteObjectToBytes;
 
 const TypeTree* Child(const TypeTree& node, const char* name)
 {
@@ -522,7 +515,7 @@ TEST_F(LODWorld, BytesAndTypeTreeMatchTheFileLayout)
     fixture.f32(0.5f).u32(1).u32((UInt32)renderer.GetInstanceID()).u32(0);
     fixture.f32(0.25f).u32(0);
     fixture.u8(0);
-    ASSERT_TRUE(Read(group, fixture.out));
+    ASSERT_TRUE(ReadObjectFromBytes(group, fixture.out));
     EXPECT_EQ(group.GetLocalReferencePoint().y, -2.0f);
     EXPECT_EQ(group.GetSize(), 2.5f);
     EXPECT_EQ(group.GetScreenRelativeTransitionHeight(), 0.125f);
@@ -531,7 +524,7 @@ TEST_F(LODWorld, BytesAndTypeTreeMatchTheFileLayout)
     ASSERT_EQ(group.GetLODs()[0].renderers.size(), 1u);
     EXPECT_EQ(group.GetLODs()[0].renderers[0].renderer.GetInstanceID(), renderer.GetInstanceID());
     EXPECT_FALSE(group.GetEnabled());
-    EXPECT_EQ(Write(group), fixture.out);
+    EXPECT_EQ(WriteObjectToBytes(group), fixture.out);
 
     TypeTree tree;
     BuildTypeTreeForObject(group, tree, 0);
@@ -578,18 +571,18 @@ TEST_F(LODWorld, ReadLevelCountsAreCheckedAndCutToEight)
     for (int i = 0; i < 10; ++i)
         ten.f32(0.9f - 0.05f * (float)i).u32(0);
     ten.u8(1);
-    ASSERT_TRUE(Read(group, ten.out));
+    ASSERT_TRUE(ReadObjectFromBytes(group, ten.out));
     EXPECT_EQ(group.GetLODs().size(), 8u);
     // A count the stream cannot hold is refused before anything is made of it.
     Bytes huge;
     huge.u32((UInt32)gameObject.GetInstanceID()).u32(0).f32(0).f32(0).f32(0).f32(1).f32(0).u32(0x7FFFFFFF);
     huge.f32(0.5f).u32(0).u8(1);
-    EXPECT_FALSE(Read(group, huge.out));
+    EXPECT_FALSE(ReadObjectFromBytes(group, huge.out));
     EXPECT_LE(group.GetLODs().size(), 1u);
     Bytes hugeRenderers;
     hugeRenderers.u32((UInt32)gameObject.GetInstanceID()).u32(0).f32(0).f32(0).f32(0).f32(1).f32(0).u32(1);
     hugeRenderers.f32(0.5f).u32(0x40000000).u32(0).u8(1);
-    EXPECT_FALSE(Read(group, hugeRenderers.out));
+    EXPECT_FALSE(ReadObjectFromBytes(group, hugeRenderers.out));
     group.OnAfterLoad(0);
     EXPECT_LE(group.GetLODs().size(), 1u);
 }

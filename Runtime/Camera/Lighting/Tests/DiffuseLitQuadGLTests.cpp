@@ -239,17 +239,7 @@ protected:
 
     Light& MakeLight(int type, const Vector3f& position, const Quaternionf& rotation)
     {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
-        gameObjects.push_back(&gameObject);
-        Transform& transform = GameObjectTesting::TransformOf(gameObject);
-        transform.SetLocalPosition(position);
-        transform.SetLocalRotation(rotation);
-        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        light->ResetToDefaults();
-        light->SetType(type);
-        gameObject.AddComponentInternal(*light);
-        light->OnAfterLoad(0);
-        return *light;
+        return LightTesting::MakeLightObject(gameObjects, type, position, rotation);
     }
 
     Corva::Material& Tinted(Corva::Material& material, const ColorRGBAf& tint)

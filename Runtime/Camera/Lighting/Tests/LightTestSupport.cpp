@@ -37,6 +37,12 @@ void LightWorld::TearDown()
 
 Light& LightWorld::MakeLight(int type, const Vector3f& position, const Quaternionf& rotation, bool enabled)
 {
+    return MakeLightObject(gameObjects, type, position, rotation, enabled);
+}
+
+Light& MakeLightObject(std::vector<Corva::GameObject*>& gameObjects, int type, const Vector3f& position,
+                       const Quaternionf& rotation, bool enabled)
+{
     Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
     gameObjects.push_back(&gameObject);
     Transform& transform = GameObjectTesting::TransformOf(gameObject);

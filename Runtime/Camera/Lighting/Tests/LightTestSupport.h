@@ -24,6 +24,11 @@ protected:
     std::vector<Corva::GameObject*> gameObjects;
 };
 
+// A light of the type on a new game object at the position and rotation, disabled unless enabled,
+// loaded as a scene loads it; the game object joins `gameObjects` for the caller to destroy.
+Light& MakeLightObject(std::vector<Corva::GameObject*>& gameObjects, int type, const Vector3f& position,
+                       const Quaternionf& rotation = Quaternionf::identity(), bool enabled = true);
+
 // A rotation of angle degrees about a unit axis.
 Quaternionf AxisAngle(const Vector3f& axis, float degrees);
 

@@ -305,15 +305,8 @@ namespace
 {
 using Bytes = SerializeTesting::FixtureBytes;
 
-std::vector<UInt8> Write(Object& object)
-{
-    return SerializeTesting::WriteObjectToBytes(object);
-}
-
-bool Read(Object& object, const std::vector<UInt8>& bytes)
-{
-    return SerializeTesting::ReadObjectFromBytes(object, bytes);
-}
+using SerializeTesting::ReadObjectFromBytes;
+using SerializeTesting::WriteObjectToBytes;
 }  // namespace
 
 TEST_F(LightComponent, SerializedBytesAndTypeTree)
@@ -334,7 +327,7 @@ TEST_F(LightComponent, SerializedBytesAndTypeTree)
     fixture.u32(1);                                   // m_RenderMode
     fixture.u32(0x00FF00FFu);                         // m_CullingMask
     fixture.u32(2);                                   // m_Lightmapping
-    ASSERT_TRUE(Read(light, fixture.out));
+    ASSERT_TRUE(ReadObjectFromBytes(light, fixture.out));
     light.CheckConsistency();
     light.OnAfterLoad(0);
     EXPECT_EQ(light.GetType(), kLightSpot);
@@ -353,7 +346,7 @@ TEST_F(LightComponent, SerializedBytesAndTypeTree)
     EXPECT_EQ(light.GetCullingMask(), 0x00FF00FFu);
     EXPECT_EQ(light.GetLightmapping(), 2);
     EXPECT_EQ(light.GetLightTextureID(), cookie.GetInstanceID());
-    EXPECT_EQ(Write(light), fixture.out);
+    EXPECT_EQ(WriteObjectToBytes(light), fixture.out);
 
     TypeTree tree;
     BuildTypeTreeForObject(light, tree, 0);

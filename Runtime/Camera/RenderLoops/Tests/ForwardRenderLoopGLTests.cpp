@@ -21,6 +21,7 @@
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/Tests/LitLoopGLTest.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
 #include "Runtime/Core/GameObjects/Transform.h"
@@ -46,6 +47,7 @@
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/DeviceShaderSupport.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 using namespace MeshRendererTesting;
@@ -91,98 +93,27 @@ std::string ColourShaderText(const char* name, bool blended)
            PassText(state.c_str(), "uniform lowp vec4 _Color;", "_Color") + "} }";
 }
 
-struct LightSpec
-{
-    ColorRGBAf colour;
-    float intensity;
-    // About +y; the light shines along the rotated -z, so the facing of a +z normal is -cos(angle).
-    float yawDegrees;
-    int renderMode;
-};
-
-double Facing(const LightSpec& light)
-{
-    return std::max(0.0, -std::cos(light.yawDegrees * 3.14159265358979323846 / 180.0));
-}
+using LitLoopTesting::ExpectNear;
+using LitLoopTesting::Facing;
+using LitLoopTesting::LightSpec;
 
 double Luminance(const LightSpec& light)
 {
     return light.intensity * (0.3 * light.colour.r + 0.59 * light.colour.g + 0.11 * light.colour.b);
 }
 
-class ForwardLoopGL : public GfxDeviceGLTest
+class ForwardLoopGL : public LitLoopTesting::LitLoopGLTest
 {
 protected:
-    ForwardLoopGL()
-    {
-        width = kSize;
-        height = kSize;
-    }
+    ForwardLoopGL() : LitLoopGLTest(kSize) {}
 
-    void Prepare()
-    {
-        static const bool registered = [] {
-            RegisterRenderTextureClass();
-            RegisterCameraClass();
-            RegisterLightClass();
-            RegisterRenderSettingsClass();
-            RegisterTextureClasses();
-            RegisterMaterialClass();
-            RegisterShaderClasses();
-            MeshRendererTesting::EnsureEngineInitialized();
-            ShaderTesting::EnsureShaderClassesRegistered();
-            Light::InitializeClass();
-            return true;
-        }();
-        (void)registered;
-        SetGfxDevice(device);
-        BeginFrame();
-        CreateRenderManager();
-        Corva::GameObject& cameraObject = GameObjectTesting::MakeGameObject("camera", false);
-        objects.push_back(&cameraObject);
-        camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        camera->ResetToDefaults();
-        cameraObject.AddComponentInternal(*camera);
-        loop = &camera->GetRenderLoop();
-        loop->worldToCamera.SetIdentity();
-        loop->cameraRect = Rectf(0, 0, (float)kSize, (float)kSize);
-        quality = static_cast<QualitySettings*>(
-            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
-        quality->ResetToDefaults();
-        SetGlobalManager(kQualitySettingsSlot, quality);
-        nodes.reserve(16);
-    }
-    void TearDown() override
-    {
-        if (camera != nullptr)
-        {
-            SetGlobalManager(kQualitySettingsSlot, nullptr);
-            SetGlobalManager(kRenderSettingsSlot, nullptr);
-            DestroySingleObject(quality);
-            for (Corva::GameObject* gameObject : objects)
-                GameObjectTesting::DestroyHierarchy(*gameObject);
-            for (Object* object : assets)
-                DestroySingleObject(object);
-            DestroyRenderManager();
-        }
-        GfxDeviceGLTest::TearDown();
-    }
+    void Prepare() { PrepareLoop(); }
 
     void SetPixelLightCount(int count)
     {
-        QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+        QualitySetting& level = QualityLevel();
         level.pixelLightCount = count;
         level.softVegetation = false;
-    }
-
-    Corva::Material& MakeMaterial(const std::string& text)
-    {
-        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        assets.push_back(shader);
-        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
-        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
-        assets.push_back(material);
-        return *material;
     }
 
     void SetColour(Corva::Material& material, const ColorRGBAf& colour)
@@ -192,66 +123,14 @@ protected:
         material.SetColor(property.index, colour);
     }
 
-    Light& MakeLight(const LightSpec& spec)
-    {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
-        objects.push_back(&gameObject);
-        const double half = spec.yawDegrees * 3.14159265358979323846 / 360.0;
-        GameObjectTesting::TransformOf(gameObject).SetLocalRotation(
-            Quaternionf(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
-        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        light->ResetToDefaults();
-        light->SetType(kLightDirectional);
-        light->SetColor(spec.colour);
-        light->SetIntensity(spec.intensity);
-        light->SetRenderMode(spec.renderMode);
-        gameObject.AddComponentInternal(*light);
-        light->OnAfterLoad(0);
-        return *light;
-    }
+    void SetLights(const std::vector<LightSpec>& specs) { SetDirectionalLights(specs); }
 
-    // The first light is the camera's main light; all are directional.
-    void SetLights(const std::vector<LightSpec>& specs)
-    {
-        lights.lights.clear();
-        for (const LightSpec& spec : specs)
-        {
-            Light& light = MakeLight(spec);
-            lights.lights.push_back(ActiveLight());
-            SetupDirectionalActiveLight(light, lights.lights.back());
-        }
-        lights.hasMainLight = !specs.empty();
-        lights.numDirLights = (int32_t)specs.size();
-    }
-
-    // A quad renderer from (x0, y0) to (x1, y1) in clip space (identity view and projection) with
-    // the material, listed with its node.
+    // Listed with its node's LOD fade and the entry's distance.
     void AddQuad(Corva::Material& material, float x0, float y0, float x1, float y1, float lodFade = 0.0f,
                  float distance = 0.0f)
     {
-        Mesh& mesh = NewMesh("quad");
-        assets.push_back(&mesh);
-        AppendQuad(mesh, x0, y0, x1, y1, ColorRGBA32(255, 255, 255, 255));
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("quad");
-        objects.push_back(&gameObject);
-        AddFilter(gameObject, &mesh);
-        MeshRenderer& renderer = AddRenderer(gameObject);
-        VisibleNode node;
-        renderer.GetWorldAABB(node.worldBounds);
-        node.worldMatrix = renderer.GetWorldMatrix();
-        node.localBounds = renderer.GetLocalAABB();
-        node.invScale = renderer.GetInverseScale();
-        node.transformType = renderer.GetTransformType();
-        node.renderer = &renderer;
-        node.lodFade = lodFade;
-        nodes.push_back(node);
-        RenderObjectData data;
-        data.material = &material;
-        data.shader = material.GetShader();
-        data.queue = (int16_t)data.shader->GetRuntimeShader()->GetRenderQueue();
-        data.visibleNode = &nodes.back();
-        data.distance = distance;
-        list.push_back(data);
+        LitLoopGLTest::AddQuad(material, x0, y0, x1, y1, false).distance = distance;
+        nodes.back().lodFade = lodFade;
     }
 
     void Draw(RenderObjectDataContainer& objects, bool opaque)
@@ -260,33 +139,6 @@ protected:
         loop->queueRangeEnd = opaque ? kQueueIndexOpaqueEnd : kQueueIndexMax;
         RenderLoop::RenderForward(*loop, objects, opaque, false, nullptr, lights, false, false);
     }
-
-    void StartScene(const float colour[4])
-    {
-        BeginFrame();
-        ResetSceneState(*device, kSize, kSize);
-        device->Clear(kGfxClearAll, colour, 1.0f, 0);
-        recorder->ClearLog();
-    }
-
-    int DrawCalls() const
-    {
-        int count = 0;
-        for (const std::string& line : recorder->Log())
-            if (line.rfind("glDrawElements", 0) == 0 || line.rfind("glDrawArrays", 0) == 0)
-                ++count;
-        return count;
-    }
-
-    Camera* camera = nullptr;
-    RenderLoop* loop = nullptr;
-    QualitySettings* quality = nullptr;
-    ActiveLights lights;
-    // Reserved up front: the list points at its nodes.
-    std::vector<VisibleNode> nodes;
-    RenderObjectDataContainer list{kMemDynamicArray};
-    std::vector<Corva::GameObject*> objects;
-    std::vector<Object*> assets;
 };
 
 const LightSpec kMain{ColorRGBAf(0.5f, 0.2f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto};
@@ -296,11 +148,6 @@ std::vector<int> Expected(double r, double g, double b)
     return {ToByte((float)std::min(r, 1.0)), ToByte((float)std::min(g, 1.0)), ToByte((float)std::min(b, 1.0)), 255};
 }
 
-void ExpectNear(const std::vector<int>& got, const std::vector<int>& expected, int tolerance, const std::string& what)
-{
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(got[c], expected[c], tolerance) << what << ", channel " << c;
-}
 } // namespace
 
 TEST_F(ForwardLoopGL, PassEntriesCarryTheFirstAndManyPassBits)
@@ -420,13 +267,8 @@ TEST_F(ForwardLoopGL, TheDefaultDiffuseMaterialIsLitByEachObjectsOwnLight)
 {
     CORVA_DEVICE_TEST_READY();
     Prepare();
-    InitBuiltinTextures();
-    ASSERT_NE(GetWhiteTexture(), nullptr);
-    GetWhiteTexture()->UploadToGfxDevice();
-    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
-    ASSERT_NE(diffuse, nullptr);
-    assets.push_back(diffuse);
-    ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
+    Corva::Material* diffuse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(TakeDefaultDiffuse(diffuse));
     const LightSpec specs[2] = {{ColorRGBAf(0.8f, 0.3f, 0.1f, 1), 1.0f, 180.0f, kLightRenderAuto},
                                 {ColorRGBAf(0.1f, 0.6f, 0.4f, 1), 0.75f, 120.0f, kLightRenderAuto}};
     const unsigned layers[2] = {8, 9};

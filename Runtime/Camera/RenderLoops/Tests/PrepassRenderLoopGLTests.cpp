@@ -700,10 +700,7 @@ TEST_F(PrepassLoopGL, DepthTextureGrowsWithDistanceOnEachDevice)
     recorder->ClearLog();
     Dispatch(columns, 100.0f);
 
-    int draws = 0;
-    for (const std::string& line : recorder->Log())
-        if (line.rfind("glDrawElements", 0) == 0 || line.rfind("glDrawArrays", 0) == 0)
-            ++draws;
+    const int draws = recorder->CountStartingWith("glDrawElements") + recorder->CountStartingWith("glDrawArrays");
 #if CORVA_TEST_GLES_API == 2
     // Base pass, the separate depth draw and the final pass: each object three times.
     EXPECT_EQ(draws, 12);

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderLoops/VertexLitPassEntry.h"
 #include "Runtime/Camera/RenderLoops/VertexLitPassFilter.h"
 #include "Runtime/Camera/RenderLoops/VertexLitSort.h"
+#include "Runtime/Camera/RenderLoops/Tests/LoopOrderTestSupport.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Lumacrest/LightModes.h"
@@ -69,121 +70,22 @@ TEST(VertexLitPassEntry, WordBits)
 
 namespace
 {
-uint32_t SortingKey(int layer, int order)
-{
-    return (uint32_t)(uint16_t)(int16_t)layer | ((uint32_t)(uint16_t)(int16_t)order << 16);
-}
+using namespace LoopOrderTesting;
 
-struct Item
+struct VertexLitOrder
 {
-    int layer = 0, order = 0, queue = 2000, lightmap = 255, staticBatch = 0, materialIndex = 0;
-    float distance = 0;
-    int material = -1; // index into the test's materials, -1 none
-};
-
-struct Pair
-{
-    int object, pass;
-    bool first;
-};
-
-std::string Describe(const dynamic_array<VertexLitPassEntry>& entries)
-{
-    std::string out;
-    for (const VertexLitPassEntry& e : entries)
-        out += std::to_string(e.objectIndex) + "/" + std::to_string(GetVertexLitPassIndex(e.passWord)) + " ";
-    return out;
-}
-
-class VertexLitSortTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
+    using Entry = VertexLitPassEntry;
+    static Entry Make(int object, int pass, bool first)
     {
-        static const bool registered = [] {
-            RegisterMaterialClass();
-            ShaderTesting::EnsureShaderClassesRegistered();
-            return true;
-        }();
-        (void)registered;
-        for (int i = 0; i < 2; ++i)
-            materials[i] = static_cast<Corva::Material*>(
-                ::Object::Produce(Corva::Material::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        // Index 0 holds the lower instance ID.
-        if (materials[0]->GetInstanceID() > materials[1]->GetInstanceID())
-            std::swap(materials[0], materials[1]);
+        return VertexLitPassEntry{object, MakeVertexLitPassWord(pass, first, false)};
     }
-    void TearDown() override
+    static void Sort(dynamic_array<Entry>& entries, const RenderObjectData* objects, bool opaque)
     {
-        for (int i = 0; i < 2; ++i)
-            DestroySingleObject(materials[i]);
+        SortVertexLitPassEntries(entries, objects, opaque);
     }
-
-public:
-    dynamic_array<VertexLitPassEntry> Sort(const std::vector<Item>& objects, const std::vector<Pair>& given,
-                                           bool opaque)
-    {
-        list.clear();
-        for (const Item& o : objects)
-        {
-            RenderObjectData data;
-            data.sortingKey = SortingKey(o.layer, o.order);
-            data.queue = (int16_t)o.queue;
-            data.lightmapIndex = (int16_t)o.lightmap;
-            data.staticBatchIndex = o.staticBatch;
-            data.materialIndex = (int16_t)o.materialIndex;
-            data.distance = o.distance;
-            data.material = o.material >= 0 ? materials[o.material] : nullptr;
-            list.push_back(data);
-        }
-        dynamic_array<VertexLitPassEntry> entries(kMemTempAlloc);
-        for (const Pair& p : given)
-            entries.push_back(VertexLitPassEntry{p.object, MakeVertexLitPassWord(p.pass, p.first, false)});
-        SortVertexLitPassEntries(entries, list.data(), opaque);
-        return entries;
-    }
-
-    Corva::Material* materials[2] = {};
-    std::vector<RenderObjectData> list;
+    static int PassIndex(uint32_t word) { return GetVertexLitPassIndex(word); }
 };
-
-struct OrderCase
-{
-    const char* what;
-    std::vector<Item> objects;
-    std::vector<Pair> expected;
-};
-
-void RunCases(VertexLitSortTest& test, const std::vector<OrderCase>& cases, bool opaque)
-{
-    for (const OrderCase& c : cases)
-    {
-        // Every starting order gives the same final order: reversed, and rotated by one.
-        std::vector<Pair> reversed(c.expected.rbegin(), c.expected.rend());
-        std::vector<Pair> rotated(c.expected.begin() + 1, c.expected.end());
-        rotated.push_back(c.expected.front());
-        for (const std::vector<Pair>* given : {&reversed, &rotated})
-        {
-            const dynamic_array<VertexLitPassEntry> sorted = test.Sort(c.objects, *given, opaque);
-            ASSERT_EQ(sorted.size(), c.expected.size()) << c.what;
-            for (size_t i = 0; i < sorted.size(); ++i)
-            {
-                EXPECT_EQ(sorted[i].objectIndex, c.expected[i].object) << c.what << ": " << Describe(sorted);
-                EXPECT_EQ(GetVertexLitPassIndex(sorted[i].passWord), c.expected[i].pass)
-                    << c.what << ": " << Describe(sorted);
-            }
-        }
-    }
-}
-
-Item With(int layer, int order, int queue)
-{
-    Item o;
-    o.layer = layer;
-    o.order = order;
-    o.queue = queue;
-    return o;
-}
+using VertexLitSortTest = LoopSortTest<VertexLitOrder>;
 } // namespace
 
 TEST_F(VertexLitSortTest, OpaqueOrder)

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/Lighting/LightSelection.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/Tests/LitLoopGLTest.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/Tests/MeshRendererTestSupport.h"
@@ -38,6 +39,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/DeviceShaderSupport.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 using namespace MeshRendererTesting;
@@ -45,20 +47,10 @@ using namespace MeshRendererTesting;
 namespace
 {
 constexpr int kSize = 16;
-constexpr double kPi = 3.14159265358979323846;
 
-struct LightSpec
-{
-    ColorRGBAf colour;
-    float intensity;
-    // About +y; the light shines along the rotated -z, so the facing of a +z normal is -cos(angle).
-    float yawDegrees;
-};
-
-double Facing(const LightSpec& light)
-{
-    return std::max(0.0, -std::cos(light.yawDegrees * kPi / 180.0));
-}
+using LitLoopTesting::ExpectNear;
+using LitLoopTesting::Facing;
+using LitLoopTesting::LightSpec;
 
 std::string Colour(const ColorRGBAf& c)
 {
@@ -74,108 +66,17 @@ std::string LitVertexShader(const ColorRGBAf& diffuse, const ColorRGBAf& ambient
            " Emission " + Colour(emission) + " } Lighting On } } }";
 }
 
-class VertexLitLoopGL : public GfxDeviceGLTest
+class VertexLitLoopGL : public LitLoopTesting::LitLoopGLTest
 {
 protected:
-    VertexLitLoopGL()
-    {
-        width = kSize;
-        height = kSize;
-    }
+    VertexLitLoopGL() : LitLoopGLTest(kSize) {}
 
     void Prepare()
     {
-        static const bool registered = [] {
-            RegisterRenderTextureClass();
-            RegisterCameraClass();
-            RegisterLightClass();
-            RegisterRenderSettingsClass();
-            RegisterLightmapSettingsClass();
-            RegisterTextureClasses();
-            RegisterMaterialClass();
-            RegisterShaderClasses();
-            MeshRendererTesting::EnsureEngineInitialized();
-            ShaderTesting::EnsureShaderClassesRegistered();
-            Light::InitializeClass();
-            return true;
-        }();
-        (void)registered;
-        SetGfxDevice(device);
-        BeginFrame();
-        CreateRenderManager();
-        Corva::GameObject& cameraObject = GameObjectTesting::MakeGameObject("camera", false);
-        objects.push_back(&cameraObject);
-        camera = static_cast<Camera*>(Object::Produce(Camera::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        camera->ResetToDefaults();
-        cameraObject.AddComponentInternal(*camera);
-        loop = &camera->GetRenderLoop();
-        loop->worldToCamera.SetIdentity();
-        loop->cameraRect = Rectf(0, 0, (float)kSize, (float)kSize);
+        PrepareLoop(&RegisterLightmapSettingsClass);
         loop->queueRangeStart = kQueueIndexMin;
         loop->queueRangeEnd = kQueueIndexOpaqueEnd;
-        quality = static_cast<QualitySettings*>(
-            Object::Produce(QualitySettings::ClassID, 0, kMemManager, kCreateAndRegister));
-        quality->ResetToDefaults();
-        QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
-        level.softVegetation = false;
-        SetGlobalManager(kQualitySettingsSlot, quality);
-        nodes.reserve(16);
-    }
-    void TearDown() override
-    {
-        if (camera != nullptr)
-        {
-            SetGlobalManager(kQualitySettingsSlot, nullptr);
-            SetGlobalManager(kRenderSettingsSlot, nullptr);
-            SetGlobalManager(kLightmapSettingsSlot, nullptr);
-            DestroySingleObject(quality);
-            for (Corva::GameObject* gameObject : objects)
-                GameObjectTesting::DestroyHierarchy(*gameObject);
-            for (Object* object : assets)
-                DestroySingleObject(object);
-            DestroyRenderManager();
-        }
-        GfxDeviceGLTest::TearDown();
-    }
-
-    Corva::Material& MakeMaterial(const std::string& text)
-    {
-        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        assets.push_back(shader);
-        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
-        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
-        assets.push_back(material);
-        return *material;
-    }
-
-    Light& MakeLight(const LightSpec& spec, int type = kLightDirectional)
-    {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
-        objects.push_back(&gameObject);
-        const double half = spec.yawDegrees * kPi / 360.0;
-        GameObjectTesting::TransformOf(gameObject).SetLocalRotation(
-            Quaternionf(0.0f, (float)std::sin(half), 0.0f, (float)std::cos(half)));
-        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        light->ResetToDefaults();
-        light->SetType(type);
-        light->SetColor(spec.colour);
-        light->SetIntensity(spec.intensity);
-        gameObject.AddComponentInternal(*light);
-        light->OnAfterLoad(0);
-        return *light;
-    }
-
-    void SetDirectionalLights(const std::vector<LightSpec>& specs)
-    {
-        lights.lights.clear();
-        for (const LightSpec& spec : specs)
-        {
-            Light& light = MakeLight(spec);
-            lights.lights.push_back(ActiveLight());
-            SetupDirectionalActiveLight(light, lights.lights.back());
-        }
-        lights.hasMainLight = !specs.empty();
-        lights.numDirLights = (int32_t)specs.size();
+        QualityLevel().softVegetation = false;
     }
 
     // A point light at the position whose range covers the whole view.
@@ -197,33 +98,10 @@ protected:
         ++lights.numPointLights;
     }
 
-    // A quad from (x0, y0) to (x1, y1) in clip space (identity view and projection) facing +z.
+    // Facing +z, listed with its lightmap index.
     void AddQuad(Corva::Material& material, float x0, float y0, float x1, float y1, int lightmapIndex = 255)
     {
-        Mesh& mesh = NewMesh("quad");
-        assets.push_back(&mesh);
-        AppendQuad(mesh, x0, y0, x1, y1, ColorRGBA32(255, 255, 255, 255));
-        const std::vector<Vector3f> normals(mesh.GetVertexCount(), Vector3f(0, 0, 1));
-        mesh.SetNormals(normals.data(), (UInt32)normals.size());
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("quad");
-        objects.push_back(&gameObject);
-        AddFilter(gameObject, &mesh);
-        MeshRenderer& renderer = AddRenderer(gameObject);
-        VisibleNode node;
-        renderer.GetWorldAABB(node.worldBounds);
-        node.worldMatrix = renderer.GetWorldMatrix();
-        node.localBounds = renderer.GetLocalAABB();
-        node.invScale = renderer.GetInverseScale();
-        node.transformType = renderer.GetTransformType();
-        node.renderer = &renderer;
-        nodes.push_back(node);
-        RenderObjectData data;
-        data.material = &material;
-        data.shader = material.GetShader();
-        data.queue = (int16_t)data.shader->GetRuntimeShader()->GetRenderQueue();
-        data.visibleNode = &nodes.back();
-        data.lightmapIndex = (int16_t)lightmapIndex;
-        list.push_back(data);
+        LitLoopGLTest::AddQuad(material, x0, y0, x1, y1, true).lightmapIndex = (int16_t)lightmapIndex;
     }
 
     // Lightmap settings with one set per entry; a set's first texture exists where the entry says.
@@ -257,38 +135,11 @@ protected:
         return *settings;
     }
 
-    void StartScene(const float colour[4])
-    {
-        BeginFrame();
-        ResetSceneState(*device, kSize, kSize);
-        device->Clear(kGfxClearAll, colour, 1.0f, 0);
-        recorder->ClearLog();
-    }
-
-    int DrawCalls() const
-    {
-        int count = 0;
-        for (const std::string& line : recorder->Log())
-            if (line.rfind("glDrawElements", 0) == 0 || line.rfind("glDrawArrays", 0) == 0)
-                ++count;
-        return count;
-    }
-
     const VertexLitLights& ListOf(const VertexLitContext& context, int object) const
     {
         return *reinterpret_cast<const VertexLitLights*>(context.lightLists.data() +
                                                          context.records[object].lightListOffset);
     }
-
-    Camera* camera = nullptr;
-    RenderLoop* loop = nullptr;
-    QualitySettings* quality = nullptr;
-    ActiveLights lights;
-    // Reserved up front: the list points at its nodes.
-    std::vector<VisibleNode> nodes;
-    RenderObjectDataContainer list{kMemDynamicArray};
-    std::vector<Corva::GameObject*> objects;
-    std::vector<Object*> assets;
 };
 
 int Byte(double value)
@@ -296,11 +147,6 @@ int Byte(double value)
     return (int)std::lround(std::clamp(value, 0.0, 1.0) * 255.0);
 }
 
-void ExpectNear(const std::vector<int>& got, const int expected[3], int tolerance, const std::string& what)
-{
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(got[c], expected[c], tolerance) << what << ", channel " << c;
-}
 } // namespace
 
 TEST_F(VertexLitLoopGL, AVertexPassShowsTheFixedFunctionLightingOfOneDirectionalLight)
@@ -365,13 +211,8 @@ TEST_F(VertexLitLoopGL, TheDefaultDiffuseMaterialIsLitByTheVertexLight)
 {
     CORVA_DEVICE_TEST_READY();
     Prepare();
-    InitBuiltinTextures();
-    ASSERT_NE(GetWhiteTexture(), nullptr);
-    GetWhiteTexture()->UploadToGfxDevice();
-    Corva::Material* diffuse = Corva::Material::GetDefaultDiffuseMaterial();
-    ASSERT_NE(diffuse, nullptr);
-    assets.push_back(diffuse);
-    ASSERT_STREQ(diffuse->GetShader()->GetName(), "Diffuse");
+    Corva::Material* diffuse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(TakeDefaultDiffuse(diffuse));
     const ColorRGBAf tint(0.9f, 0.6f, 0.3f, 1);
     ShaderPropertyName colour;
     colour.Init("_Color");

@@ -41,6 +41,7 @@
 #include "Runtime/Shaders/Lumacrest/ShaderSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/DeviceShaderSupport.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 using namespace ShadowTesting;
@@ -222,31 +223,14 @@ protected:
         GfxDeviceGLTest::TearDown();
     }
 
-    Corva::Material* MakeMaterial(const std::string& text)
-    {
-        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        objects.push_back(shader);
-        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
-        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
-        objects.push_back(material);
-        return material;
-    }
+    Corva::Material* MakeMaterial(const std::string& text) { return &ShaderTesting::MakeDeviceMaterial(text, objects); }
 
     Light& MakeLight(int type, const Vector3f& position, const Quaternionf& rotation)
     {
-        Corva::GameObject& gameObject = GameObjectTesting::MakeGameObject("light");
-        gameObjects.push_back(&gameObject);
-        Transform& transform = GameObjectTesting::TransformOf(gameObject);
-        transform.SetLocalPosition(position);
-        transform.SetLocalRotation(rotation);
-        auto* light = static_cast<Light*>(Object::Produce(Light::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-        light->ResetToDefaults();
-        light->SetType(type);
-        gameObject.AddComponentInternal(*light);
-        light->OnAfterLoad(0);
-        light->GetShadows().m_Type = 1;
-        light->GetShadows().m_Resolution = 3;
-        return *light;
+        Light& light = LightTesting::MakeLightObject(gameObjects, type, position, rotation);
+        light.GetShadows().m_Type = 1;
+        light.GetShadows().m_Resolution = 3;
+        return light;
     }
 
     SquareCaster& AddCaster(float x0, float y0, float x1, float y1, float z,

@@ -31,6 +31,7 @@
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Tests/DeviceShaderSupport.h"
 
 namespace
 {
@@ -148,15 +149,7 @@ protected:
         objects.clear();
         GfxDeviceGLTest::TearDown();
     }
-    Corva::Material* MakeMaterial(const std::string& text)
-    {
-        auto* shader = static_cast<Shader*>(Object::Produce(Shader::ClassID, 0, kMemShader, kCreateAndRegister));
-        objects.push_back(shader);
-        EXPECT_TRUE(shader->SetScriptText(text, true)) << "the shader runs on this device";
-        Corva::Material* material = Corva::Material::CreateMaterial(*shader, 0);
-        objects.push_back(material);
-        return material;
-    }
+    Corva::Material* MakeMaterial(const std::string& text) { return &ShaderTesting::MakeDeviceMaterial(text, objects); }
     Cubemap* MakeCube()
     {
         Cubemap* cube = CreateCubemapObject();

@@ -4,28 +4,19 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/Tests/StandInClass.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace ComponentTesting
 {
 namespace
 {
-const EngineClassEntry* FindTableEntry(int classID)
-{
-    size_t count = 0;
-    const EngineClassEntry* table = GetEngineClassTable(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (table[i].classID == classID)
-            return &table[i];
-    }
-    return nullptr;
-}
+using ObjectTesting::FindEngineClassEntry;
 
 // Bases come from the engine's class table, without factories, as the engine registers them.
 void RegisterBaseChain(int classID)
 {
-    const EngineClassEntry* entry = FindTableEntry(classID);
+    const EngineClassEntry* entry = FindEngineClassEntry(classID);
     if (!entry || Object::FindClassRecord(classID))
         return;
     if (entry->baseClassID >= 0)
@@ -44,7 +35,7 @@ Object* ProduceStandIn(int label, ObjectCreationMode mode)
 template <class T, int ID>
 void RegisterStandIn()
 {
-    const EngineClassEntry* entry = FindTableEntry(ID);
+    const EngineClassEntry* entry = FindEngineClassEntry(ID);
     RegisterBaseChain(entry->baseClassID);
     Object::RegisterClass(ID, entry->baseClassID, entry->name, (int)sizeof(T), &ProduceStandIn<T, ID>, false);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 
+#include "Runtime/Core/GameObjects/Tests/TransformedGameObject.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -83,17 +84,7 @@ void EnsureEngineInitialized()
 Corva::GameObject& MakeGameObject(const char* name, bool active)
 {
     EnsureEngineInitialized();
-    auto* gameObject = static_cast<Corva::GameObject*>(
-        Object::Produce(Corva::GameObject::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    auto* transform = static_cast<Transform*>(Object::Produce(Transform::ClassID, 0, kMemBaseObject, kCreateAndRegister));
-    transform->ResetToDefaults();
-    gameObject->AddComponentInternal(*transform);
-    gameObject->OnAfterLoad(0);
-    if (active)
-        gameObject->Activate();
-    return *gameObject;
+    return GameObjectTesting::MakeTransformedGameObject(name, active);
 }
 
 Transform& TransformOf(Corva::GameObject& gameObject)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/EngineClassTable.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Core/Objects/ObjectSerialize.h"
+#include "Runtime/Core/Objects/Tests/StandInClass.h"
 #include "Runtime/Serialize/Streams/MemoryCachers.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
@@ -16,35 +17,9 @@ namespace ManagerTesting
 {
 namespace
 {
-const char* EngineClassName(int classID)
-{
-    size_t count = 0;
-    const EngineClassEntry* table = GetEngineClassTable(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (table[i].classID == classID)
-            return table[i].name;
-    }
-    return "";
-}
-
 // A concrete manager of a class this build does not implement yet.
 template <int ID, class Base>
-class StandInManager : public Base
-{
-public:
-    static constexpr int ClassID = ID;
-    typedef Base Super;
-    StandInManager(int label, ObjectCreationMode mode) : Base(label, mode) {}
-    int GetDynamicClassID() const override { return ID; }
-    static void RegisterClass()
-    {
-        if (!Object::FindClassRecord(Base::ClassID))
-            Base::RegisterClass();
-        Object::RegisterClass(ID, Base::ClassID, EngineClassName(ID), (int)sizeof(StandInManager),
-                              &CorvaProduceObject<StandInManager, false>, false);
-    }
-};
+using StandInManager = ObjectTesting::StandInClass<ID, Base>;
 
 template <int ID, class Base>
 void RegisterStandIn()

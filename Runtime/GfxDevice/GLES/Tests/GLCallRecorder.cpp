@@ -131,6 +131,14 @@ int GLCallRecorder::Count(const std::string& name) const
     return count;
 }
 
+int GLCallRecorder::CountStartingWith(const std::string& prefix) const
+{
+    int count = 0;
+    for (const std::string& line : log)
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
 const std::string* GLCallRecorder::StringOverride(GLenum name) const
 {
     auto found = strings.find(name);

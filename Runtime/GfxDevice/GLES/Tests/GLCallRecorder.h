@@ -20,6 +20,8 @@ public:
     void ClearLog() { log.clear(); }
     // Calls whose name is exactly `name`.
     int Count(const std::string& name) const;
+    // Calls whose line starts with `prefix` (a name and its first arguments, say).
+    int CountStartingWith(const std::string& prefix) const;
 
     // glGetString(name) answers `text` instead of the driver's.
     void OverrideString(GLenum name, const std::string& text) { strings[name] = text; }

@@ -36,14 +36,6 @@ namespace
 constexpr int kSize = 16;
 constexpr int kUniformBuffer = 35345;
 
-int CountPrefix(const GLCallRecorder& recorder, const std::string& prefix)
-{
-    int count = 0;
-    for (const std::string& line : recorder.Log())
-        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-    return count;
-}
-
 class GfxDeviceGLES30Test : public GLTestContext
 {
 protected:
@@ -145,14 +137,14 @@ TEST_F(GfxDeviceGLES30Test, FixedFunctionQuadsDrawThroughTheTransformBlockUpload
     const std::string storeMade = "glBufferData(" + std::to_string(kUniformBuffer);
     const std::string bytesWritten = "glBufferSubData(" + std::to_string(kUniformBuffer);
     Quad(-1, -1, 0, 1, 1, 0, 0);
-    EXPECT_GE(CountPrefix(recorder, storeMade) + CountPrefix(recorder, bytesWritten), 1) << "the first draw uploads";
+    EXPECT_GE(recorder.CountStartingWith(storeMade) + recorder.CountStartingWith(bytesWritten), 1) << "the first draw uploads";
     EXPECT_EQ(Pixel(3, 8), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(Pixel(12, 8), kBlack);
 
     // Nothing changed: no block bytes go up again.
     recorder.ClearLog();
     Quad(-1, -1, 0, 1, 0, 1, 0);
-    EXPECT_EQ(CountPrefix(recorder, storeMade) + CountPrefix(recorder, bytesWritten), 0);
+    EXPECT_EQ(recorder.CountStartingWith(storeMade) + recorder.CountStartingWith(bytesWritten), 0);
     EXPECT_EQ(Pixel(3, 8), (std::vector<int>{0, 255, 0, 255}));
 
     // A new world matrix (moved right by one NDC unit) changes the block: written once into the
@@ -163,8 +155,8 @@ TEST_F(GfxDeviceGLES30Test, FixedFunctionQuadsDrawThroughTheTransformBlockUpload
     moved.Get(0, 3) = 1.0f;
     device->SetWorldMatrix(moved.m_Data);
     Quad(-1, -1, 0, 1, 0, 0, 1);
-    EXPECT_EQ(CountPrefix(recorder, bytesWritten), 1);
-    EXPECT_EQ(CountPrefix(recorder, storeMade), 0);
+    EXPECT_EQ(recorder.CountStartingWith(bytesWritten), 1);
+    EXPECT_EQ(recorder.CountStartingWith(storeMade), 0);
     EXPECT_EQ(Pixel(12, 8), (std::vector<int>{0, 0, 255, 255}));
     EXPECT_EQ(Pixel(3, 8), (std::vector<int>{0, 255, 0, 255}));
     GLint bound = 0;
@@ -184,7 +176,7 @@ TEST_F(GfxDeviceGLES30Test, FixedFunctionQuadsDrawThroughTheTransformBlockUpload
         device->SetWorldMatrix(step.m_Data);
         Quad(-1, -1, -0.75f, 1, column / 7.0f, 1.0f - column / 7.0f, 0.5f);
     }
-    EXPECT_EQ(CountPrefix(recorder, bytesWritten), 8);
+    EXPECT_EQ(recorder.CountStartingWith(bytesWritten), 8);
     for (int column = 0; column < 8; ++column)
     {
         const std::vector<int> got = Pixel(2 * column + 1, 8);
@@ -300,11 +292,11 @@ TEST_F(GfxDeviceGLES30Test, WholeTextureUploadsGiveGLTheSizedFormatsOfES30)
     GLCallRecorder recorder;
     device->UploadTexture2D(flat, 2, texel.data(), 1, 1, 4, 1, 0, 0, 0, 0);
     device->UploadTextureCube(cube, faces.data(), 4, 1, 4, 1, 0, 0);
-    EXPECT_EQ(CountPrefix(recorder, "glTexImage2D(3553, 0, 32856, 1, 1,"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glTexImage2D(3553, 0, 32856, 1, 1,"), 1);
     for (int face = 0; face < 6; ++face)
-        EXPECT_EQ(CountPrefix(recorder, "glTexImage2D(" + std::to_string(34069 + face) + ", 0, 32856, 1, 1,"), 1)
+        EXPECT_EQ(recorder.CountStartingWith("glTexImage2D(" + std::to_string(34069 + face) + ", 0, 32856, 1, 1,"), 1)
             << "face " << face;
-    EXPECT_EQ(CountPrefix(recorder, "glTexImage2D"), 7);
+    EXPECT_EQ(recorder.CountStartingWith("glTexImage2D"), 7);
     device->DeleteTexture(flat);
     device->DeleteTexture(cube);
 }
@@ -320,7 +312,7 @@ TEST_F(GfxDeviceGLES30Test, ADepthOnlyTargetClearsOnlyDepthAndWritesNoColour)
     const float color[4] = {1, 1, 1, 1};
     device->Clear(kGfxClearColor | kGfxClearDepth, color, 1.0f, 0);
     EXPECT_EQ(recorder.Count("glClear"), 1);
-    EXPECT_EQ(CountPrefix(recorder, "glClear(256)"), 1) << "GL_DEPTH_BUFFER_BIT alone";
+    EXPECT_EQ(recorder.CountStartingWith("glClear(256)"), 1) << "GL_DEPTH_BUFFER_BIT alone";
     EXPECT_EQ(recorder.Count("glClearColor"), 0);
 
     GfxBlendStateDesc desc{};
@@ -346,9 +338,9 @@ TEST_F(GfxDeviceGLES30Test, EndFrameInvalidatesTheBackBuffersDepthOnlyAndAdvance
     GLCallRecorder recorder;
     GLES30CallRecorder recorder3;
     device->BeginFrame();
-    EXPECT_EQ(CountPrefix(recorder, "glClear(17664)"), 1) << "colour, depth and stencil at the frame start";
-    EXPECT_EQ(CountPrefix(recorder, "glViewport(0, 0, 4096, 4096)"), 1);
-    EXPECT_EQ(CountPrefix(recorder, "glViewport(0, 0, 16, 16)"), 1) << "the stored viewport comes back";
+    EXPECT_EQ(recorder.CountStartingWith("glClear(17664)"), 1) << "colour, depth and stencil at the frame start";
+    EXPECT_EQ(recorder.CountStartingWith("glViewport(0, 0, 4096, 4096)"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glViewport(0, 0, 16, 16)"), 1) << "the stored viewport comes back";
     recorder.ClearLog();
     const uint32_t poolFrame = GetDataBufferPoolGLES30().GetFrame();
     device->EndFrame();
@@ -360,8 +352,8 @@ TEST_F(GfxDeviceGLES30Test, EndFrameInvalidatesTheBackBuffersDepthOnlyAndAdvance
     device->SetScissorRect(2, 2, 4, 4);
     recorder.ClearLog();
     device->BeginFrame();
-    EXPECT_EQ(CountPrefix(recorder, "glDisable(3089)"), 1);
-    EXPECT_EQ(CountPrefix(recorder, "glEnable(3089)"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glDisable(3089)"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glEnable(3089)"), 1);
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_TRUE(device->IsScissorEnabled());
     device->DisableScissor();

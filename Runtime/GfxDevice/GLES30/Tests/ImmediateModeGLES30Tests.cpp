@@ -29,14 +29,6 @@ constexpr int kElementArrayBuffer = 34963;
 // The centre of pixel p in clip space.
 float Centre(int p) { return -1.0f + (2.0f * p + 1.0f) / kSize; }
 
-int CountPrefix(const GLCallRecorder& recorder, const std::string& prefix)
-{
-    int count = 0;
-    for (const std::string& line : recorder.Log())
-        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-    return count;
-}
-
 class ImmediateModeGLES30Test : public GLTestContext
 {
 protected:
@@ -94,9 +86,9 @@ TEST_F(ImmediateModeGLES30Test, SmallQuadBatchesDrawFromMemoryLargerOnesThroughA
     immediate->Begin(kPrimitiveQuads);
     Quad(0, 0, 4, 8, 1, 0, 0);
     immediate->End();
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kArrayBuffer)), 0);
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kElementArrayBuffer) + ", 6144,"), 1);
-    EXPECT_EQ(CountPrefix(recorder, "glDrawElements(4, 6, 5123"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glBufferData(" + std::to_string(kArrayBuffer)), 0);
+    EXPECT_EQ(recorder.CountStartingWith("glBufferData(" + std::to_string(kElementArrayBuffer) + ", 6144,"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glDrawElements(4, 6, 5123"), 1);
     EXPECT_EQ(Triangles(), 2);
     EXPECT_EQ(pool->GetInFlightCount(), 0u) << "no vertex buffer was used";
     EXPECT_EQ(device.primitive, kPrimitiveQuads);
@@ -109,10 +101,10 @@ TEST_F(ImmediateModeGLES30Test, SmallQuadBatchesDrawFromMemoryLargerOnesThroughA
     Quad(4, 0, 6, 8, 0, 1, 0);
     Quad(6, 0, 8, 8, 0, 0, 1);
     immediate->End();
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kArrayBuffer) + ", 3296,"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glBufferData(" + std::to_string(kArrayBuffer) + ", 3296,"), 1);
     EXPECT_EQ(recorder.Count("glBufferSubData"), 0) << "a fresh buffer filled whole is one glBufferData";
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kElementArrayBuffer)), 0);
-    EXPECT_EQ(CountPrefix(recorder, "glDrawElements(4, 12, 5123"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glBufferData(" + std::to_string(kElementArrayBuffer)), 0);
+    EXPECT_EQ(recorder.CountStartingWith("glDrawElements(4, 12, 5123"), 1);
     EXPECT_EQ(Triangles(), 6);
     EXPECT_EQ(pool->GetInFlightCount(), 1u) << "the used vertex buffer waits in flight";
     EXPECT_EQ(device.immediateDraws, 2);
@@ -144,7 +136,7 @@ TEST_F(ImmediateModeGLES30Test, BatchesOf2048BytesOrMoreGoThroughAPooledBuffer)
             immediate->Vertex(Centre(i), Centre(3), 0);
         immediate->End();
         const std::string upload = "glBufferData(" + std::to_string(kArrayBuffer) + ", " + std::to_string(c.vertices * 412) + ",";
-        EXPECT_EQ(CountPrefix(recorder, upload), c.buffered ? 1 : 0) << c.vertices;
+        EXPECT_EQ(recorder.CountStartingWith(upload), c.buffered ? 1 : 0) << c.vertices;
         EXPECT_EQ(Triangles() - trianglesBefore, c.vertices) << "a point is one primitive";
         for (int i = 0; i < c.vertices; ++i)
             EXPECT_EQ(Pixel(i, 3), (std::vector<int>{255, 255, 0, 255})) << c.vertices << " points, point " << i;
@@ -176,8 +168,8 @@ TEST_F(ImmediateModeGLES30Test, LineStripsAreDrawnAndALongOneGoesOnAcrossTheBatc
         immediate->Vertex(i % 2 == 0 ? -1.0f : 1.0f, Centre(5), 0);
     immediate->End();
     EXPECT_EQ(recorder.Count("glDrawArrays"), 2);
-    EXPECT_EQ(CountPrefix(recorder, "glDrawArrays(3, 0, 2044)"), 1);
-    EXPECT_EQ(CountPrefix(recorder, "glDrawArrays(3, 0, 57)"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glDrawArrays(3, 0, 2044)"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glDrawArrays(3, 0, 57)"), 1);
     EXPECT_EQ(Triangles() - before, 2099);
     for (int x = 0; x < kSize; ++x)
         EXPECT_EQ(Pixel(x, 5), (std::vector<int>{255, 0, 255, 255})) << x;
@@ -206,7 +198,7 @@ TEST_F(ImmediateModeGLES30Test, TrianglesStripsAndLinesCountTheirPrimitives)
             immediate->Vertex(Centre(i), Centre(i % 2), 0);
         immediate->End();
         EXPECT_EQ(Triangles() - before, c.primitives) << c.draw;
-        EXPECT_EQ(CountPrefix(recorder, c.draw), 1) << c.draw;
+        EXPECT_EQ(recorder.CountStartingWith(c.draw), 1) << c.draw;
     }
 }
 
@@ -226,6 +218,6 @@ TEST_F(ImmediateModeGLES30Test, AfterAContextLossTheHeldBuffersAreDroppedWithout
     immediate->Begin(kPrimitiveQuads);
     Quad(0, 0, 8, 8, 0, 0, 1);
     immediate->End();
-    EXPECT_EQ(CountPrefix(recorder, "glBufferData(" + std::to_string(kElementArrayBuffer) + ", 6144,"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glBufferData(" + std::to_string(kElementArrayBuffer) + ", 6144,"), 1);
     EXPECT_EQ(Pixel(3, 3), (std::vector<int>{0, 0, 255, 255}));
 }

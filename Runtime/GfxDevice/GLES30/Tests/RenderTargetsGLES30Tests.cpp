@@ -64,13 +64,6 @@ protected:
         glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
-    static int Count(const GLCallRecorder& recorder, const std::string& prefix)
-    {
-        int count = 0;
-        for (const std::string& line : recorder.Log())
-            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        return count;
-    }
 
     RenderTargetsTestHost host;
     std::unique_ptr<RenderTargetsGLES30> targets;
@@ -264,18 +257,18 @@ TEST_F(RenderTargetsTest, ADiscardOfAnUnboundSurfaceInvalidatesItAtItsNextBindOn
     GLES30CallRecorder recorder3;
     targets->SetRenderTargets(2, colors, depth, 0, -1);
     const std::string expected = "glInvalidateFramebuffer(36160, [36065, 36096, 36128])"; // colour 1, depth, stencil
-    EXPECT_EQ(Count(recorder, "glInvalidateFramebuffer"), 1);
-    EXPECT_EQ(Count(recorder, expected), 1);
-    EXPECT_EQ(Count(recorder, "glDrawBuffers([36064, 36065])"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glInvalidateFramebuffer"), 1);
+    EXPECT_EQ(recorder.CountStartingWith(expected), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glDrawBuffers([36064, 36065])"), 1);
     recorder.ClearLog();
     Bind(other, RenderSurfaceHandle());
     targets->SetRenderTargets(2, colors, depth, 0, -1);
-    EXPECT_EQ(Count(recorder, "glInvalidateFramebuffer"), 0);
+    EXPECT_EQ(recorder.CountStartingWith("glInvalidateFramebuffer"), 0);
 
     // Bound: invalidated at once, nothing left pending.
     recorder.ClearLog();
     targets->DiscardContents(colors[0]);
-    EXPECT_EQ(Count(recorder, "glInvalidateFramebuffer(36160, [36064])"), 1);
+    EXPECT_EQ(recorder.CountStartingWith("glInvalidateFramebuffer(36160, [36064])"), 1);
     EXPECT_EQ(SurfaceOfGLES30(colors[0])->pendingDiscard, 0u);
     for (RenderSurfaceHandle* handle : {&colors[0], &colors[1], &depth, &other})
         targets->DestroySurface(*handle);

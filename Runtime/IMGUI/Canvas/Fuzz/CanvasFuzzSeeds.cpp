@@ -77,12 +77,9 @@ FixtureObject Line(SInt64 localID, int pointCount, UInt32 claimed)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::string folder;
+    if (!SeedFolderArgument(argc, argv, folder))
         return 2;
-    }
-    const std::string folder = argv[1];
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     FixtureFile canvas;
     UI::UIRenderer renderer(0, kCreateDeferRegistration);
@@ -90,16 +87,5 @@ int main(int argc, char** argv)
     canvas.objects = {Rect(2, nan), Rect(3, inf), Rect(4, -1e30f), CanvasWithAlpha(5, 1.5f), CanvasWithAlpha(6, nan),
                       Write(7, renderer), Line(8, 3, 3), Line(9, 2, 0x7FFFFFFFu),
                       Line(10, 1, 1)};
-    FixtureFile big = canvas;
-    big.bigEndian = true;
-    const std::pair<const char*, FixtureFile*> seeds[] = {{"canvas", &canvas}, {"canvas-big", &big}};
-    for (const auto& seed : seeds)
-    {
-        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(*seed.second)))
-        {
-            fprintf(stderr, "cannot write into %s\n", folder.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFixtureSeeds(folder, InBothByteOrders("canvas", canvas)) ? 0 : 1;
 }

@@ -11,29 +11,21 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Modules/RuntimeInitRegistry.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/Core/Objects/Tests/StandInClass.h"
 #include "Runtime/Player/Engine/EngineInitialization.h"
 #include "Runtime/Player/Engine/LevelSteps.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
 
 namespace
 {
+const char* StandInName(int classID)
+{
+    return classID == 29 ? "SceneSettings" : "AudioManager";
+}
+
 // A concrete manager on a class ID this build does not implement yet.
 template <int ID, class Base>
-class StandInManager : public Base
-{
-public:
-    static constexpr int ClassID = ID;
-    typedef Base Super;
-    StandInManager(int label, ObjectCreationMode mode) : Base(label, mode) {}
-    int GetDynamicClassID() const override { return ID; }
-    static void RegisterClass()
-    {
-        if (!Object::FindClassRecord(Base::ClassID))
-            Base::RegisterClass();
-        Object::RegisterClass(ID, Base::ClassID, ID == 29 ? "SceneSettings" : "AudioManager",
-                              (int)sizeof(StandInManager), &CorvaProduceObject<StandInManager, false>, false);
-    }
-};
+using StandInManager = ObjectTesting::StandInClass<ID, Base, &StandInName>;
 using SceneSettingsStandIn = StandInManager<29, LevelGameManager>;
 using AudioManagerStandIn = StandInManager<11, GlobalGameManager>;
 

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/Core/Objects/EngineClassTable.h"
+#include "Runtime/Core/Objects/Tests/StandInClass.h"
 #include "Runtime/Serialize/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/Tests/PersistentManagerTestSupport.h"
 
@@ -13,35 +14,9 @@ namespace
 {
 using namespace SerializeTesting;
 
-const char* TableClassName(int classID)
-{
-    size_t count = 0;
-    const EngineClassEntry* table = GetEngineClassTable(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (table[i].classID == classID)
-            return table[i].name;
-    }
-    return "";
-}
-
 // A named asset standing in for an engine class this build does not implement yet.
 template <int ID>
-class StandInAsset : public NamedObject
-{
-public:
-    static constexpr int ClassID = ID;
-    typedef NamedObject Super;
-    StandInAsset(int label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetDynamicClassID() const override { return ID; }
-    static void RegisterClass()
-    {
-        if (!Object::FindClassRecord(NamedObject::ClassID))
-            NamedObject::RegisterClass();
-        Object::RegisterClass(ID, NamedObject::ClassID, TableClassName(ID), (int)sizeof(StandInAsset),
-                              &CorvaProduceObject<StandInAsset, false>, false);
-    }
-};
+using StandInAsset = ObjectTesting::StandInClass<ID, NamedObject>;
 
 constexpr int kMaterial = 21, kTexture = 27, kTexture2D = 28, kShader = 48, kFont = 128;
 

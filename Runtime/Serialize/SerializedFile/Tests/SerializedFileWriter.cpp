@@ -244,4 +244,34 @@ std::vector<UInt8> HexToBytes(const char* hex)
     }
     return out;
 }
+bool SeedFolderArgument(int argc, char** argv, std::string& folder)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return false;
+    }
+    folder = argv[1];
+    return true;
+}
+
+FixtureSeeds InBothByteOrders(const std::string& name, const FixtureFile& file)
+{
+    FixtureFile big = file;
+    big.bigEndian = true;
+    return {{name, file}, {name + "-big", big}};
+}
+
+bool WriteFixtureSeeds(const std::string& folder, const FixtureSeeds& seeds)
+{
+    for (const auto& seed : seeds)
+    {
+        if (!WriteFileBytes(folder + "/" + seed.first + ".assets", WriteFixtureFile(seed.second)))
+        {
+            fprintf(stderr, "cannot write into %s\n", folder.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace SerializeTesting

@@ -65,5 +65,15 @@ typedef std::map<int, std::pair<SInt32, SInt32>> FixtureReferenceTable;
 std::vector<UInt8> SerializeObjectBytes(Object& object, const FixtureReferenceTable& references = {});
 
 bool WriteFileBytes(const std::string& path, const std::vector<UInt8>& bytes);
+
+// The seed generators' command line: the one argument is the folder the seeds go into. False, with
+// the usage on stderr, for any other arguments (the generator then exits with status 2).
+bool SeedFolderArgument(int argc, char** argv, std::string& folder);
+typedef std::vector<std::pair<std::string, FixtureFile>> FixtureSeeds;
+// The file under `name` as made and under "name-big" in big-endian byte order.
+FixtureSeeds InBothByteOrders(const std::string& name, const FixtureFile& file);
+// Each file written as FOLDER/NAME.assets; false, naming the folder on stderr, at the first that
+// cannot be written.
+bool WriteFixtureSeeds(const std::string& folder, const FixtureSeeds& seeds);
 std::vector<UInt8> HexToBytes(const char* hex);
 } // namespace SerializeTesting
