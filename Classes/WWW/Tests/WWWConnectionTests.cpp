@@ -27,11 +27,7 @@ protected:
     void SetUp() override
     {
         GetMemoryManager();
-        InstallIPhoneWWW();
-        RecordingWWWDelegate::Register();
-        GetWWWConnectionSettings() = WWWConnectionSettings();
-        GetWWWConnectionSettings().delegateClassName = "RecordingWWWDelegate";
-        RecordedWWWEvents().clear();
+        RecordingWWWDelegate::Install();
         ASSERT_TRUE(m_Server->IsRunning());
         m_Server->MarkLog();
     }
