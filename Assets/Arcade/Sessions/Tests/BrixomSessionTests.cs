@@ -39,7 +39,7 @@ namespace SessionTests
             new SessionUnderTest<RecordingBrixom>("Brixom", Brixom.RomFiles, "CORVA_BRIXOM_SESSION_ROMS");
 
         static readonly Tms34010Session<RecordingBrixom> kSession = new Tms34010Session<RecordingBrixom>(
-            kGame, Brixom_ReadMemBlock, Brixom.GameAddress, "Brixom", s => s.reports, s => s.IsGameRunning());
+            kGame, Brixom_ReadMemBlock, Brixom.GameAddress, s => s.reports, s => s.IsGameRunning());
 
         static int Counter()
         {

@@ -1,6 +1,5 @@
 // A game's session as its tests make it: the ROM folder filled from the game's session test program's
 // images, sessions on a screen quad with the game's material, and the wait for a session's start.
-using System;
 using System.Collections;
 using System.IO;
 using CorvaEngine;
@@ -23,6 +22,12 @@ namespace SessionTests
             m_Files = files;
             m_Source = source;
             m_Shader = shader;
+        }
+
+        // The game's name, which its entry points' names begin with.
+        public string Game
+        {
+            get { return m_Game; }
         }
 
         public string RomFolder
@@ -54,7 +59,8 @@ namespace SessionTests
         // session idles, its popup goes and the log names the file. With `goodFirst` a session with
         // every image runs before each, so that the machine holds them all; `idled` checks more of each
         // idle session, given what it lacks, before it goes.
-        public IEnumerator MissingOrRefusedImages(object[,] cases, bool goodFirst = false, Action<T, string> idled = null)
+        public IEnumerator MissingOrRefusedImages(object[,] cases, bool goodFirst = false,
+                                                  System.Action<T, string> idled = null)
         {
             for (int c = 0; c < cases.GetLength(0); ++c)
             {

@@ -4,7 +4,6 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
-using System.IO;
 using CorvaEngine;
 using CorvaTests;
 
@@ -54,20 +53,17 @@ namespace SessionTests
         readonly SessionUnderTest<T> m_Game;
         readonly Tms34010SessionFixture.MemoryRead m_Read;
         readonly int m_GameAddress;
-        readonly string m_Name;
         readonly Func<T, List<int>> m_Reports;
         readonly Func<T, bool> m_Running;
 
-        // The game under test, its memory read, the address of its game byte, its name (its entry
-        // points' prefix), the scores a recording session was reported and whether a session follows
-        // a game.
-        public Tms34010Session(SessionUnderTest<T> game, Tms34010SessionFixture.MemoryRead read, int gameAddress, string name,
+        // The game under test, its memory read, the address of its game byte, the scores a recording
+        // session was reported and whether a session follows a game.
+        public Tms34010Session(SessionUnderTest<T> game, Tms34010SessionFixture.MemoryRead read, int gameAddress,
                                Func<T, List<int>> reports, Func<T, bool> running)
         {
             m_Game = game;
             m_Read = read;
             m_GameAddress = gameAddress;
-            m_Name = name;
             m_Reports = reports;
             m_Running = running;
         }
@@ -224,11 +220,11 @@ namespace SessionTests
         {
             return m_Game.MissingOrRefusedImages(cases, true, (session, what) =>
             {
-                Assert.True(SessionFixture.LogContains(m_Name + "_SkipStartup: refused, there is no processor"),
+                Assert.True(SessionFixture.LogContains(m_Game.Game + "_SkipStartup: refused, there is no processor"),
                             what + ": the start-up skip ran without a processor");
                 Native.ClearCapturedLog();
                 GameByte();
-                Assert.True(SessionFixture.LogContains(m_Name + "_ReadMemBlock: refused, there is no processor"),
+                Assert.True(SessionFixture.LogContains(m_Game.Game + "_ReadMemBlock: refused, there is no processor"),
                             what + ": the processor was not started");
             });
         }

@@ -39,7 +39,7 @@ namespace SessionTests
             new SessionUnderTest<RecordingTrovel>("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
 
         static readonly Tms34010Session<RecordingTrovel> kSession = new Tms34010Session<RecordingTrovel>(
-            kGame, Trovel_ReadMemBlock, Trovel.GameAddress, "Trovel", s => s.reports, s => s.IsGameRunning());
+            kGame, Trovel_ReadMemBlock, Trovel.GameAddress, s => s.reports, s => s.IsGameRunning());
 
         static int Counter()
         {
