@@ -98,27 +98,41 @@ struct Run
 Run g_Run;
 SamePixelsBaseline g_SamePixels;
 
-// The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
-// RGB texture of the same context, as the sessions with a static machine and an RGB screen do.
-void MeasureRgbBaseline(void (*runFrame)(), void (*render)(int, int, int), std::vector<double>& machine,
-                        std::vector<double>& frame)
+// The machine alone, as arcade-run's runner drives it, on `count` 512 x 512 textures of `format` in
+// the same context: each frame `runFrame()` (the machine's frames) and then `render(textures)` (its
+// pictures), timed on the thread's CPU clock.
+template <int count, class RunFrame, class Render>
+void MeasureFrames(GLenum format, RunFrame runFrame, Render render, std::vector<double>& machine,
+                   std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    GLuint textures[count] = {};
+    glGenTextures(count, textures);
+    for (GLuint texture : textures)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, 512, 512, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    }
     for (int i = 0; i < kBaselineFrames; ++i)
     {
         const double start = ThreadCpuSeconds();
         runFrame();
         const double ran = ThreadCpuSeconds();
-        render(int(texture), 512, 512);
+        render(textures);
         glFinish();
         const double end = ThreadCpuSeconds();
         machine.push_back(ran - start);
         frame.push_back(end - start);
     }
-    glDeleteTextures(1, &texture);
+    glDeleteTextures(count, textures);
+}
+
+// One frame and its picture into a 512 x 512 RGB texture, as the sessions with a static machine and
+// an RGB screen do.
+void MeasureRgbBaseline(void (*runFrame)(), void (*render)(int, int, int), std::vector<double>& machine,
+                        std::vector<double>& frame)
+{
+    MeasureFrames<1>(GL_RGB, runFrame, [render](const GLuint* textures) { render(int(textures[0]), 512, 512); },
+                     machine, frame);
 }
 
 void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
@@ -141,115 +155,41 @@ void MeasureQuendalBaseline(std::vector<double>& machine, std::vector<double>& f
     MeasureRgbBaseline(Quendal_RunForOneFrame, Quendal_Render, machine, frame);
 }
 
-// Saldrin: one frame and its picture into a 512 x 512 RGB texture, as the session's.
 void MeasureSaldrinBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Saldrin_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Saldrin_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Saldrin_RunForOneFrame, Saldrin_Render, machine, frame);
 }
 
-// Velgard: one frame and its picture into a 512 x 512 RGB texture, as the session's.
 void MeasureVelgardBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Velgard_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Velgard_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Velgard_RunForOneFrame, Velgard_Render, machine, frame);
 }
 
-// Trovel: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
 void MeasureTrovelBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Trovel_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Trovel_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Trovel_RunForOneFrame, Trovel_Render, machine, frame);
 }
 
-// Brixom: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
 void MeasureBrixomBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Brixom_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Brixom_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureRgbBaseline(Brixom_RunForOneFrame, Brixom_Render, machine, frame);
 }
 
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
 // RGBA texture, as the session's.
 void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint textures[3] = {0, 0, 0};
-    glGenTextures(3, textures);
-    for (GLuint texture : textures)
-    {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Kovix_RunForOneFrame();
-        Kovix_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        for (int layer = 0; layer < 3; ++layer)
-            Kovix_Render(int(textures[layer]), layer, 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(3, textures);
+    MeasureFrames<3>(
+        GL_RGBA,
+        [] {
+            Kovix_RunForOneFrame();
+            Kovix_RunForOneFrame();
+        },
+        [](const GLuint* textures) {
+            for (int layer = 0; layer < 3; ++layer)
+                Kovix_Render(int(textures[layer]), layer, 512, 512);
+        },
+        machine, frame);
 }
 
 // Dunvelo: the session's machine (one of a kind while it lives), one frame, then its two layers, each
@@ -262,26 +202,13 @@ void MeasureDunveloBaseline(std::vector<double>& machine, std::vector<double>& f
         std::fprintf(stderr, "SessionFrameBenchmark: the Dunvelo session's machine is not live\n");
         return;
     }
-    GLuint textures[2] = {0, 0};
-    glGenTextures(2, textures);
-    for (GLuint texture : textures)
-    {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Dunvelo_RunForOneFrame(handle);
-        const double ran = ThreadCpuSeconds();
-        Dunvelo_RenderBackground(handle, int(textures[0]), 512, 512);
-        Dunvelo_RenderForeground(handle, int(textures[1]), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(2, textures);
+    MeasureFrames<2>(
+        GL_RGBA, [handle] { Dunvelo_RunForOneFrame(handle); },
+        [handle](const GLuint* textures) {
+            Dunvelo_RenderBackground(handle, int(textures[0]), 512, 512);
+            Dunvelo_RenderForeground(handle, int(textures[1]), 512, 512);
+        },
+        machine, frame);
 }
 
 // Morbrel: the session's machine (one of a kind while it lives), one frame and its picture into a
@@ -294,22 +221,9 @@ void MeasureMorbrelBaseline(std::vector<double>& machine, std::vector<double>& f
         std::fprintf(stderr, "SessionFrameBenchmark: the Morbrel session's machine is not live\n");
         return;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Morbrel_RunForOneFrame(handle);
-        const double ran = ThreadCpuSeconds();
-        Morbrel_Render(handle, int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureFrames<1>(
+        GL_RGB, [handle] { Morbrel_RunForOneFrame(handle); },
+        [handle](const GLuint* textures) { Morbrel_Render(handle, int(textures[0]), 512, 512); }, machine, frame);
 }
 
 // A measured scene: its game's name (the ROM folder its session reads), the files of that folder,
