@@ -128,51 +128,11 @@ void MeasureFrames(GLenum format, RunFrame runFrame, Render render, std::vector<
 
 // One frame and its picture into a 512 x 512 RGB texture, as the sessions with a static machine and
 // an RGB screen do.
-void MeasureRgbBaseline(void (*runFrame)(), void (*render)(int, int, int), std::vector<double>& machine,
-                        std::vector<double>& frame)
+template <void (*runFrame)(), void (*render)(int, int, int)>
+void MeasureRgbBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    MeasureFrames<1>(GL_RGB, runFrame, [render](const GLuint* textures) { render(int(textures[0]), 512, 512); },
-                     machine, frame);
-}
-
-void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Ostrak_RunForOneFrame, Ostrak_Render, machine, frame);
-}
-
-void MeasureSkyraxBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Skyrax_RunForOneFrame, Skyrax_Render, machine, frame);
-}
-
-void MeasurePlenzoBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Plenzo_RunForOneFrame, Plenzo_Render, machine, frame);
-}
-
-void MeasureQuendalBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Quendal_RunForOneFrame, Quendal_Render, machine, frame);
-}
-
-void MeasureSaldrinBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Saldrin_RunForOneFrame, Saldrin_Render, machine, frame);
-}
-
-void MeasureVelgardBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Velgard_RunForOneFrame, Velgard_Render, machine, frame);
-}
-
-void MeasureTrovelBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Trovel_RunForOneFrame, Trovel_Render, machine, frame);
-}
-
-void MeasureBrixomBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Brixom_RunForOneFrame, Brixom_Render, machine, frame);
+    MeasureFrames<1>(GL_RGB, runFrame, [](const GLuint* textures) { render(int(textures[0]), 512, 512); }, machine,
+                     frame);
 }
 
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
@@ -241,29 +201,32 @@ struct BenchmarkGame
 };
 
 const BenchmarkGame kGames[] = {
-    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"}, MeasureOstrakBaseline,
-     "machine frame       "},
+    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"},
+     MeasureRgbBaseline<Ostrak_RunForOneFrame, Ostrak_Render>, "machine frame       "},
     {"Kovix", CORVA_KOVIX_SESSION_ROMS, {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"},
      MeasureKovixBaseline, "machine frames (two)"},
     {"Dunvelo", CORVA_DUNVELO_SESSION_ROMS, {"program.bin", "graphics.bin"}, MeasureDunveloBaseline,
      "machine frame       "},
-    {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasureSkyraxBaseline, "machine frame       "},
+    {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"},
+     MeasureRgbBaseline<Skyrax_RunForOneFrame, Skyrax_Render>, "machine frame       "},
     {"Morbrel", CORVA_MORBREL_SESSION_ROMS, {"tiles.bin", "alpha.bin", "eeprom.bin", "program.bin"},
      MeasureMorbrelBaseline, "machine frame       "},
-    {"Plenzo", CORVA_PLENZO_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasurePlenzoBaseline, "machine frame       "},
-    {"Quendal", CORVA_QUENDAL_SESSION_ROMS, {"program.bin"}, MeasureQuendalBaseline, "machine frame       "},
-    {"Saldrin", CORVA_SALDRIN_SESSION_ROMS, {"tiles.bin", "sprites.bin", "program.bin"}, MeasureSaldrinBaseline,
-     "machine frame       "},
+    {"Plenzo", CORVA_PLENZO_SESSION_ROMS, {"base.bin", "bank.bin"},
+     MeasureRgbBaseline<Plenzo_RunForOneFrame, Plenzo_Render>, "machine frame       "},
+    {"Quendal", CORVA_QUENDAL_SESSION_ROMS, {"program.bin"},
+     MeasureRgbBaseline<Quendal_RunForOneFrame, Quendal_Render>, "machine frame       "},
+    {"Saldrin", CORVA_SALDRIN_SESSION_ROMS, {"tiles.bin", "sprites.bin", "program.bin"},
+     MeasureRgbBaseline<Saldrin_RunForOneFrame, Saldrin_Render>, "machine frame       "},
     {"Velgard", CORVA_VELGARD_SESSION_ROMS, {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"},
-     MeasureVelgardBaseline, "machine frame       "},
-    {"Trovel", CORVA_TROVEL_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureTrovelBaseline,
-     "machine frame       "},
-    {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureBrixomBaseline,
-     "machine frame       "},
+     MeasureRgbBaseline<Velgard_RunForOneFrame, Velgard_Render>, "machine frame       "},
+    {"Trovel", CORVA_TROVEL_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"},
+     MeasureRgbBaseline<Trovel_RunForOneFrame, Trovel_Render>, "machine frame       "},
+    {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"},
+     MeasureRgbBaseline<Brixom_RunForOneFrame, Brixom_Render>, "machine frame       "},
     // The Ostrak session without its cabinet (no cabinet scene, touch controls or controller poll):
     // what the Ostrak row sets the cabinet's cost against.
-    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"}, MeasureOstrakBaseline,
-     "machine frame       ", kBareSceneName},
+    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"},
+     MeasureRgbBaseline<Ostrak_RunForOneFrame, Ostrak_Render>, "machine frame       ", kBareSceneName},
 };
 
 void MeasureBaseline()
