@@ -56,6 +56,7 @@
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
+#include "Tools/bundle-assemble/Benchmarks/HeadlessStart.h"
 #include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
@@ -407,10 +408,7 @@ int main(int argc, char** argv)
         setenv("SDL_DISKAUDIOFILE", (folder / "capture.raw").c_str(), 1);
     }
     std::string error;
-    for (const char* name : {"Documents", "Library", "Caches"})
-        setenv((std::string("CORVA_") + (name[0] == 'D' ? "DOCUMENTS" : name[0] == 'L' ? "LIBRARY" : "CACHES") + "_DIR").c_str(),
-               (folder / name).c_str(), 1);
-    setenv("CORVA_BUNDLE_DIR", bundle.c_str(), 1);
+    SetApplicationFolders(folder, bundle);
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;
@@ -419,23 +417,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    SetDeviceDescription(record.device);
     g_Run.screenWidth = FloatToIntSaturated(record.device.screenWidth * record.device.screenScale);
     g_Run.screenHeight = FloatToIntSaturated(record.device.screenHeight * record.device.screenScale);
-    SetApplicationInfo(record.info);
-    ShellInit(record.device.systemVersion);
-    AddShellBindings();
-    if (EngineInitRuntime(argc, argv) != 1)
-        return 1;
-    RegisterAotModules();
-    signal(SIGPIPE, SIG_IGN);
     ShellCallbacks callbacks;
     callbacks.gfxInited = &OnGfxInited;
     callbacks.framerateChanged = &OnFramerateChange;
     callbacks.present = &OnPresent;
-    callbacks.unhandledException = &ShellCrashOnUnhandledException;
-    SetShellCallbacks(callbacks);
-    InstallIPhoneWWW();
+    if (!StartHeadlessEngine(record, argc, argv, callbacks))
+        return 1;
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
     // By name, Ostrak's too: the bundle's first scene is the arcade room.
     SetEngineStartScene(g_Run.game->SceneName());
