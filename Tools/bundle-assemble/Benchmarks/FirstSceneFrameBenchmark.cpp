@@ -580,11 +580,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    ShellCallbacks callbacks;
-    callbacks.gfxInited = &OnGfxInited;
-    callbacks.framerateChanged = &OnFramerateChange;
-    callbacks.present = &OnPresent;
-    if (!StartHeadlessEngine(record, argc, argv, callbacks))
+    if (!StartHeadlessEngine(record, argc, argv,
+                             {.gfxInited = &OnGfxInited, .framerateChanged = &OnFramerateChange, .present = &OnPresent}))
         return 1;
     // The room runs on past its measured frames until its idle frames after the intro are taken.
     g_Run.stopFrame = g_Run.arcadeRoom ? std::max(g_Run.frames, kMostIntroFrames) + kIdleFrames : g_Run.frames;

@@ -419,11 +419,8 @@ int main(int argc, char** argv)
     }
     g_Run.screenWidth = FloatToIntSaturated(record.device.screenWidth * record.device.screenScale);
     g_Run.screenHeight = FloatToIntSaturated(record.device.screenHeight * record.device.screenScale);
-    ShellCallbacks callbacks;
-    callbacks.gfxInited = &OnGfxInited;
-    callbacks.framerateChanged = &OnFramerateChange;
-    callbacks.present = &OnPresent;
-    if (!StartHeadlessEngine(record, argc, argv, callbacks))
+    if (!StartHeadlessEngine(record, argc, argv,
+                             {.gfxInited = &OnGfxInited, .framerateChanged = &OnFramerateChange, .present = &OnPresent}))
         return 1;
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
     // By name, Ostrak's too: the bundle's first scene is the arcade room.
