@@ -41,21 +41,14 @@ public partial class Tweener
         }
         Vector3 here = transform.position;
         bool fromHere = here != points[0] && (!argTable.ContainsKey("fromcurrent") || GetBool("fromcurrent"));
-        int first = fromHere ? 2 : 1;
-        Vector3[] c = new Vector3[points.Length + first + 1];
+        Vector3[] route = points;
         if (fromHere)
-            c[1] = here;
-        for (int i = 0; i < points.Length; ++i)
-            c[first + i] = points[i];
-        int last = c.Length - 1;
-        c[0] = c[1] + (c[1] - c[2]);
-        c[last] = c[last - 1] + (c[last - 1] - c[last - 2]);
-        if (c[1] == c[last - 1])
         {
-            Vector3 start = c[last - 2], end = c[2];
-            c[0] = start;
-            c[last] = end;
+            route = new Vector3[points.Length + 1];
+            route[0] = here;
+            points.CopyTo(route, 1);
         }
+        Vector3[] c = BuildRouteControls(route);
         vectorSlots = c;
         routeCurve = new RouteCurve(c);
         // The pace is the speed along the curve travelled: its inner points, 20 chords each.

@@ -26,6 +26,7 @@
 #include "Classes/ShellViewCollaborators.h"
 #include "Classes/UI/CorvaView.h"
 #include "Platform/AppHost/FakeAppHost.h"
+#include "Platform/AppHost/QuietApplicationDelegate.h"
 #include "Platform/GameService/GameService.h"
 #include "Platform/GameService/LocalGameService.h"
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
@@ -87,21 +88,9 @@ struct OrientationListener : RenderPluginDelegate
 };
 
 // A delegate that starts nothing, so that only the launch's notification does something.
-struct QuietDelegate final : ApplicationDelegate
+struct QuietDelegate final : QuietApplicationDelegate
 {
-    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
-    void DidBecomeActive() override {}
-    void WillResignActive() override {}
-    void DidEnterBackground() override {}
-    void WillEnterForeground() override {}
-    void DidReceiveMemoryWarning() override {}
-    void WillTerminate() override {}
-    void DidReceiveLocalNotification(const void*) override {}
-    void DidReceiveRemoteNotification(const void*) override {}
-    void DidRegisterForRemoteNotifications(const void*) override {}
-    void DidFailToRegisterForRemoteNotifications(const void*) override {}
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    int SupportedInterfaceOrientations() override { return 30; }
+    QuietDelegate() : QuietApplicationDelegate(30) {}
 };
 
 class ShellPlatformServicesTest : public ::testing::Test

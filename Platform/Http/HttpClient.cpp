@@ -154,7 +154,6 @@ public:
     bool ended = false;
     bool succeeded = false;
     SynchronousDelegate(HttpResponse& r, std::vector<uint8_t>& d, std::string& e) : response(r), data(d), error(e) {}
-    void HttpDidSendBodyData(HttpConnection&, int64_t, int64_t) override {}
     void HttpDidReceiveResponse(HttpConnection&, const HttpResponse& received) override { response = received; }
     void HttpDidReceiveData(HttpConnection&, const uint8_t* bytes, size_t length) override
     {
@@ -169,11 +168,6 @@ public:
     {
         ended = true;
         error = description;
-    }
-    std::optional<HttpCredential> HttpDidReceiveAuthenticationChallenge(HttpConnection&,
-                                                                        const HttpAuthenticationChallenge&) override
-    {
-        return std::nullopt;
     }
 };
 } // namespace

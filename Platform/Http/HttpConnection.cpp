@@ -87,6 +87,14 @@ bool IsRedirect(long status)
 }
 } // namespace
 
+void HttpConnectionDelegate::HttpDidSendBodyData(HttpConnection&, int64_t, int64_t) {}
+
+std::optional<HttpCredential> HttpConnectionDelegate::HttpDidReceiveAuthenticationChallenge(HttpConnection&,
+                                                                                          const HttpAuthenticationChallenge&)
+{
+    return std::nullopt;
+}
+
 HttpConnection::HttpConnection(HttpClient& client, HttpRequest request, HttpConnectionDelegate& delegate)
     : m_Client(&client), m_Request(std::move(request)), m_Delegate(delegate)
 {

@@ -44,17 +44,25 @@ size_t PackedStride(const V4L2Format& format, size_t bytesPerPixel, size_t size,
     return stride;
 }
 
-bool ConvertYUYV(const V4L2Format& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out,
-                 std::string& error)
+// A packed format's frame row by row: `convertRow(in, pixel)` turns one row of the device's bytes
+// into its row of BGRA pixels.
+template <class ConvertRow>
+bool ConvertPacked(const V4L2Format& format, size_t bytesPerPixel, const uint8_t* data, size_t size,
+                   std::vector<uint8_t>& out, std::string& error, ConvertRow convertRow)
 {
-    const size_t stride = PackedStride(format, 2, size, error);
+    const size_t stride = PackedStride(format, bytesPerPixel, size, error);
     if (!stride)
         return false;
     out.resize((size_t)format.width * format.height * 4);
     for (uint32_t row = 0; row < format.height; ++row)
-    {
-        const uint8_t* in = data + stride * row;
-        uint8_t* pixel = out.data() + (size_t)row * format.width * 4;
+        convertRow(data + stride * row, out.data() + (size_t)row * format.width * 4);
+    return true;
+}
+
+bool ConvertYUYV(const V4L2Format& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out,
+                 std::string& error)
+{
+    return ConvertPacked(format, 2, data, size, out, error, [&format](const uint8_t* in, uint8_t* pixel) {
         // Y0 U Y1 V: two pixels sharing their colour; an odd last pixel takes its pair's.
         for (uint32_t x = 0; x < format.width; x += 2, in += 4, pixel += 8)
         {
@@ -62,21 +70,13 @@ bool ConvertYUYV(const V4L2Format& format, const uint8_t* data, size_t size, std
             if (x + 1 < format.width)
                 YuvToBgra(in[2], in[1], in[3], pixel + 4);
         }
-    }
-    return true;
+    });
 }
 
 bool ConvertRGB24(const V4L2Format& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out,
                   std::string& error)
 {
-    const size_t stride = PackedStride(format, 3, size, error);
-    if (!stride)
-        return false;
-    out.resize((size_t)format.width * format.height * 4);
-    for (uint32_t row = 0; row < format.height; ++row)
-    {
-        const uint8_t* in = data + stride * row;
-        uint8_t* pixel = out.data() + (size_t)row * format.width * 4;
+    return ConvertPacked(format, 3, data, size, out, error, [&format](const uint8_t* in, uint8_t* pixel) {
         for (uint32_t x = 0; x < format.width; ++x, in += 3, pixel += 4)
         {
             pixel[0] = in[2];
@@ -84,8 +84,7 @@ bool ConvertRGB24(const V4L2Format& format, const uint8_t* data, size_t size, st
             pixel[2] = in[0];
             pixel[3] = 255;
         }
-    }
-    return true;
+    });
 }
 
 struct JpegErrors

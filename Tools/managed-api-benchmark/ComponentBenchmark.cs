@@ -62,18 +62,6 @@ namespace CorvaTests.Benchmarks
             return found;
         }
 
-        static float EmptyCall(Transform t, int count)
-        {
-            float sum = 0;
-            for (int i = 0; i < count; ++i)
-            {
-                Vector3 v;
-                Native.EmptyCall(t, out v);
-                sum += v.x;
-            }
-            return sum;
-        }
-
         static int Plural(GameObject g, int count)
         {
             int found = 0;
@@ -112,7 +100,7 @@ namespace CorvaTests.Benchmarks
             Assert.Equal(4, holder.GetComponentsInChildren<Probe>().Length, "four probes below and on the holder");
 
             Typed(holder, 1); Untyped(holder, 1); Transform(probe, 1); TransformDirect(probe, 1);
-            Enabled(probe, 1); EmptyCall(t, 1); Plural(holder, 1); PluralDirect(holder, 1);
+            Enabled(probe, 1); Figures.EmptyCalls(t, 1); Plural(holder, 1); PluralDirect(holder, 1);
 
             double typed = 0, untyped = 0, wrapped = 0, direct = 0, enabled = 0, empty = 0, plural = 0, pluralDirect = 0;
             typed = Best(() => Figures.Seconds(() => Typed(holder, kCount)));
@@ -120,7 +108,7 @@ namespace CorvaTests.Benchmarks
             wrapped = Best(() => Figures.Seconds(() => Transform(probe, kCount)));
             direct = Best(() => Figures.Seconds(() => TransformDirect(probe, kCount)));
             enabled = Best(() => Figures.Seconds(() => Enabled(probe, kCount)));
-            empty = Best(() => Figures.Seconds(() => EmptyCall(t, kCount)));
+            empty = Best(() => Figures.Seconds(() => Figures.EmptyCalls(t, kCount)));
             plural = Best(() => Figures.Seconds(() => Plural(holder, kPluralCount)));
             pluralDirect = Best(() => Figures.Seconds(() => PluralDirect(holder, kPluralCount)));
 

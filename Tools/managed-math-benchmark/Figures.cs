@@ -1,9 +1,10 @@
 // Timing and reporting for the benchmarks: the best of several rounds of each loop, figures in
 // nanoseconds per operation printed as they are measured, and the goals, checked after every
-// figure is out.
+// figure is out; and the empty internal call the engine calls are measured against.
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
+using CorvaEngine;
 
 namespace CorvaTests.Benchmarks
 {
@@ -53,6 +54,19 @@ namespace CorvaTests.Benchmarks
         public static string Format(double value)
         {
             return value.ToString(value < 10 ? "0.00" : "0.0", System.Globalization.CultureInfo.InvariantCulture);
+        }
+
+        // `count` internal calls that do nothing but hand back a vector: the cost of the call itself.
+        public static float EmptyCalls(Transform t, int count)
+        {
+            float sum = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                Vector3 v;
+                Native.EmptyCall(t, out v);
+                sum += v.x;
+            }
+            return sum;
         }
     }
 }

@@ -20,18 +20,6 @@ namespace CorvaTests.Benchmarks
             return sum;
         }
 
-        static float EmptyCallLoop(Transform t, int count)
-        {
-            float sum = 0;
-            for (int i = 0; i < count; ++i)
-            {
-                Vector3 v;
-                Native.EmptyCall(t, out v);
-                sum += v.x;
-            }
-            return sum;
-        }
-
         static void SetLoop(Transform t, Vector3 position, int count)
         {
             for (int i = 0; i < count; ++i)
@@ -57,7 +45,7 @@ namespace CorvaTests.Benchmarks
 
             // Compiled before anything is timed.
             GetLoop(t, 1);
-            EmptyCallLoop(t, 1);
+            Figures.EmptyCalls(t, 1);
             SetLoop(t, position, 1);
             long before = GC.GetAllocatedBytesForCurrentThread();
             GetLoop(t, kCount);
@@ -70,7 +58,7 @@ namespace CorvaTests.Benchmarks
             {
                 get = Math.Min(get, Figures.Seconds(() => GetLoop(t, kCount)));
                 set = Math.Min(set, Figures.Seconds(() => SetLoop(t, position, kCount)));
-                empty = Math.Min(empty, Figures.Seconds(() => EmptyCallLoop(t, kCount)));
+                empty = Math.Min(empty, Figures.Seconds(() => Figures.EmptyCalls(t, kCount)));
                 double cppGetSeconds = Native.TimeTransformGetPosition(t, kCount);
                 double cppSetSeconds = Native.TimeTransformSetPosition(t, kCount);
                 Assert.True(cppGetSeconds >= 0 && cppSetSeconds >= 0, "the native loops find the transform");

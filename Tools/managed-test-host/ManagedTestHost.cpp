@@ -20,6 +20,7 @@
 #include "Classes/ShellInit.h"
 #include "Classes/WWW/iPhoneWWW.h"
 #include "Platform/AppHost/Application.h"
+#include "Platform/AppHost/QuietApplicationDelegate.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/System/TimeSinceStartup.h"
@@ -84,16 +85,9 @@ LastFrameSink g_LastFrame;
 // as the player's loop turns between refreshes, so web requests are pumped and a notification
 // presented now arrives on a later turn. Received notifications reach the engine as the
 // application delegate files them; the rest of the lifecycle is the engine start's own.
-class HostApplicationDelegate : public ApplicationDelegate
+class HostApplicationDelegate final : public QuietApplicationDelegate
 {
 public:
-    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
-    void DidBecomeActive() override {}
-    void WillResignActive() override {}
-    void DidEnterBackground() override {}
-    void WillEnterForeground() override {}
-    void DidReceiveMemoryWarning() override {}
-    void WillTerminate() override {}
     void DidReceiveLocalNotification(const void* notification) override
     {
         EngineOnLocalNotification(static_cast<const ShellLocalNotification*>(notification));
@@ -102,10 +96,6 @@ public:
     {
         EngineOnRemoteNotification(static_cast<const ShellRemotePayload*>(payload));
     }
-    void DidRegisterForRemoteNotifications(const void*) override {}
-    void DidFailToRegisterForRemoteNotifications(const void*) override {}
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    int SupportedInterfaceOrientations() override { return 0; }
 };
 HostApplicationDelegate g_HostDelegate;
 Application g_HostApplication(g_HostDelegate);

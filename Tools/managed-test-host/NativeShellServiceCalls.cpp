@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/EnginePlatform/EngineShellServices.h"
+#include "Platform/UrlOpener/RecordingUrlOpener.h"
 #include "Platform/UrlOpener/UrlOpener.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/ScriptBindings/InternalCallRegistration.h"
@@ -15,17 +16,6 @@
 
 namespace
 {
-class RecordingUrlOpener final : public UrlOpener
-{
-public:
-    bool Open(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 RecordingUrlOpener g_Opener;
 
 // The engine's shell answers with the reachability replaced.

@@ -98,13 +98,7 @@ bool PoseHumanoid::Build(const PoseScene& scene)
 {
     m_Scene = &scene;
     const UInt32 count = (UInt32)scene.nodes.size();
-    m_Nodes.resize(count);
-    m_IDs.resize(count);
-    for (UInt32 i = 0; i < count; ++i)
-    {
-        m_Nodes[i].m_ParentId = scene.nodes[i].parent;
-        m_IDs[i] = CRC32String(scene.nodes[i].name.c_str());
-    }
+    ReadSkeletonNodes(scene, m_Nodes, m_IDs);
     for (const SceneJoint& joint : scene.human.joints)
     {
         Axes a;

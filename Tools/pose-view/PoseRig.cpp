@@ -134,17 +134,23 @@ PoseRig::~PoseRig()
     DestroySkeletonPose(m_Rest, m_Allocator);
 }
 
+void ReadSkeletonNodes(const PoseScene& scene, std::vector<Node>& nodes, std::vector<UInt32>& ids)
+{
+    const size_t count = scene.nodes.size();
+    nodes.resize(count);
+    ids.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        nodes[i].m_ParentId = scene.nodes[i].parent;
+        ids[i] = CRC32String(scene.nodes[i].name.c_str());
+    }
+}
+
 bool PoseRig::Build(const PoseScene& scene)
 {
     m_Scene = &scene;
     const UInt32 count = (UInt32)scene.nodes.size();
-    m_Nodes.resize(count);
-    m_IDs.resize(count);
-    for (UInt32 i = 0; i < count; ++i)
-    {
-        m_Nodes[i].m_ParentId = scene.nodes[i].parent;
-        m_IDs[i] = CRC32String(scene.nodes[i].name.c_str());
-    }
+    ReadSkeletonNodes(scene, m_Nodes, m_IDs);
     m_Skeleton.m_Count = count;
     m_Skeleton.m_Node.Set(m_Nodes.data());
     m_Skeleton.m_ID.Set(m_IDs.data());

@@ -22,6 +22,10 @@ namespace poseview
 // sample time reaches.
 std::vector<UInt32> BuildKeyStream(const std::vector<StreamedCurve>& curves);
 
+// The scene's nodes as a skeleton's, one for one: each node's parent, and the CRC-32 of its name as
+// its ID.
+void ReadSkeletonNodes(const PoseScene& scene, std::vector<tarvolo::Node>& nodes, std::vector<UInt32>& ids);
+
 class PoseRig
 {
 public:

@@ -70,11 +70,6 @@ public class Brixom : EmuGameBase
         gameKey = "Brixom";
     }
 
-    public Texture2D screenTexture
-    {
-        get { return m_ScreenTexture; }
-    }
-
     public override void PressStart()
     {
         Brixom_PressStart(playerIndex);

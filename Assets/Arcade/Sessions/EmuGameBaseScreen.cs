@@ -49,6 +49,11 @@ public partial class EmuGameBase
     // The session's one screen texture, the machine renders into.
     protected Texture2D m_ScreenTexture;
 
+    public Texture2D screenTexture
+    {
+        get { return m_ScreenTexture; }
+    }
+
     // The screen texture made and shown, or the error that names the game.
     protected bool SetupScreen(string game, int size, float uScale, float vScale, bool mirrored)
     {

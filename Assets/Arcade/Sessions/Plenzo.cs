@@ -73,11 +73,6 @@ public class Plenzo : EmuGameBase
         gameKey = "Plenzo";
     }
 
-    public Texture2D screenTexture
-    {
-        get { return m_ScreenTexture; }
-    }
-
     public override void PressStart()
     {
         Plenzo_PressStart(playerIndex);

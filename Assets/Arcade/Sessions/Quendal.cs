@@ -86,11 +86,6 @@ public class Quendal : EmuGameBase
         gameKey = "Quendal";
     }
 
-    public Texture2D screenTexture
-    {
-        get { return m_ScreenTexture; }
-    }
-
     // Ignored in a game and while the start guard holds (nothing of the session starts the guard).
     public override void PressStart()
     {

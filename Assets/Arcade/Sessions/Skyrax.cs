@@ -87,11 +87,6 @@ public class Skyrax : EmuGameBase
         gameKey = "Skyrax";
     }
 
-    public Texture2D screenTexture
-    {
-        get { return m_ScreenTexture; }
-    }
-
     public override void PressStart()
     {
         Skyrax_PressStart(playerIndex);

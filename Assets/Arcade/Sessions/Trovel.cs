@@ -74,11 +74,6 @@ public class Trovel : EmuGameBase
         gameKey = "Trovel";
     }
 
-    public Texture2D screenTexture
-    {
-        get { return m_ScreenTexture; }
-    }
-
     public override void PressStart()
     {
         Trovel_PressStart(playerIndex);

@@ -86,16 +86,10 @@ public:
     static constexpr const char* kDateOfLastTapKey = "dateOfLastTap";
 
     // URL-connection delegate (both feeds, told apart by gettingAppList).
-    void HttpDidSendBodyData(HttpConnection&, int64_t, int64_t) override {}
     void HttpDidReceiveResponse(HttpConnection& connection, const HttpResponse& response) override;
     void HttpDidReceiveData(HttpConnection& connection, const uint8_t* bytes, size_t length) override;
     void HttpDidFinishLoading(HttpConnection& connection) override;
     void HttpDidFail(HttpConnection& connection, const std::string& description) override;
-    std::optional<HttpCredential> HttpDidReceiveAuthenticationChallenge(HttpConnection&,
-                                                                        const HttpAuthenticationChallenge&) override
-    {
-        return std::nullopt;
-    }
 
 private:
     CrossSellManager();

@@ -58,16 +58,10 @@ public:
     // Decodes PNG or JPEG bytes into an icon; null with the reason when they are neither.
     static std::shared_ptr<const struct ProductIcon> DecodeIcon(const std::vector<uint8_t>& bytes, std::string& error);
 
-    void HttpDidSendBodyData(HttpConnection&, int64_t, int64_t) override {}
     void HttpDidReceiveResponse(HttpConnection& connection, const HttpResponse& response) override;
     void HttpDidReceiveData(HttpConnection& connection, const uint8_t* bytes, size_t length) override;
     void HttpDidFinishLoading(HttpConnection& connection) override;
     void HttpDidFail(HttpConnection& connection, const std::string& description) override;
-    std::optional<HttpCredential> HttpDidReceiveAuthenticationChallenge(HttpConnection&,
-                                                                        const HttpAuthenticationChallenge&) override
-    {
-        return std::nullopt;
-    }
 
 private:
     void Failed(const std::string& why);

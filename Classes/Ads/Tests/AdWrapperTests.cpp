@@ -18,6 +18,7 @@
 #include "Classes/EnginePlatform/IOSScreenState.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/TouchInput.h"
+#include "Classes/EnginePlatform/Tests/ShellNotificationLog.h"
 #include "Classes/OSVersionFlags.h"
 #include "Platform/Ads/FakeAdNetwork.h"
 #include "Platform/AppHost/NotificationCenter.h"
@@ -45,16 +46,6 @@ int ContentOrientation(const void*)
 void UpdateOrientation()
 {
     ++g_OrientationUpdates;
-}
-
-std::string TakeManagedCalls()
-{
-    MonoClass* log = MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true);
-    MonoObject* text = MonoTesting::CallStatic(log, "TakeCalls", nullptr);
-    char* utf8 = text ? mono_string_to_utf8(reinterpret_cast<MonoString*>(text)) : nullptr;
-    std::string result = utf8 ? utf8 : "<null>";
-    mono_free(utf8);
-    return result;
 }
 
 using CoreTesting::StdoutCapture;
@@ -87,7 +78,7 @@ protected:
         ASSERT_NE(GetBuildSettingsIfLoaded(), nullptr);
         SetPlayerPause(0);
         DeliverDeferredScriptNotifications();
-        TakeManagedCalls();
+        ShellNotificationLog::TakeCalls();
     }
     void TearDown() override
     {
@@ -182,15 +173,15 @@ TEST_F(AdTest, BannerActionsPauseTheEngineUnlessTheyLeaveAndReportTheClickOnTheN
     EXPECT_EQ(IsPlayerPaused(), 0);
     EXPECT_EQ(g_OrientationUpdates, 1);
     // Raised for the next frame, not at once.
-    EXPECT_EQ(TakeManagedCalls(), "");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "");
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "clicked");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "clicked");
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "");
 
     banner.BannerDidLoadAd();
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "loaded");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "loaded");
 }
 
 TEST_F(AdTest, TouchesOnABannerAreMeasuredInTheGameViewUntilItGoesAway)
@@ -248,7 +239,7 @@ TEST_F(AdTest, AnInterstitialPausesOnceTheMainViewHasGoneAndResumesWhenItComesBa
 
     ad.InterstitialDidLoad();
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "interstitial");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "interstitial");
 
     // After the ad: the orientation is updated and, with auto-reload, a new ad is made.
     const int made = network.interstitialsMade;

@@ -21,6 +21,7 @@
 #include "Classes/Corva/DisplayManager.h"
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
 #include "Classes/EnginePlatform/DisplayListEntries.h"
+#include "Classes/EnginePlatform/Tests/ShellNotificationLog.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Platform/Graphics/TextureCacheLayer.h"
@@ -117,8 +118,7 @@ protected:
         ASSERT_NE(DisplayClass(), nullptr);
         ManagedInt("TakeNewList");
         DeliverDeferredScriptNotifications();
-        MonoTesting::CallStatic(MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true), "TakeCalls",
-                                nullptr);
+        ShellNotificationLog::TakeCalls();
         screens = std::make_unique<ScreenList>(MakeScreen(320, 480, 1, 1));
         DisplayManager& manager = DisplayManager::Initialize(*screens);
         // The main display as the start-up gives it one: its context carries the device.
@@ -184,11 +184,7 @@ TEST_F(DisplayManagerTest, AnExternalScreenJoinsTheListAndGetsItsViewAndSurfaceW
     EXPECT_EQ(ManagedInt("TakeNewList"), 1);
     EXPECT_EQ(ManagedList(), (std::vector<const void*>{screens->MainScreen(), tv}));
     DeliverDeferredScriptNotifications();
-    MonoObject* calls = MonoTesting::CallStatic(MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true),
-                                                "TakeCalls", nullptr);
-    char* text = mono_string_to_utf8(reinterpret_cast<MonoString*>(calls));
-    EXPECT_STREQ(text, "displays") << "managed code hears of the new list at the next frame";
-    mono_free(text);
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "displays") << "managed code hears of the new list at the next frame";
 
     DisplayConnection* connection = manager.Display(tv);
     ASSERT_NE(connection, nullptr);

@@ -8,6 +8,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Classes/EnginePlatform/Tests/ManagedRecordLayout.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
@@ -22,26 +23,16 @@ struct RenderBufferRecord
 static_assert(sizeof(RenderBufferRecord) == 16, "RenderBuffer is 16 bytes");
 static_assert(offsetof(RenderBufferRecord, buffer) == 8, "the buffer handle is at 8");
 
-// The runtime counts field offsets from the object header, for value types too: this is the offset
-// inside the unboxed value or past the header.
-size_t FieldOffset(MonoClass* klass, const char* name)
-{
-    MonoClassField* field = mono_class_get_field_from_name(klass, name);
-    EXPECT_NE(field, nullptr) << name;
-    if (!field)
-        return size_t(-1);
-    return size_t(mono_field_get_offset(field)) - sizeof(MonoObject);
-}
 } // namespace
 
 TEST(DisplayRecordLayout, RenderBufferMatchesItsNativeMirror)
 {
-    MonoClass* klass = MonoTesting::Manager()->FindEngineClass("RenderBuffer", true);
-    ASSERT_NE(klass, nullptr);
-    uint32_t alignment = 0;
-    EXPECT_EQ(size_t(mono_class_value_size(klass, &alignment)), sizeof(RenderBufferRecord));
-    EXPECT_EQ(FieldOffset(klass, "m_RenderTextureInstanceID"), offsetof(RenderBufferRecord, renderTextureInstanceID));
-    EXPECT_EQ(FieldOffset(klass, "m_BufferPtr"), offsetof(RenderBufferRecord, buffer));
+    const ManagedRecordLayout::FieldCase fields[] = {
+        {"m_RenderTextureInstanceID", offsetof(RenderBufferRecord, renderTextureInstanceID)},
+        {"m_BufferPtr", offsetof(RenderBufferRecord, buffer)},
+    };
+    ManagedRecordLayout::ExpectLayout("RenderBuffer", sizeof(RenderBufferRecord), fields,
+                                      sizeof fields / sizeof fields[0]);
 }
 
 TEST(DisplayRecordLayout, HandleClassesHoldTheirPointerFirst)
@@ -55,7 +46,7 @@ TEST(DisplayRecordLayout, HandleClassesHoldTheirPointerFirst)
     {
         MonoClass* klass = MonoTesting::Manager()->FindEngineClass(handle.className, true);
         ASSERT_NE(klass, nullptr) << handle.className;
-        EXPECT_EQ(FieldOffset(klass, handle.field), 0u) << handle.className;
+        EXPECT_EQ(ManagedRecordLayout::FieldOffset(klass, handle.field), 0u) << handle.className;
         EXPECT_EQ(size_t(mono_class_instance_size(klass)) - sizeof(MonoObject), sizeof(void*)) << handle.className;
     }
     // The requests derive from AsyncOperation and add no field before it.

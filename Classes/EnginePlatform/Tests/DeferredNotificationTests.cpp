@@ -7,6 +7,7 @@
 
 #include "Classes/EnginePlatform/DeferredScriptNotifications.h"
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/Tests/ShellNotificationLog.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 #include "Runtime/Mono/MonoManager.h"
 
@@ -14,30 +15,14 @@
 
 namespace
 {
-MonoClass* LogClass()
-{
-    return MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true);
-}
-
-std::string TakeManagedCalls()
-{
-    MonoObject* text = MonoTesting::CallStatic(LogClass(), "TakeCalls", nullptr);
-    if (!text)
-        return "<null>";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-    std::string result = utf8;
-    mono_free(utf8);
-    return result;
-}
-
 class DeferredNotificationTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(LogClass(), nullptr);
+        ASSERT_NE(ShellNotificationLog::Class(), nullptr);
         DeliverDeferredScriptNotifications(); // nothing left from an earlier test
-        TakeManagedCalls();
+        ShellNotificationLog::TakeCalls();
         MonoTesting::ClearCaptured();
     }
 };
@@ -53,27 +38,27 @@ TEST_F(DeferredNotificationTest, FlagsAreDeliveredInTheirOrderOncePerFrame)
     QueueDisplaysUpdated();
     QueueDisplaysUpdated();
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "displays,clicked,loaded,interstitial");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "displays,clicked,loaded,interstitial");
 
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "");
 
     EngineOnBannerClicked();
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "clicked");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "clicked");
 }
 
 TEST_F(DeferredNotificationTest, AManagedExceptionIsLoggedAndTheNextFlagStillRuns)
 {
-    MonoTesting::CallStatic(LogClass(), "ThrowOnNextBannerLoaded", nullptr);
+    MonoTesting::CallStatic(ShellNotificationLog::Class(), "ThrowOnNextBannerLoaded", nullptr);
     EngineOnBannerClicked();
     EngineOnBannerLoaded();
     EngineOnInterstitialLoaded();
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "clicked,loaded,interstitial");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "clicked,loaded,interstitial");
     EXPECT_EQ(MonoTesting::CountLog("banner load failed in the script"), 1);
 
     // The flag of the failed call was cleared with the others.
     DeliverDeferredScriptNotifications();
-    EXPECT_EQ(TakeManagedCalls(), "");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "");
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Classes/EnginePlatform/Tests/ManagedText.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
@@ -24,16 +25,7 @@ inline MonoClass* ProbeClass()
                                 "GameCenterProbe");
 }
 
-// A managed string's text; "<null>" for none.
-inline std::string ManagedText(MonoObject* text)
-{
-    if (!text)
-        return "<null>";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-    std::string result = utf8;
-    mono_free(utf8);
-    return result;
-}
+using EnginePlatformTesting::ManagedText;
 
 inline std::string TakeCalls()
 {

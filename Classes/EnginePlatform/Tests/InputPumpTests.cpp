@@ -12,6 +12,7 @@
 #include "Classes/EnginePlatform/KeyboardDelegate.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/TouchInput.h"
+#include "Classes/EnginePlatform/Tests/TestInputManager.h"
 #include "Platform/AppHost/RunLoop.h"
 #include "Platform/Input/SDLKeyTranslator.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
@@ -187,27 +188,12 @@ TEST(SDLKeyTranslatorTest, SDLKeysTakeTheEnginesKeyCodes)
         EXPECT_EQ(SDLKeyTranslator::EngineKeyCode(c.sdl), c.engine) << c.sdl;
 }
 
-namespace
-{
-InputManager& PumpInput()
-{
-    // The binary's one input manager, whichever test makes it first.
-    if (InputManager* existing = GetInputManager())
-        return *existing;
-    InputManager::InitializeClass();
-    auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
-    made->ResetToDefaults();
-    SetGlobalManager(kInputManagerSlot, made);
-    return *made;
-}
-} // namespace
-
 // What the touch table does not carry of the mouse: the wheel's turns add to the mouse delta's z
 // for the frame, and a motion without the button moves the mouse position, in screen pixels as a
 // touch at the same window point (the view is 320 x 480 points at scale 2).
 TEST_F(InputPumpTest, TheWheelAndAHoveringMouseReachTheInputManager)
 {
-    InputManager& input = PumpInput();
+    InputManager& input = TestInputManager();
     input.ClearFrameState();
     input.SetMousePosition(1.0f, 2.0f);
     SDL_Event wheel{};

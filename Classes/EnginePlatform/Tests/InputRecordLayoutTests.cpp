@@ -10,61 +10,33 @@
 #include <mono/metadata/object.h>
 
 #include "Classes/EnginePlatform/KeyboardBindings.h"
+#include "Classes/EnginePlatform/Tests/ManagedRecordLayout.h"
 #include "Classes/EnginePlatform/TouchInput.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHost.h"
 
-namespace
-{
-// Field offsets count from the object header, for value types too.
-size_t FieldOffset(MonoClass* klass, const char* name)
-{
-    MonoClassField* field = mono_class_get_field_from_name(klass, name);
-    EXPECT_NE(field, nullptr) << name;
-    if (!field)
-        return size_t(-1);
-    return size_t(mono_field_get_offset(field)) - sizeof(MonoObject);
-}
-
-struct FieldCase
-{
-    const char* managed;
-    size_t native;
-};
-
-void ExpectLayout(const char* className, size_t size, const FieldCase* fields, size_t count)
-{
-    MonoClass* klass = MonoTesting::Manager()->FindEngineClass(className, true);
-    ASSERT_NE(klass, nullptr) << className;
-    uint32_t alignment = 0;
-    EXPECT_EQ(size_t(mono_class_value_size(klass, &alignment)), size) << className;
-    for (size_t i = 0; i < count; ++i)
-        EXPECT_EQ(FieldOffset(klass, fields[i].managed), fields[i].native) << className << "." << fields[i].managed;
-}
-} // namespace
-
 TEST(InputRecordLayout, TouchMatchesTouchRecord)
 {
-    const FieldCase fields[] = {
+    const ManagedRecordLayout::FieldCase fields[] = {
         {"m_FingerId", offsetof(TouchRecord, fingerId)},         {"m_Position", offsetof(TouchRecord, positionX)},
         {"m_RawPosition", offsetof(TouchRecord, rawPositionX)}, {"m_PositionDelta", offsetof(TouchRecord, positionDeltaX)},
         {"m_TimeDelta", offsetof(TouchRecord, timeDelta)},       {"m_TapCount", offsetof(TouchRecord, tapCount)},
         {"m_Phase", offsetof(TouchRecord, phase)},
     };
-    ExpectLayout("Touch", sizeof(TouchRecord), fields, sizeof fields / sizeof fields[0]);
+    ManagedRecordLayout::ExpectLayout("Touch", sizeof(TouchRecord), fields, sizeof fields / sizeof fields[0]);
 }
 
 TEST(InputRecordLayout, KeyboardArgumentsMatchTheirMirror)
 {
-    const FieldCase fields[] = {
+    const ManagedRecordLayout::FieldCase fields[] = {
         {"keyboardType", offsetof(KeyboardArguments, keyboardType)},
         {"autocorrection", offsetof(KeyboardArguments, autocorrection)},
         {"multiline", offsetof(KeyboardArguments, multiline)},
         {"secure", offsetof(KeyboardArguments, secure)},
         {"alert", offsetof(KeyboardArguments, alert)},
     };
-    ExpectLayout("TouchScreenKeyboard_InternalConstructorHelperArguments", sizeof(KeyboardArguments), fields,
-                 sizeof fields / sizeof fields[0]);
+    ManagedRecordLayout::ExpectLayout("TouchScreenKeyboard_InternalConstructorHelperArguments",
+                                      sizeof(KeyboardArguments), fields, sizeof fields / sizeof fields[0]);
 }
 
 TEST(InputRecordLayout, HandleClassesHoldTheirPointerFirst)
@@ -73,7 +45,7 @@ TEST(InputRecordLayout, HandleClassesHoldTheirPointerFirst)
     {
         MonoClass* klass = MonoTesting::Manager()->FindEngineClass(className, true);
         ASSERT_NE(klass, nullptr) << className;
-        EXPECT_EQ(FieldOffset(klass, "m_Ptr"), 0u) << className;
+        EXPECT_EQ(ManagedRecordLayout::FieldOffset(klass, "m_Ptr"), 0u) << className;
         EXPECT_EQ(size_t(mono_class_instance_size(klass)) - sizeof(MonoObject), sizeof(void*)) << className;
     }
 }

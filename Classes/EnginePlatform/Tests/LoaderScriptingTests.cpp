@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Classes/EnginePlatform/EngineEntryPoints.h"
+#include "Classes/EnginePlatform/Tests/ShellNotificationLog.h"
 #include "Runtime/Core/Objects/ScriptingObjectBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingThreads.h"
@@ -31,22 +32,6 @@ std::string ThreadName()
     return name;
 }
 
-MonoClass* LogClass()
-{
-    return MonoTesting::Manager()->FindEngineClass("ShellNotificationLog", true);
-}
-
-std::string TakeManagedCalls()
-{
-    MonoObject* text = MonoTesting::CallStatic(LogClass(), "TakeCalls", nullptr);
-    if (!text)
-        return "<null>";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-    std::string result = utf8;
-    mono_free(utf8);
-    return result;
-}
-
 // Performs on the loader; when the loader may run managed code, it leaves its thread's name in
 // the test variant's call log.
 class ManagedCallOperation final : public PreloadManagerOperation
@@ -60,7 +45,7 @@ public:
         if (attached && m_CallManaged)
         {
             void* arguments[] = {mono_string_new(mono_domain_get(), ("loader@" + ThreadName()).c_str())};
-            MonoTesting::CallStatic(LogClass(), "Add", arguments);
+            MonoTesting::CallStatic(ShellNotificationLog::Class(), "Add", arguments);
         }
         SetDone();
     }
@@ -117,8 +102,8 @@ TEST(LoaderScripting, LoadsQueuedBeforeTheFirstAssemblyLoadFinishAndTheLoaderSto
 
 TEST(LoaderScripting, TheLoaderRunsManagedCodeInTheMainThreadsDomain)
 {
-    ASSERT_NE(LogClass(), nullptr);
-    TakeManagedCalls();
+    ASSERT_NE(ShellNotificationLog::Class(), nullptr);
+    ShellNotificationLog::TakeCalls();
     g_Completed = false;
     ManagedCallOperation* operation = Queue(true);
     GetPreloadManager().WaitForAll();
@@ -126,14 +111,14 @@ TEST(LoaderScripting, TheLoaderRunsManagedCodeInTheMainThreadsDomain)
     EXPECT_TRUE(g_Completed);
     EXPECT_TRUE(operation->attached);
     EXPECT_EQ(operation->domain.load(), mono_domain_get());
-    EXPECT_EQ(TakeManagedCalls(), "loader@CorvaPreload");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "loader@CorvaPreload");
     operation->Release();
     EXPECT_TRUE(GetPreloadManager().IsRunning());
 
     // The for-life detach leaves alone a thread it did not attach: the main thread.
     DetachScriptingThreadForLife();
     EXPECT_TRUE(IsScriptingThreadAttached());
-    EXPECT_EQ(TakeManagedCalls(), "");
+    EXPECT_EQ(ShellNotificationLog::TakeCalls(), "");
 }
 
 TEST(LoaderScripting, QuitDetachesTheLoaderAndStopsTheRuntime)

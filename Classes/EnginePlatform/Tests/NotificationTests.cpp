@@ -9,6 +9,7 @@
 #include "Classes/EnginePlatform/ReceivedNotifications.h"
 #include "Classes/EnginePlatform/RemoteNotification.h"
 #include "Platform/AppHost/FakeAppHost.h"
+#include "Platform/AppHost/QuietApplicationDelegate.h"
 #include "Platform/Notifications/LocalNotificationCenter.h"
 #include "Platform/Notifications/ShellDeviceToken.h"
 #include "Platform/Notifications/ShellError.h"
@@ -80,16 +81,9 @@ TEST(RemoteNotificationTest, PayloadsGiveTheTablesFieldsAndDefaults)
 }
 
 // The application delegate's part that these entries need: everything goes to the engine.
-class EngineForwardingDelegate final : public ApplicationDelegate
+class EngineForwardingDelegate final : public QuietApplicationDelegate
 {
 public:
-    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
-    void DidBecomeActive() override {}
-    void WillResignActive() override {}
-    void DidEnterBackground() override {}
-    void WillEnterForeground() override {}
-    void DidReceiveMemoryWarning() override {}
-    void WillTerminate() override {}
     void DidReceiveLocalNotification(const void* n) override
     {
         EngineOnLocalNotification(static_cast<const ShellLocalNotification*>(n));
@@ -106,8 +100,6 @@ public:
     {
         EngineOnPushRegistrationFailed(static_cast<const ShellError*>(e));
     }
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    int SupportedInterfaceOrientations() override { return 0; }
 };
 
 class NotificationTest : public ::testing::Test

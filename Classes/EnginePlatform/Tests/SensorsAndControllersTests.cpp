@@ -12,6 +12,7 @@
 #include "Classes/EnginePlatform/GameControllers.h"
 #include "Classes/EnginePlatform/MotionSensors.h"
 #include "Classes/EnginePlatform/TouchInput.h"
+#include "Classes/EnginePlatform/Tests/TestInputManager.h"
 #include "Platform/Input/FakeMotionSource.h"
 #include "Platform/Input/SDLGameControllerSource.h"
 #include "Platform/Input/SDLInputPump.h"
@@ -23,21 +24,6 @@
 
 namespace
 {
-InputManager& Input()
-{
-    // One input manager for the whole binary, whichever test makes it first.
-    static InputManager* input = [] {
-        if (InputManager* existing = GetInputManager())
-            return existing;
-        InputManager::InitializeClass();
-        auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
-        made->ResetToDefaults();
-        SetGlobalManager(kInputManagerSlot, made);
-        return made;
-    }();
-    return *input;
-}
-
 PlayerSettings& Settings()
 {
     static PlayerSettings* settings = [] {
@@ -212,7 +198,7 @@ bool Key(const std::string& name)
 {
     const int code = NameToKeyCode(name);
     EXPECT_NE(code, 0) << name;
-    return Input().GetKey(code);
+    return TestInputManager().GetKey(code);
 }
 
 // Detaches a second virtual controller as soon as the first one's state has been read.
@@ -246,7 +232,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        Input().ResetToDefaults();
+        TestInputManager().ResetToDefaults();
         controllers = new SDLGameControllerSource();
         SetGameControllerSource(controllers);
         ResetGameControllerProbe();
@@ -284,7 +270,7 @@ protected:
     {
         SDL_PumpEvents();
         pump.Pump();
-        Input().ClearFrameState();
+        TestInputManager().ClearFrameState();
         PumpGameControllers();
     }
 
@@ -315,11 +301,11 @@ TEST_F(ControllerTest, TheExtendedProfileWritesSticksPadAndButtonsUnderBothKeyNa
     SDL_JoystickSetVirtualButton(pad, kVirtualRightShoulder, 1);
     Frame();
 
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 0), 16384.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 0), 16384.0f / 32767.0f);
     // The profile's y grows upwards and the engine stores minus that: SDL's downward value.
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 1), 8192.0f / 32767.0f);
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 2), -1.0f);
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 3), -16384.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 1), 8192.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 2), -1.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 3), -16384.0f / 32768.0f);
     EXPECT_TRUE(Key("joystick 1 button 14"));
     EXPECT_TRUE(Key("joystick button 14"));
     EXPECT_TRUE(Key("joystick 1 button 7"));
@@ -340,18 +326,18 @@ TEST_F(ControllerTest, TheExtendedProfileWritesSticksPadAndButtonsUnderBothKeyNa
 TEST_F(ControllerTest, AStandardProfileWritesNoRightStickAndNoTriggers)
 {
     SDL_Joystick* pad = Attach("standard", false);
-    Input().SetJoystickAxis(1, 2, 0.25f);
-    Input().SetJoystickAxis(1, 3, 0.25f);
-    Input().SetKeyState(NameToKeyCode("joystick 1 button 10"), true);
-    Input().SetKeyState(NameToKeyCode("joystick 1 button 11"), true);
+    TestInputManager().SetJoystickAxis(1, 2, 0.25f);
+    TestInputManager().SetJoystickAxis(1, 3, 0.25f);
+    TestInputManager().SetKeyState(NameToKeyCode("joystick 1 button 10"), true);
+    TestInputManager().SetKeyState(NameToKeyCode("joystick 1 button 11"), true);
     SDL_JoystickSetVirtualButton(pad, kVirtualRight, 1);
     SDL_JoystickSetVirtualButton(pad, kVirtualUp, 1);
     Frame();
     // The pad is the axes: right is +1 on axis 0; up is +1 in the profile, stored as -1.
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 0), 1.0f);
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 1), -1.0f);
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 2), 0.25f);
-    EXPECT_FLOAT_EQ(Input().GetJoystickAxis(1, 3), 0.25f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 0), 1.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 1), -1.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 2), 0.25f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetJoystickAxis(1, 3), 0.25f);
     EXPECT_TRUE(Key("joystick 1 button 10"));
     EXPECT_TRUE(Key("joystick 1 button 11"));
     EXPECT_TRUE(Key("joystick 1 button 5"));
@@ -377,7 +363,7 @@ TEST_F(ControllerTest, PauseIsButtonZeroForOneFramePerPressAndTwoPressesCancel)
     Press(pad, kVirtualStart, false);
     Frame();
     EXPECT_FALSE(Key("joystick 1 button 0"));
-    EXPECT_FALSE(Input().GetKeyDown(NameToKeyCode("joystick 1 button 0")));
+    EXPECT_FALSE(TestInputManager().GetKeyDown(NameToKeyCode("joystick 1 button 0")));
     SDL_JoystickClose(pad);
 }
 
@@ -396,8 +382,8 @@ TEST_F(ControllerTest, WithTwoControllersTheAnyJoystickKeyHoldsTheSecondsState)
     Frame();
     EXPECT_TRUE(Key("joystick 1 button 14"));
     EXPECT_FALSE(Key("joystick 2 button 14"));
-    EXPECT_FALSE(Input().GetKey(NameToKeyCode("joystick button 14")) &&
-                 !Input().GetKeyDown(NameToKeyCode("joystick button 14")));
+    EXPECT_FALSE(TestInputManager().GetKey(NameToKeyCode("joystick button 14")) &&
+                 !TestInputManager().GetKeyDown(NameToKeyCode("joystick button 14")));
     SDL_JoystickClose(first);
     SDL_JoystickClose(second);
 }

@@ -17,6 +17,7 @@
 #include "Classes/EnginePlatform/InputPump.h"
 #include "Classes/EnginePlatform/ScreenManager.h"
 #include "Classes/EnginePlatform/TouchInput.h"
+#include "Classes/EnginePlatform/Tests/TestInputManager.h"
 #include "Platform/Input/FakeTouchScreen.h"
 #include "Platform/Input/SDLInputPump.h"
 #include "Platform/Input/SDLTouchTranslator.h"
@@ -71,21 +72,6 @@ int SilenceConsole(int, const char*, va_list)
     return 0;
 }
 
-InputManager& Input()
-{
-    // One input manager for the whole binary, whichever test makes it first.
-    static InputManager* input = [] {
-        if (InputManager* existing = GetInputManager())
-            return existing;
-        InputManager::InitializeClass();
-        auto* made = new InputManager(kMemBaseObject, kCreateDeferRegistration);
-        made->ResetToDefaults();
-        SetGlobalManager(kInputManagerSlot, made);
-        return made;
-    }();
-    return *input;
-}
-
 class TouchInputTest : public ::testing::Test
 {
 protected:
@@ -95,9 +81,9 @@ protected:
         InitScreenManager();
         SetRenderingSize((uint32_t)kScreenWidth, (uint32_t)kScreenHeight);
         ASSERT_EQ(GetScreenManager().GetWidth(), 640);
-        Input().ResetToDefaults();
-        Input().SetMousePosition(0.0f, 0.0f);
-        Input().SetMouseDelta(0.0f, 0.0f, 0.0f);
+        TestInputManager().ResetToDefaults();
+        TestInputManager().SetMousePosition(0.0f, 0.0f);
+        TestInputManager().SetMouseDelta(0.0f, 0.0f, 0.0f);
         SetTouchGameView(&g_GameView);
         InitTouchInput();
         // The simulated mouse's memory of the previous frame starts released and at the origin.
@@ -122,7 +108,7 @@ protected:
     // The player loop's frame: last frame's key edges are forgotten, then the touch frame closes.
     static std::vector<TouchRecord> Frame()
     {
-        Input().ClearFrameState();
+        TestInputManager().ClearFrameState();
         AdvanceTouchFrame();
         std::vector<TouchRecord> touches;
         TouchRecord record;
@@ -275,10 +261,10 @@ TEST_F(TouchInputTest, TheSimulatedMouseFollowsTheTouchesAndReleasesFarAway)
 {
     screen.Began(1, 100.0f, 100.0f, 1.0, nullptr, 2);
     Frame();
-    EXPECT_TRUE(Input().GetKey(323)); // "mouse 0"
-    EXPECT_FALSE(Input().GetKey(324));
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[0], 200.0f);
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[1], 760.0f);
+    EXPECT_TRUE(TestInputManager().GetKey(323)); // "mouse 0"
+    EXPECT_FALSE(TestInputManager().GetKey(324));
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[0], 200.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[1], 760.0f);
     ASSERT_EQ(GUIEvents().size(), 2u);
     // The mean moved from the origin: a move, then the button press; GUI y runs from the top.
     EXPECT_EQ(GUIEvents()[0].type, 2);
@@ -300,7 +286,7 @@ TEST_F(TouchInputTest, TheSimulatedMouseFollowsTheTouchesAndReleasesFarAway)
 
     screen.Ended(1, 1.2);
     Frame();
-    EXPECT_FALSE(Input().GetKey(323));
+    EXPECT_FALSE(TestInputManager().GetKey(323));
     ASSERT_EQ(GUIEvents().size(), 2u);
     EXPECT_EQ(GUIEvents()[0].type, 1);
     EXPECT_FLOAT_EQ(GUIEvents()[0].mousePositionX, 220.0f);
@@ -314,8 +300,8 @@ TEST_F(TouchInputTest, TheSimulatedMouseFollowsTheTouchesAndReleasesFarAway)
     // With no touch the mouse stays where the touches left it.
     Frame();
     Frame();
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[0], 220.0f);
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[1], 760.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[0], 220.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[1], 760.0f);
     EXPECT_TRUE(GUIEvents().empty() || GUIEvents()[0].type != 0);
 }
 
@@ -343,15 +329,15 @@ TEST_F(TouchInputTest, TwoTouchesPressTwoButtonsAndPutTheMouseAtTheirMean)
 {
     screen.Send({{1, kTouchBegan, 10.0f, 10.0f, 1.0}, {2, kTouchBegan, 30.0f, 50.0f, 1.0}});
     Frame();
-    EXPECT_TRUE(Input().GetKey(323));
-    EXPECT_TRUE(Input().GetKey(324));
-    EXPECT_FALSE(Input().GetKey(325));
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[0], 40.0f);
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[1], 960.0f - 60.0f);
+    EXPECT_TRUE(TestInputManager().GetKey(323));
+    EXPECT_TRUE(TestInputManager().GetKey(324));
+    EXPECT_FALSE(TestInputManager().GetKey(325));
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[0], 40.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[1], 960.0f - 60.0f);
     screen.Ended(2, 1.1);
     Frame();
-    EXPECT_TRUE(Input().GetKey(323));
-    EXPECT_FALSE(Input().GetKey(324));
+    EXPECT_TRUE(TestInputManager().GetKey(323));
+    EXPECT_FALSE(TestInputManager().GetKey(324));
 }
 
 TEST_F(TouchInputTest, BadCoordinatesAndTimestampsKeepEveryValueFinite)
@@ -366,8 +352,8 @@ TEST_F(TouchInputTest, BadCoordinatesAndTimestampsKeepEveryValueFinite)
                         touches[0].positionDeltaX, touches[0].positionDeltaY, touches[0].timeDelta})
         EXPECT_TRUE(std::isfinite(value)) << value;
     EXPECT_FLOAT_EQ(touches[0].timeDelta, 0.0f);
-    EXPECT_TRUE(std::isfinite(Input().GetMousePosition()[0]));
-    EXPECT_TRUE(std::isfinite(Input().GetMousePosition()[1]));
+    EXPECT_TRUE(std::isfinite(TestInputManager().GetMousePosition()[0]));
+    EXPECT_TRUE(std::isfinite(TestInputManager().GetMousePosition()[1]));
     for (const InputEvent& event : GUIEvents())
         EXPECT_TRUE(std::isfinite(event.mousePositionX) && std::isfinite(event.deltaX));
 
@@ -468,14 +454,14 @@ TEST_F(SDLTouchTest, SDLFingersGiveTheSameTableAsTheScriptedScreen)
     // SDL stamps pushed events with its own clock: only the sign of the gaps is known.
     EXPECT_GE(touches[0].timeDelta, 0.0f);
     EXPECT_EQ(touches[1].phase, kTouchEnded);
-    EXPECT_TRUE(Input().GetKey(323));
+    EXPECT_TRUE(TestInputManager().GetKey(323));
 
     PushFinger(SDL_FINGERUP, 42, 0.28125f, 0.208333333f, 11000);
     pump.Pump();
     touches = Frame();
     ASSERT_EQ(touches.size(), 1u);
     EXPECT_EQ(touches[0].phase, kTouchEnded);
-    EXPECT_FALSE(Input().GetKey(323));
+    EXPECT_FALSE(TestInputManager().GetKey(323));
     EXPECT_TRUE(Frame().empty());
 }
 
@@ -616,6 +602,6 @@ TEST_F(SDLTouchTest, TheWindowsPointerIsMappedToTheViewAndScriptedInputIsNot)
     }
     // The mouse moving without its button: the engine's mouse position, mapped the same way.
     RouteInputEvent(MouseEvent(SDL_MOUSEMOTION, 7, 380, 100), router);
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[0], 200.0f);
-    EXPECT_FLOAT_EQ(Input().GetMousePosition()[1], 860.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[0], 200.0f);
+    EXPECT_FLOAT_EQ(TestInputManager().GetMousePosition()[1], 860.0f);
 }

@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         GetMemoryManager();
-        InstallIPhoneWWW();
-        RecordingWWWDelegate::Register();
-        GetWWWConnectionSettings() = WWWConnectionSettings();
-        GetWWWConnectionSettings().delegateClassName = "RecordingWWWDelegate";
-        RecordedWWWEvents().clear();
+        RecordingWWWDelegate::Install();
         char pattern[] = "/tmp/corva-file-urls-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;

@@ -27,11 +27,7 @@ protected:
     void SetUp() override
     {
         GetMemoryManager();
-        InstallIPhoneWWW();
-        RecordingWWWDelegate::Register();
-        GetWWWConnectionSettings() = WWWConnectionSettings();
-        GetWWWConnectionSettings().delegateClassName = "RecordingWWWDelegate";
-        RecordedWWWEvents().clear();
+        RecordingWWWDelegate::Install();
         ASSERT_TRUE(m_Server->IsRunning());
         m_Server->MarkLog();
     }
@@ -452,7 +448,6 @@ class FailureRecorder final : public HttpConnectionDelegate
 public:
     std::string failure;
     bool ended = false;
-    void HttpDidSendBodyData(HttpConnection&, int64_t, int64_t) override {}
     void HttpDidReceiveResponse(HttpConnection&, const HttpResponse&) override {}
     void HttpDidReceiveData(HttpConnection&, const uint8_t*, size_t) override {}
     void HttpDidFinishLoading(HttpConnection&) override { ended = true; }
@@ -460,11 +455,6 @@ public:
     {
         failure = description;
         ended = true;
-    }
-    std::optional<HttpCredential> HttpDidReceiveAuthenticationChallenge(HttpConnection&,
-                                                                        const HttpAuthenticationChallenge&) override
-    {
-        return std::nullopt;
     }
 };
 

@@ -47,6 +47,16 @@ class RecordingWWWDelegate : public CorvaWWWConnectionDelegate
 public:
     static CorvaWWWConnectionDelegate* Make() { return Alloc<RecordingWWWDelegate>(); }
     static void Register() { RegisterWWWDelegateClass("RecordingWWWDelegate", &Make); }
+    // The engine's WWW with this delegate for its connections (the settings otherwise their
+    // defaults), and no events recorded yet.
+    static void Install()
+    {
+        InstallIPhoneWWW();
+        Register();
+        GetWWWConnectionSettings() = WWWConnectionSettings();
+        GetWWWConnectionSettings().delegateClassName = "RecordingWWWDelegate";
+        RecordedWWWEvents().clear();
+    }
 
 protected:
     RecordingWWWDelegate() = default;

@@ -7,6 +7,7 @@
 
 #include "Classes/WWW/WebViewController.h"
 #include "Platform/AppHost/FakeAppHost.h"
+#include "Platform/AppHost/QuietApplicationDelegate.h"
 #include "Runtime/Player/Startup/PlayerState.h"
 
 namespace
@@ -23,23 +24,7 @@ public:
     void SetShown(bool s) override { shown = s; }
 };
 
-class NullDelegate final : public ApplicationDelegate
-{
-public:
-    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
-    void DidBecomeActive() override {}
-    void WillResignActive() override {}
-    void DidEnterBackground() override {}
-    void WillEnterForeground() override {}
-    void DidReceiveMemoryWarning() override {}
-    void WillTerminate() override {}
-    void DidReceiveLocalNotification(const void*) override {}
-    void DidReceiveRemoteNotification(const void*) override {}
-    void DidRegisterForRemoteNotifications(const void*) override {}
-    void DidFailToRegisterForRemoteNotifications(const void*) override {}
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    int SupportedInterfaceOrientations() override { return 0; }
-};
+class NullDelegate final : public QuietApplicationDelegate {};
 } // namespace
 
 TEST(WebViewControllerTest, LoadShowsThePageAndCloseHidesItAndResumes)

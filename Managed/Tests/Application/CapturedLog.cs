@@ -25,13 +25,34 @@ namespace CorvaTests.ApplicationTests
             return entries;
         }
 
-        public static int CountContaining(string text)
+        // The entries from `from` on that contain the text, counted.
+        public static int CountContaining(string text, int from = 0)
         {
             int count = 0;
-            foreach (string entry in Entries())
-                if (entry != null && entry.Contains(text))
+            for (int i = from; i < Native.CapturedLogCount(); ++i)
+                if (Holds(i, text))
                     ++count;
             return count;
+        }
+
+        // The first entry from `from` on that contains the text; -1 when none does.
+        public static int IndexOf(string text, int from = 0)
+        {
+            for (int i = from; i < Native.CapturedLogCount(); ++i)
+                if (Holds(i, text))
+                    return i;
+            return -1;
+        }
+
+        public static bool Contains(string text, int from = 0)
+        {
+            return IndexOf(text, from) >= 0;
+        }
+
+        static bool Holds(int entry, string text)
+        {
+            string message = Native.CapturedLogMessage(entry);
+            return message != null && message.Contains(text);
         }
 
         // Every console write since the last Clear, joined: a writer may send a line in pieces.

@@ -3,6 +3,7 @@
 using System;
 using System.Collections.Generic;
 using CorvaEngine;
+using CorvaTests.ApplicationTests;
 
 namespace CorvaTests.Components
 {
@@ -109,7 +110,7 @@ namespace CorvaTests.Components
             Native.ClearCapturedLog();
             CorvaEngine.Object.DestroyImmediate(holder.GetComponent<Needed>());
             Assert.True(holder.GetComponent<Needed>() != null, "still there");
-            Assert.Equal(1, Logged("Can't remove Needed (Script) because Requirer (Script) depends on it"), "and the refusal is logged");
+            Assert.Equal(1, CapturedLog.CountContaining("Can't remove Needed (Script) because Requirer (Script) depends on it"), "and the refusal is logged");
             foreach (GameObject g in new[] { scratch, holder, second })
                 CorvaEngine.Object.DestroyImmediate(g);
         }
@@ -127,17 +128,6 @@ namespace CorvaTests.Components
             CorvaEngine.Object.DestroyImmediate(holder);
         }
 
-        static int Logged(string text)
-        {
-            int found = 0;
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    ++found;
-            }
-            return found;
-        }
-
         [CorvaTest]
         public static void ASecondNoDuplicateScriptIsRefusedWithTheEnginesReason()
         {
@@ -151,7 +141,7 @@ namespace CorvaTests.Components
             {
                 Native.ClearCapturedLog();
                 Assert.True((object)holder.AddComponent(r.Key) == null, r.Key.Name + " is refused");
-                Assert.Equal(1, Logged(r.Value), r.Key.Name + ": " + (Native.CapturedLogCount() > 0 ? Native.CapturedLogMessage(0) : "nothing logged"));
+                Assert.Equal(1, CapturedLog.CountContaining(r.Value), r.Key.Name + ": " + (Native.CapturedLogCount() > 0 ? Native.CapturedLogMessage(0) : "nothing logged"));
             }
             Assert.Equal("Transform Single", ComponentNames(holder), "only the first is held");
             // Another script class is not affected.

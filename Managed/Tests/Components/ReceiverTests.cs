@@ -7,6 +7,7 @@ using System.Collections.Generic;
 using System.Reflection;
 using System.Reflection.Emit;
 using CorvaEngine;
+using CorvaTests.ApplicationTests;
 
 namespace CorvaTests.Components
 {
@@ -235,17 +236,6 @@ namespace CorvaTests.Components
             Report(wrong);
         }
 
-        static int Logged(string text)
-        {
-            int found = 0;
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    ++found;
-            }
-            return found;
-        }
-
         [CorvaTest]
         public static void BadArgumentsEndInTheArgumentExceptionOrANeutralResult()
         {
@@ -278,7 +268,7 @@ namespace CorvaTests.Components
             Native.ClearCapturedLog();
             Assert.True((object)holder.AddComponent((Type)null) == null, "AddComponent(null type)");
             Assert.True((object)holder.AddComponent(typeof(string)) == null, "AddComponent(string)");
-            Assert.Equal(1, Logged("Can't add component because class 'String' doesn't exist!"), "its reason");
+            Assert.Equal(1, CapturedLog.CountContaining("Can't add component because class 'String' doesn't exist!"), "its reason");
             Assert.True((object)holder.AddComponent(typeof(NotAScript)) == null, "AddComponent of a class that is no script");
             Assert.True((object)holder.AddComponent("NoSuchClass") == null, "AddComponent of an unknown name");
             Assert.True((object)holder.AddComponent((string)null) == null, "AddComponent of a null name");

@@ -3,12 +3,30 @@
 // naming the case and both values in full precision.
 using System;
 using System.Globalization;
+using System.Threading;
 using CorvaEngine;
 
 namespace CorvaTests.MathTests
 {
     static class Exact
     {
+        // Runs `check` with the thread's culture de-DE, whose decimal mark is ',' (checked to be in
+        // force first), and puts the culture before back.
+        public static void InCommaCulture(Action check)
+        {
+            CultureInfo before = Thread.CurrentThread.CurrentCulture;
+            try
+            {
+                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
+                Assert.Equal("1,5", (1.5f).ToString(), "the culture is in force");
+                check();
+            }
+            finally
+            {
+                Thread.CurrentThread.CurrentCulture = before;
+            }
+        }
+
         static string Text(float f) { return f.ToString("R", CultureInfo.InvariantCulture); }
 
         static string Text(params float[] components)

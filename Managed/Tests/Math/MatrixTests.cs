@@ -177,19 +177,12 @@ namespace CorvaTests.MathTests
         [CorvaTest]
         public static void TextUsesTheInvariantCulture()
         {
-            CultureInfo before = Thread.CurrentThread.CurrentCulture;
-            try
+            Exact.InCommaCulture(() =>
             {
-                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-                Assert.Equal("1,5", (1.5f).ToString(), "the culture is in force");
                 Matrix4x4 m = Matrix4x4.TRS(new Vector3(1.5f, -2f, 1234.5f), Quaternion.identity, new Vector3(0.25f, 1f, 1f));
                 Assert.Equal("0.25000\t0.00000\t0.00000\t1.50000\n0.00000\t1.00000\t0.00000\t-2.00000\n"
                     + "0.00000\t0.00000\t1.00000\t1234.50000\n0.00000\t0.00000\t0.00000\t1.00000\n", m.ToString());
-            }
-            finally
-            {
-                Thread.CurrentThread.CurrentCulture = before;
-            }
+            });
         }
 
         // Every member but the text and Equals runs on the stack.

@@ -203,17 +203,10 @@ namespace CorvaTests.MathTests
         [CorvaTest]
         public static void TextUsesTheInvariantCulture()
         {
-            CultureInfo before = Thread.CurrentThread.CurrentCulture;
-            try
+            Exact.InCommaCulture(() =>
             {
-                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-                Assert.Equal("1,5", (1.5f).ToString(), "the culture is in force");
                 Assert.Equal("(0.5, -1.5, 1234.5, 1.0)", new Quaternion(0.5f, -1.5f, 1234.5f, 1f).ToString());
-            }
-            finally
-            {
-                Thread.CurrentThread.CurrentCulture = before;
-            }
+            });
         }
 
         // The arithmetic members and the internal calls run on the stack.

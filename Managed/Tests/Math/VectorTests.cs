@@ -183,20 +183,13 @@ namespace CorvaTests.MathTests
         [CorvaTest]
         public static void TextUsesTheInvariantCulture()
         {
-            CultureInfo before = Thread.CurrentThread.CurrentCulture;
-            try
+            Exact.InCommaCulture(() =>
             {
-                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-                Assert.Equal("1,5", (1.5f).ToString(), "the culture is in force");
                 Exact.All(
                     Exact.Check("Vector2", "(1.5, -2.0)", new Vector2(1.5f, -2f).ToString()),
                     Exact.Check("Vector3", "(1.5, -2.0, 1234.5)", new Vector3(1.5f, -2f, 1234.5f).ToString()),
                     Exact.Check("Vector4", "(1.5, -2.0, 1234.5, 0.0)", new Vector4(1.5f, -2f, 1234.5f, 0f).ToString()));
-            }
-            finally
-            {
-                Thread.CurrentThread.CurrentCulture = before;
-            }
+            });
         }
 
         // Every member but the text runs on the stack.

@@ -6,6 +6,7 @@ using System.Collections;
 using System.Reflection;
 using System.Reflection.Emit;
 using CorvaEngine;
+using CorvaTests.ApplicationTests;
 
 namespace CorvaTests.Objects
 {
@@ -74,13 +75,7 @@ namespace CorvaTests.Objects
         // The captured log entries containing the text.
         public static int LoggedWith(string text)
         {
-            int found = 0;
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    ++found;
-            }
-            return found;
+            return CapturedLog.CountContaining(text);
         }
     }
 }

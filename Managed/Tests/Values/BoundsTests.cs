@@ -45,17 +45,8 @@ namespace CorvaTests.ValueTests
         {
             Bounds b = new Bounds(new Vector3(1f, 2f, 3f), new Vector3(2f, 2f, 2f));
             Bounds nan = new Bounds(new Vector3(float.NaN, 0f, 0f), new Vector3(1f, 1f, 1f));
-            CultureInfo saved = Thread.CurrentThread.CurrentCulture;
-            string text;
-            try
-            {
-                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-                text = new Bounds(new Vector3(1.5f, 2f, 3f), new Vector3(1f, 1f, 1f)).ToString();
-            }
-            finally
-            {
-                Thread.CurrentThread.CurrentCulture = saved;
-            }
+            string text = null;
+            Exact.InCommaCulture(() => text = new Bounds(new Vector3(1.5f, 2f, 3f), new Vector3(1f, 1f, 1f)).ToString());
             Exact.All(
                 Exact.Check("same", true, ((object)b).Equals(new Bounds(new Vector3(1f, 2f, 3f), new Vector3(2f, 2f, 2f)))),
                 Exact.Check("another extent", false, ((object)b).Equals(new Bounds(new Vector3(1f, 2f, 3f), new Vector3(2f, 2f, 2.000001f)))),

@@ -142,18 +142,12 @@ namespace CorvaTests.ValueTests
         [CorvaTest]
         public static void TextIsInvariant()
         {
-            CultureInfo saved = Thread.CurrentThread.CurrentCulture;
-            try
+            Exact.InCommaCulture(() =>
             {
-                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
                 Exact.All(
                     Exact.Check("Color", "Color(r 0.500, g 0.250, b 1.000, a 0.125)", new Color(0.5f, 0.25f, 1f, 0.125f).ToString()),
                     Exact.Check("Color32", "Color32(r 255, g 127, b 0, a 9)", new Color32(255, 127, 0, 9).ToString()));
-            }
-            finally
-            {
-                Thread.CurrentThread.CurrentCulture = saved;
-            }
+            });
         }
     }
 }

@@ -69,17 +69,8 @@ namespace CorvaTests.ValueTests
         {
             object unit = new Rect(0f, 0f, 1f, 1f);
             Rect odd = new Rect(-1.5f, 2.25f, 1e7f, -3f);
-            CultureInfo saved = Thread.CurrentThread.CurrentCulture;
-            string text;
-            try
-            {
-                Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
-                text = new Rect(1.5f, -2f, 3.25f, 100f).ToString();
-            }
-            finally
-            {
-                Thread.CurrentThread.CurrentCulture = saved;
-            }
+            string text = null;
+            Exact.InCommaCulture(() => text = new Rect(1.5f, -2f, 3.25f, 100f).ToString());
             Exact.All(
                 Exact.Check("same", true, unit.Equals(new Rect(0f, 0f, 1f, 1f))),
                 Exact.Check("height 1.000001", false, unit.Equals(new Rect(0f, 0f, 1f, 1.000001f))),

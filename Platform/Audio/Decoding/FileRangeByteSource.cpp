@@ -12,11 +12,11 @@ namespace AudioKit
 {
 namespace
 {
-class FileRangeByteSource final : public ByteSource
+class FileRangeByteSource final : public KnownLengthByteSource
 {
 public:
     FileRangeByteSource(int descriptor, uint64_t offset, uint64_t length)
-        : m_Descriptor(descriptor), m_Offset(offset), m_Length(length)
+        : KnownLengthByteSource(length), m_Descriptor(descriptor), m_Offset(offset)
     {
     }
 
@@ -25,11 +25,11 @@ public:
     int Read(void* buffer, size_t size, size_t& got) override
     {
         got = 0;
-        const uint64_t wanted = size < m_Length - m_Position ? size : m_Length - m_Position;
+        const uint64_t wanted = Remaining(size);
         while (got < wanted)
         {
             const ssize_t count = ::pread(m_Descriptor, static_cast<char*>(buffer) + got, wanted - got,
-                                          static_cast<off_t>(m_Offset + m_Position + got));
+                                          static_cast<off_t>(m_Offset + Position() + got));
             if (count < 0 && errno == EINTR)
                 continue;
             // A file that shrank under us, or a read error: what was read is all there is.
@@ -37,29 +37,12 @@ public:
                 break;
             got += static_cast<size_t>(count);
         }
-        m_Position += got;
-        return got == size ? 0 : 22;
-    }
-
-    int Seek(uint64_t position) override
-    {
-        if (position > m_Length)
-            return 20;
-        m_Position = position;
-        return 0;
-    }
-
-    bool Length(uint64_t& length) const override
-    {
-        length = m_Length;
-        return true;
+        return Advance(size, got);
     }
 
 private:
     int m_Descriptor;
     uint64_t m_Offset;
-    uint64_t m_Length;
-    uint64_t m_Position = 0;
 };
 } // namespace
 

@@ -1,5 +1,4 @@
 // A sound's bytes already in memory: a compressed sample's own copy, or a script's buffer.
-#include <algorithm>
 #include <cstring>
 
 #include "Platform/Audio/Decoding/SoundDecoder.h"
@@ -8,40 +7,24 @@ namespace AudioKit
 {
 namespace
 {
-class MemoryByteSource final : public ByteSource
+class MemoryByteSource final : public KnownLengthByteSource
 {
 public:
-    MemoryByteSource(const void* data, size_t length) : m_Data(static_cast<const unsigned char*>(data)), m_Length(length)
+    MemoryByteSource(const void* data, size_t length)
+        : KnownLengthByteSource(length), m_Data(static_cast<const unsigned char*>(data))
     {
     }
 
     int Read(void* buffer, size_t size, size_t& got) override
     {
-        got = static_cast<size_t>(std::min<uint64_t>(size, m_Length - m_Position));
+        got = static_cast<size_t>(Remaining(size));
         if (got != 0)
-            std::memcpy(buffer, m_Data + m_Position, got);
-        m_Position += got;
-        return got == size ? 0 : 22;
-    }
-
-    int Seek(uint64_t position) override
-    {
-        if (position > m_Length)
-            return 20;
-        m_Position = position;
-        return 0;
-    }
-
-    bool Length(uint64_t& length) const override
-    {
-        length = m_Length;
-        return true;
+            std::memcpy(buffer, m_Data + Position(), got);
+        return Advance(size, got);
     }
 
 private:
     const unsigned char* m_Data;
-    uint64_t m_Length;
-    uint64_t m_Position = 0;
 };
 } // namespace
 

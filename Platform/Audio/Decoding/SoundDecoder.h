@@ -25,6 +25,43 @@ public:
     virtual bool Length(uint64_t& length) const = 0;
 };
 
+// A source of a length known from the start (bytes in memory, a file's range): its seeks within
+// the length and its length; a read takes what remains from the position.
+class KnownLengthByteSource : public ByteSource
+{
+public:
+    explicit KnownLengthByteSource(uint64_t length) : m_Length(length) {}
+
+    int Seek(uint64_t position) override
+    {
+        if (position > m_Length)
+            return 20;
+        m_Position = position;
+        return 0;
+    }
+
+    bool Length(uint64_t& length) const override
+    {
+        length = m_Length;
+        return true;
+    }
+
+protected:
+    // The most of `size` bytes a read can take from the position.
+    uint64_t Remaining(size_t size) const { return size < m_Length - m_Position ? size : m_Length - m_Position; }
+    // A read's end: the position moves past what it got; 22 when it got less than it wanted.
+    int Advance(size_t size, size_t got)
+    {
+        m_Position += got;
+        return got == size ? 0 : 22;
+    }
+    uint64_t Position() const { return m_Position; }
+
+private:
+    uint64_t m_Length;
+    uint64_t m_Position = 0;
+};
+
 // Over the caller's bytes, which must outlive the source (a sample copies what it needs).
 std::unique_ptr<ByteSource> MakeMemoryByteSource(const void* data, size_t length);
 // Over [offset, offset + length) of a file, length 0 meaning to its end; null with result 18

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -19,6 +20,7 @@
 
 #include "Platform/Audio/SDLAudioOutput.h"
 #include "Platform/Audio/Tests/AudioKitTestSupport.h"
+#include "Platform/Audio/Tests/DiskOutputFile.h"
 
 using namespace AudioKit;
 using namespace AudioKitTest;
@@ -36,17 +38,9 @@ bool WaitFor(F condition, int milliseconds = 3000)
 // The floats of a file the disk driver wrote; none when it cannot be read.
 std::vector<float> ReadFloats(const char* path)
 {
-    std::vector<float> values;
-    std::FILE* file = std::fopen(path, "rb");
-    EXPECT_NE(file, nullptr) << path;
-    if (!file)
-        return values;
-    float buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
-        values.insert(values.end(), buffer, buffer + got);
-    std::fclose(file);
-    return values;
+    std::optional<std::vector<float>> values = ReadDiskOutputFile(path);
+    EXPECT_TRUE(values.has_value()) << path;
+    return values.value_or(std::vector<float>());
 }
 
 uint64_t OutputClock(System system)

@@ -174,24 +174,6 @@ struct GridMesh
     std::vector<uint16_t> indices;
 };
 
-struct VectorStream : public PhysicsKit::Stream
-{
-    bool ReadBytes(void* destination, size_t size) override
-    {
-        if (read + size > bytes.size())
-            return false;
-        std::copy(bytes.begin() + long(read), bytes.begin() + long(read + size), static_cast<uint8_t*>(destination));
-        read += size;
-        return true;
-    }
-    void StoreBytes(const void* source, size_t size) override
-    {
-        bytes.insert(bytes.end(), static_cast<const uint8_t*>(source), static_cast<const uint8_t*>(source) + size);
-    }
-    std::vector<uint8_t> bytes;
-    size_t read = 0;
-};
-
 // A kit cloth of the grid in the scene, hanging from the edge z = 0, with its receive buffers.
 struct KitCloth
 {
@@ -205,7 +187,7 @@ struct KitCloth
         meshDesc.numTriangles = uint32_t(grid.indices.size() / 3);
         meshDesc.triangles = grid.indices.data();
         meshDesc.flags = kClothMesh16BitIndices;
-        VectorStream stream;
+        PhysicsKitTest::BytesStream stream;
         CookClothMesh(meshDesc, stream);
         mesh = sdk.createClothMesh(stream);
         ClothDesc desc;

@@ -18,6 +18,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "Platform/Physics/PhysicsKit.h"
+#include "Platform/Physics/Tests/KitTestSupport.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
@@ -251,25 +252,6 @@ struct GridMesh
     }
 };
 
-struct BytesStream : public PhysicsKit::Stream
-{
-    bool ReadBytes(void* destination, size_t size) override
-    {
-        if (size > bytes.size() - position)
-            return false;
-        std::memcpy(destination, bytes.data() + position, size);
-        position += size;
-        return true;
-    }
-    void StoreBytes(const void* source, size_t size) override
-    {
-        const auto* p = static_cast<const unsigned char*>(source);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-    std::vector<unsigned char> bytes;
-    size_t position = 0;
-};
-
 void CookAndCreateMesh(benchmark::State& state)
 {
     GetEngine();
@@ -281,7 +263,7 @@ void CookAndCreateMesh(benchmark::State& state)
     desc.triangles = grid.indices.data();
     for (auto _ : state)
     {
-        BytesStream stream;
+        PhysicsKitTest::BytesStream stream;
         stream.bytes.reserve(grid.points.size() * 12 + grid.indices.size() * 4 + 64);
         PhysicsKit::CookTriangleMesh(desc, stream);
         PhysicsKit::TriangleMesh* mesh = GetPhysicsSDK()->createTriangleMesh(stream);

@@ -17,24 +17,6 @@ namespace
 {
 const float kDt = 0.02f;
 
-struct VectorStream : public Stream
-{
-    bool ReadBytes(void* destination, size_t size) override
-    {
-        if (read + size > bytes.size())
-            return false;
-        std::copy(bytes.begin() + long(read), bytes.begin() + long(read + size), static_cast<uint8_t*>(destination));
-        read += size;
-        return true;
-    }
-    void StoreBytes(const void* source, size_t size) override
-    {
-        bytes.insert(bytes.end(), static_cast<const uint8_t*>(source), static_cast<const uint8_t*>(source) + size);
-    }
-    std::vector<uint8_t> bytes;
-    size_t read = 0;
-};
-
 // An n x n grid of side `side` in the x-z plane at height y, z from 0 to side.
 struct Grid
 {
@@ -63,7 +45,7 @@ struct Grid
         desc.numTriangles = uint32_t(indices.size() / 3);
         desc.triangles = indices.data();
         desc.flags = kClothMesh16BitIndices;
-        VectorStream stream;
+        BytesStream stream;
         if (!CookClothMesh(desc, stream))
             return nullptr;
         return sdk.createClothMesh(stream);
@@ -263,7 +245,7 @@ TEST(KitCloth, MeshesAndDescriptorsThatAreNotValidAreRefused)
     desc.numTriangles = uint32_t(grid.indices.size() / 3);
     desc.triangles = grid.indices.data();
     desc.flags = kClothMesh16BitIndices;
-    VectorStream stream;
+    BytesStream stream;
     std::vector<uint16_t> past = grid.indices;
     past[4] = 9;
     desc.triangles = past.data();

@@ -3,11 +3,13 @@
 // that build the bodies the tests drop, slide and shoot at.
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/Physics/Actor.h"
+#include "Platform/Physics/CollisionMesh.h"
 #include "Platform/Physics/Material.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/SDK.h"
@@ -24,6 +26,27 @@ struct CountingAllocator : public Allocator
     // Atomic: cloth scenes step on several threads at once.
     std::atomic<long long> live{0};
     std::atomic<long long> total{0};
+};
+
+// Bytes in a vector: what is stored goes at the end; reads go on from the position and stop at
+// the bytes written.
+struct BytesStream : public Stream
+{
+    bool ReadBytes(void* destination, size_t size) override
+    {
+        if (size > bytes.size() - position)
+            return false;
+        std::memcpy(destination, bytes.data() + position, size);
+        position += size;
+        return true;
+    }
+    void StoreBytes(const void* source, size_t size) override
+    {
+        const auto* p = static_cast<const unsigned char*>(source);
+        bytes.insert(bytes.end(), p, p + size);
+    }
+    std::vector<unsigned char> bytes;
+    size_t position = 0;
 };
 
 struct RecordingOutput : public OutputStream

@@ -16,26 +16,6 @@ using namespace PhysicsKitTest;
 
 namespace
 {
-// Bytes in a vector; reads stop at the bytes written and count what they asked for.
-struct BytesStream : public Stream
-{
-    bool ReadBytes(void* destination, size_t size) override
-    {
-        if (size > bytes.size() - position)
-            return false;
-        std::memcpy(destination, bytes.data() + position, size);
-        position += size;
-        return true;
-    }
-    void StoreBytes(const void* source, size_t size) override
-    {
-        const auto* p = static_cast<const unsigned char*>(source);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-    std::vector<unsigned char> bytes;
-    size_t position = 0;
-};
-
 Vec3 Sub(Vec3 a, Vec3 b)
 {
     return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};

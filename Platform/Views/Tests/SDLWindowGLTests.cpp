@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppHost/Application.h"
+#include "Platform/AppHost/QuietApplicationDelegate.h"
 #include "Platform/Graphics/GLDrawableLayer.h"
 #include "Platform/Graphics/GLESContext.h"
 #include "Platform/Graphics/Tests/GLTestRequirement.h"
@@ -189,23 +190,15 @@ void PresentsTheFrameIntoTheWindow(int api)
     EXPECT_EQ(notBlack, 0) << "pixels of the first frame stayed in the window";
 }
 
-class RecordingDelegate : public ApplicationDelegate
+class RecordingDelegate final : public QuietApplicationDelegate
 {
 public:
     std::vector<std::string> calls;
-    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
     void DidBecomeActive() override { calls.push_back("active"); }
     void WillResignActive() override { calls.push_back("resign"); }
     void DidEnterBackground() override { calls.push_back("background"); }
     void WillEnterForeground() override { calls.push_back("foreground"); }
-    void DidReceiveMemoryWarning() override {}
     void WillTerminate() override { calls.push_back("terminate"); }
-    void DidReceiveLocalNotification(const void*) override {}
-    void DidReceiveRemoteNotification(const void*) override {}
-    void DidRegisterForRemoteNotifications(const void*) override {}
-    void DidFailToRegisterForRemoteNotifications(const void*) override {}
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    int SupportedInterfaceOrientations() override { return 0; }
 };
 
 struct RecordingLayout : WindowLayoutListener

@@ -66,6 +66,7 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
+#include "Tools/bundle-assemble/Benchmarks/HeadlessStart.h"
 #include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
@@ -570,10 +571,7 @@ int main(int argc, char** argv)
         }
     }
     std::string error;
-    for (const char* name : {"Documents", "Library", "Caches"})
-        setenv((std::string("CORVA_") + (name[0] == 'D' ? "DOCUMENTS" : name[0] == 'L' ? "LIBRARY" : "CACHES") + "_DIR").c_str(),
-               (folder / name).c_str(), 1);
-    setenv("CORVA_BUNDLE_DIR", (folder / "Bundle").c_str(), 1);
+    SetApplicationFolders(folder, folder / "Bundle");
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;
@@ -582,21 +580,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    SetDeviceDescription(record.device);
-    SetApplicationInfo(record.info);
-    ShellInit(record.device.systemVersion);
-    AddShellBindings();
-    if (EngineInitRuntime(argc, argv) != 1)
+    if (!StartHeadlessEngine(record, argc, argv,
+                             {.gfxInited = &OnGfxInited, .framerateChanged = &OnFramerateChange, .present = &OnPresent}))
         return 1;
-    RegisterAotModules();
-    signal(SIGPIPE, SIG_IGN);
-    ShellCallbacks callbacks;
-    callbacks.gfxInited = &OnGfxInited;
-    callbacks.framerateChanged = &OnFramerateChange;
-    callbacks.present = &OnPresent;
-    callbacks.unhandledException = &ShellCrashOnUnhandledException;
-    SetShellCallbacks(callbacks);
-    InstallIPhoneWWW();
     // The room runs on past its measured frames until its idle frames after the intro are taken.
     g_Run.stopFrame = g_Run.arcadeRoom ? std::max(g_Run.frames, kMostIntroFrames) + kIdleFrames : g_Run.frames;
     InitializeMainDisplay(MainDisplayRun{g_Run.stopFrame, std::string(), nullptr, nullptr, nullptr});

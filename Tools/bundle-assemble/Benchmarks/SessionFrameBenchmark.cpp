@@ -56,6 +56,7 @@
 #include "Platform/AppHost/Application.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
+#include "Tools/bundle-assemble/Benchmarks/HeadlessStart.h"
 #include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
@@ -98,158 +99,58 @@ struct Run
 Run g_Run;
 SamePixelsBaseline g_SamePixels;
 
-// The machine alone, as arcade-run's runner drives it: one frame and its picture into a 512 x 512
-// RGB texture of the same context, as the sessions with a static machine and an RGB screen do.
-void MeasureRgbBaseline(void (*runFrame)(), void (*render)(int, int, int), std::vector<double>& machine,
-                        std::vector<double>& frame)
+// The machine alone, as arcade-run's runner drives it, on `count` 512 x 512 textures of `format` in
+// the same context: each frame `runFrame()` (the machine's frames) and then `render(textures)` (its
+// pictures), timed on the thread's CPU clock.
+template <int count, class RunFrame, class Render>
+void MeasureFrames(GLenum format, RunFrame runFrame, Render render, std::vector<double>& machine,
+                   std::vector<double>& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    GLuint textures[count] = {};
+    glGenTextures(count, textures);
+    for (GLuint texture : textures)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, 512, 512, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    }
     for (int i = 0; i < kBaselineFrames; ++i)
     {
         const double start = ThreadCpuSeconds();
         runFrame();
         const double ran = ThreadCpuSeconds();
-        render(int(texture), 512, 512);
+        render(textures);
         glFinish();
         const double end = ThreadCpuSeconds();
         machine.push_back(ran - start);
         frame.push_back(end - start);
     }
-    glDeleteTextures(1, &texture);
+    glDeleteTextures(count, textures);
 }
 
-void MeasureOstrakBaseline(std::vector<double>& machine, std::vector<double>& frame)
+// One frame and its picture into a 512 x 512 RGB texture, as the sessions with a static machine and
+// an RGB screen do.
+template <void (*runFrame)(), void (*render)(int, int, int)>
+void MeasureRgbBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    MeasureRgbBaseline(Ostrak_RunForOneFrame, Ostrak_Render, machine, frame);
-}
-
-void MeasureSkyraxBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Skyrax_RunForOneFrame, Skyrax_Render, machine, frame);
-}
-
-void MeasurePlenzoBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Plenzo_RunForOneFrame, Plenzo_Render, machine, frame);
-}
-
-void MeasureQuendalBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    MeasureRgbBaseline(Quendal_RunForOneFrame, Quendal_Render, machine, frame);
-}
-
-// Saldrin: one frame and its picture into a 512 x 512 RGB texture, as the session's.
-void MeasureSaldrinBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Saldrin_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Saldrin_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
-}
-
-// Velgard: one frame and its picture into a 512 x 512 RGB texture, as the session's.
-void MeasureVelgardBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Velgard_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Velgard_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
-}
-
-// Trovel: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
-void MeasureTrovelBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Trovel_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Trovel_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
-}
-
-// Brixom: its machine frame, then its picture into a 512 x 512 RGB texture, as the session's.
-void MeasureBrixomBaseline(std::vector<double>& machine, std::vector<double>& frame)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Brixom_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        Brixom_Render(int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureFrames<1>(GL_RGB, runFrame, [](const GLuint* textures) { render(int(textures[0]), 512, 512); }, machine,
+                     frame);
 }
 
 // Kovix: the two machine frames of an engine frame, then its three layers, each into a 512 x 512
 // RGBA texture, as the session's.
 void MeasureKovixBaseline(std::vector<double>& machine, std::vector<double>& frame)
 {
-    GLuint textures[3] = {0, 0, 0};
-    glGenTextures(3, textures);
-    for (GLuint texture : textures)
-    {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Kovix_RunForOneFrame();
-        Kovix_RunForOneFrame();
-        const double ran = ThreadCpuSeconds();
-        for (int layer = 0; layer < 3; ++layer)
-            Kovix_Render(int(textures[layer]), layer, 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(3, textures);
+    MeasureFrames<3>(
+        GL_RGBA,
+        [] {
+            Kovix_RunForOneFrame();
+            Kovix_RunForOneFrame();
+        },
+        [](const GLuint* textures) {
+            for (int layer = 0; layer < 3; ++layer)
+                Kovix_Render(int(textures[layer]), layer, 512, 512);
+        },
+        machine, frame);
 }
 
 // Dunvelo: the session's machine (one of a kind while it lives), one frame, then its two layers, each
@@ -262,26 +163,13 @@ void MeasureDunveloBaseline(std::vector<double>& machine, std::vector<double>& f
         std::fprintf(stderr, "SessionFrameBenchmark: the Dunvelo session's machine is not live\n");
         return;
     }
-    GLuint textures[2] = {0, 0};
-    glGenTextures(2, textures);
-    for (GLuint texture : textures)
-    {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Dunvelo_RunForOneFrame(handle);
-        const double ran = ThreadCpuSeconds();
-        Dunvelo_RenderBackground(handle, int(textures[0]), 512, 512);
-        Dunvelo_RenderForeground(handle, int(textures[1]), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(2, textures);
+    MeasureFrames<2>(
+        GL_RGBA, [handle] { Dunvelo_RunForOneFrame(handle); },
+        [handle](const GLuint* textures) {
+            Dunvelo_RenderBackground(handle, int(textures[0]), 512, 512);
+            Dunvelo_RenderForeground(handle, int(textures[1]), 512, 512);
+        },
+        machine, frame);
 }
 
 // Morbrel: the session's machine (one of a kind while it lives), one frame and its picture into a
@@ -294,22 +182,9 @@ void MeasureMorbrelBaseline(std::vector<double>& machine, std::vector<double>& f
         std::fprintf(stderr, "SessionFrameBenchmark: the Morbrel session's machine is not live\n");
         return;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    for (int i = 0; i < kBaselineFrames; ++i)
-    {
-        const double start = ThreadCpuSeconds();
-        Morbrel_RunForOneFrame(handle);
-        const double ran = ThreadCpuSeconds();
-        Morbrel_Render(handle, int(texture), 512, 512);
-        glFinish();
-        const double end = ThreadCpuSeconds();
-        machine.push_back(ran - start);
-        frame.push_back(end - start);
-    }
-    glDeleteTextures(1, &texture);
+    MeasureFrames<1>(
+        GL_RGB, [handle] { Morbrel_RunForOneFrame(handle); },
+        [handle](const GLuint* textures) { Morbrel_Render(handle, int(textures[0]), 512, 512); }, machine, frame);
 }
 
 // A measured scene: its game's name (the ROM folder its session reads), the files of that folder,
@@ -327,29 +202,32 @@ struct BenchmarkGame
 };
 
 const BenchmarkGame kGames[] = {
-    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"}, MeasureOstrakBaseline,
-     "machine frame       "},
+    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"},
+     MeasureRgbBaseline<Ostrak_RunForOneFrame, Ostrak_Render>, "machine frame       "},
     {"Kovix", CORVA_KOVIX_SESSION_ROMS, {"fixed.bin", "paged.bin", "alpha.bin", "playfield.bin", "mob.bin"},
      MeasureKovixBaseline, "machine frames (two)"},
     {"Dunvelo", CORVA_DUNVELO_SESSION_ROMS, {"program.bin", "graphics.bin"}, MeasureDunveloBaseline,
      "machine frame       "},
-    {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasureSkyraxBaseline, "machine frame       "},
+    {"Skyrax", CORVA_SKYRAX_SESSION_ROMS, {"base.bin", "bank.bin"},
+     MeasureRgbBaseline<Skyrax_RunForOneFrame, Skyrax_Render>, "machine frame       "},
     {"Morbrel", CORVA_MORBREL_SESSION_ROMS, {"tiles.bin", "alpha.bin", "eeprom.bin", "program.bin"},
      MeasureMorbrelBaseline, "machine frame       "},
-    {"Plenzo", CORVA_PLENZO_SESSION_ROMS, {"base.bin", "bank.bin"}, MeasurePlenzoBaseline, "machine frame       "},
-    {"Quendal", CORVA_QUENDAL_SESSION_ROMS, {"program.bin"}, MeasureQuendalBaseline, "machine frame       "},
-    {"Saldrin", CORVA_SALDRIN_SESSION_ROMS, {"tiles.bin", "sprites.bin", "program.bin"}, MeasureSaldrinBaseline,
-     "machine frame       "},
+    {"Plenzo", CORVA_PLENZO_SESSION_ROMS, {"base.bin", "bank.bin"},
+     MeasureRgbBaseline<Plenzo_RunForOneFrame, Plenzo_Render>, "machine frame       "},
+    {"Quendal", CORVA_QUENDAL_SESSION_ROMS, {"program.bin"},
+     MeasureRgbBaseline<Quendal_RunForOneFrame, Quendal_Render>, "machine frame       "},
+    {"Saldrin", CORVA_SALDRIN_SESSION_ROMS, {"tiles.bin", "sprites.bin", "program.bin"},
+     MeasureRgbBaseline<Saldrin_RunForOneFrame, Saldrin_Render>, "machine frame       "},
     {"Velgard", CORVA_VELGARD_SESSION_ROMS, {"alpha.bin", "tiles.bin", "sprites.bin", "program.bin"},
-     MeasureVelgardBaseline, "machine frame       "},
-    {"Trovel", CORVA_TROVEL_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureTrovelBaseline,
-     "machine frame       "},
-    {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"}, MeasureBrixomBaseline,
-     "machine frame       "},
+     MeasureRgbBaseline<Velgard_RunForOneFrame, Velgard_Render>, "machine frame       "},
+    {"Trovel", CORVA_TROVEL_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"},
+     MeasureRgbBaseline<Trovel_RunForOneFrame, Trovel_Render>, "machine frame       "},
+    {"Brixom", CORVA_BRIXOM_SESSION_ROMS, {"cmos.bin", "image.bin", "program.bin"},
+     MeasureRgbBaseline<Brixom_RunForOneFrame, Brixom_Render>, "machine frame       "},
     // The Ostrak session without its cabinet (no cabinet scene, touch controls or controller poll):
     // what the Ostrak row sets the cabinet's cost against.
-    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"}, MeasureOstrakBaseline,
-     "machine frame       ", kBareSceneName},
+    {"Ostrak", CORVA_OSTRAK_SESSION_ROMS, {"program.bin", "tiles.bin", "sprites.bin"},
+     MeasureRgbBaseline<Ostrak_RunForOneFrame, Ostrak_Render>, "machine frame       ", kBareSceneName},
 };
 
 void MeasureBaseline()
@@ -530,10 +408,7 @@ int main(int argc, char** argv)
         setenv("SDL_DISKAUDIOFILE", (folder / "capture.raw").c_str(), 1);
     }
     std::string error;
-    for (const char* name : {"Documents", "Library", "Caches"})
-        setenv((std::string("CORVA_") + (name[0] == 'D' ? "DOCUMENTS" : name[0] == 'L' ? "LIBRARY" : "CACHES") + "_DIR").c_str(),
-               (folder / name).c_str(), 1);
-    setenv("CORVA_BUNDLE_DIR", bundle.c_str(), 1);
+    SetApplicationFolders(folder, bundle);
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;
@@ -542,23 +417,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    SetDeviceDescription(record.device);
     g_Run.screenWidth = FloatToIntSaturated(record.device.screenWidth * record.device.screenScale);
     g_Run.screenHeight = FloatToIntSaturated(record.device.screenHeight * record.device.screenScale);
-    SetApplicationInfo(record.info);
-    ShellInit(record.device.systemVersion);
-    AddShellBindings();
-    if (EngineInitRuntime(argc, argv) != 1)
+    if (!StartHeadlessEngine(record, argc, argv,
+                             {.gfxInited = &OnGfxInited, .framerateChanged = &OnFramerateChange, .present = &OnPresent}))
         return 1;
-    RegisterAotModules();
-    signal(SIGPIPE, SIG_IGN);
-    ShellCallbacks callbacks;
-    callbacks.gfxInited = &OnGfxInited;
-    callbacks.framerateChanged = &OnFramerateChange;
-    callbacks.present = &OnPresent;
-    callbacks.unhandledException = &ShellCrashOnUnhandledException;
-    SetShellCallbacks(callbacks);
-    InstallIPhoneWWW();
     InitializeMainDisplay(MainDisplayRun{g_Run.frames, std::string(), nullptr, nullptr, nullptr});
     // By name, Ostrak's too: the bundle's first scene is the arcade room.
     SetEngineStartScene(g_Run.game->SceneName());

@@ -10,6 +10,7 @@ using System.Reflection;
 using System.Runtime.InteropServices;
 using CorvaEngine;
 using CorvaTests;
+using CorvaTests.ApplicationTests;
 
 namespace ProgressTests
 {
@@ -19,14 +20,6 @@ namespace ProgressTests
         static extern void CorvaSendMessage(string objectName, string methodName, string message);
 
         const string kPlayer = "G:7";
-
-        static bool LogContains(int from, string text)
-        {
-            for (int i = from; i < Native.CapturedLogCount(); ++i)
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    return true;
-            return false;
-        }
 
         static string ScratchStore()
         {
@@ -153,9 +146,9 @@ namespace ProgressTests
                     read.Add(pair.Key + "=" + pair.Value);
                 Assert.Equal((string)c[1], string.Join(" ", read.ToArray()), (string)c[0]);
                 if (c[2] != null)
-                    Assert.True(LogContains(from, (string)c[2]), (string)c[0] + " logs " + c[2]);
+                    Assert.True(CapturedLog.Contains((string)c[2], from), (string)c[0] + " logs " + c[2]);
                 else
-                    Assert.False(LogContains(from, "read as far"), (string)c[0] + " logs nothing");
+                    Assert.False(CapturedLog.Contains("read as far", from), (string)c[0] + " logs nothing");
             }
 
             // Payload scores truncate toward zero; malformed payloads are refused.
@@ -215,7 +208,7 @@ namespace ProgressTests
             Assert.Equal(0, manager.pendingAchievements.Count, "and the achievement");
             Assert.False(PlayerPrefs.HasKey(kPlayer));
             Assert.False(PlayerPrefs.HasKey(kPlayer + ScoreManager.AchievementsSuffix));
-            Assert.True(LogContains(from, "sent again: board 33"));
+            Assert.True(CapturedLog.Contains("sent again: board 33", from));
             List<GameCenterScore> heard = null;
             Action<List<GameCenterScore>> hear = s => heard = s;
             GameCenterManager.retrieveScoresForPlayerIdDidLoadPairedEvent += hear;

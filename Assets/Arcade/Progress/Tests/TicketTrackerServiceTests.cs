@@ -15,6 +15,7 @@ using System.Runtime.InteropServices;
 using ArcadeTests;
 using CorvaEngine;
 using CorvaTests;
+using CorvaTests.ApplicationTests;
 
 namespace ProgressTests
 {
@@ -140,21 +141,11 @@ namespace ProgressTests
             }
         }
 
+        // Past every entry when none from `from` on holds the text.
         static int LogIndex(int from, string text)
         {
-            for (int i = from; i < Native.CapturedLogCount(); ++i)
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    return i;
-            return int.MaxValue;
-        }
-
-        static int LogCount(int from, string text)
-        {
-            int count = 0;
-            for (int i = from; i < Native.CapturedLogCount(); ++i)
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    count++;
-            return count;
+            int index = CapturedLog.IndexOf(text, from);
+            return index < 0 ? int.MaxValue : index;
         }
 
         [CorvaTest]
@@ -182,10 +173,10 @@ namespace ProgressTests
                 Assert.Equal(50.0f, tracker.achievementProgress["half_way"]);
                 string stored = PlayerPrefs.GetString(kPlayer + "Achievements", "");
                 Assert.True(stored.Contains("played_Ostrak") && stored.Contains("half_way"), "and saved under the player: " + stored);
-                Assert.Equal(1, LogCount(from, "reporting (" + kPlayer + ", played_Ostrak, 100)"), "reported once, as the player");
+                Assert.Equal(1, CapturedLog.CountContaining("reporting (" + kPlayer + ", played_Ostrak, 100)", from), "reported once, as the player");
                 Assert.True(LogIndex(from, "ScoreManager: signed in") < LogIndex(from, "reporting (" + kPlayer + ", played_Ostrak"),
                             "after the score manager loaded its pending lists, which would have dropped the entry");
-                Assert.Equal(0, LogCount(from, "reporting (" + kPlayer + ", tickets_150"), "what the player had already is not reported again");
+                Assert.Equal(0, CapturedLog.CountContaining("reporting (" + kPlayer + ", tickets_150", from), "what the player had already is not reported again");
                 Assert.Equal(0, ScoreManager.Instance.pendingAchievements.Count, "the service confirmed them");
 
                 GameCenterManager.achievementsDidLoadPairedEvent += hear;

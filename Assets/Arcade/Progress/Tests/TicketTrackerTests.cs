@@ -4,6 +4,7 @@
 using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
+using CorvaTests.ApplicationTests;
 
 namespace ProgressTests
 {
@@ -32,7 +33,7 @@ namespace ProgressTests
 
         static bool LogContains(string text)
         {
-            return LogCount(text) > 0;
+            return CapturedLog.CountContaining(text) > 0;
         }
 
         [CorvaTest]
@@ -72,17 +73,6 @@ namespace ProgressTests
             Assert.True(LogContains("no reward rate for the game \"NoSuchGame\""), "the error names the key");
             Assert.Equal(5000, tracker.GetBestScore("NoSuchGame"), "the best score is still kept");
             Sleep(tracker);
-        }
-
-        static int LogCount(string text)
-        {
-            int count = 0;
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    count += 1;
-            }
-            return count;
         }
 
         // The mini-games report through the registered keeper: the live tracker is it from its wake to
@@ -129,8 +119,8 @@ namespace ProgressTests
             ScoreRecordKeeper.Instance.RecordScore(-60, "HoopGame");
             Assert.Equal(525L, tracker.ticketTotal, "the total is not lowered");
             Assert.Equal(20, tracker.GetBestScore("HoopGame"), "the best score stays");
-            Assert.Equal(1, LogCount("the negative score -60 in HoopGame is refused"), "one warning naming the game");
-            Assert.Equal(0, LogCount("Tickets: score -60"), "nothing else of the score is logged");
+            Assert.Equal(1, CapturedLog.CountContaining("the negative score -60 in HoopGame is refused"), "one warning naming the game");
+            Assert.Equal(0, CapturedLog.CountContaining("Tickets: score -60"), "nothing else of the score is logged");
             Sleep(tracker);
         }
 

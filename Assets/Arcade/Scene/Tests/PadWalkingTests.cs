@@ -6,6 +6,7 @@ using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
 using CorvaTests;
+using CorvaTests.ApplicationTests;
 
 namespace PadWalkingTests
 {
@@ -112,14 +113,6 @@ namespace PadWalkingTests
                 UseDevice(s_Model, s_Width, s_Height);
         }
 
-        static int Logged(string text)
-        {
-            int count = 0;
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-                count += Native.CapturedLogMessage(i).Contains(text) ? 1 : 0;
-            return count;
-        }
-
         static string RootName(Joystick pad)
         {
             return pad == null ? "(none)" : pad.transform.parent.name;
@@ -145,7 +138,7 @@ namespace PadWalkingTests
                 RecordingPadWalker control = Walker(Prefab("TabletPads", true, true), Prefab("PhonePads", true, true));
                 Assert.Equal((string)row[4], RootName(control.movePad), "move pad, " + what);
                 Assert.Equal((string)row[4], RootName(control.rotatePad), "rotate pad, " + what);
-                Assert.Equal(0, Logged(ArcadeSceneNames.PadPrefabMissing), "no error, " + what);
+                Assert.Equal(0, CapturedLog.CountContaining(ArcadeSceneNames.PadPrefabMissing), "no error, " + what);
                 yield return 1;
             }
             Restore();
@@ -273,7 +266,7 @@ namespace PadWalkingTests
                 RecordingPadWalker control = Walker(Prefab("TabletPads", true, true), phone);
                 Assert.True(control.movePad == null && control.rotatePad == null, "no pads, case " + c);
                 yield return 5;
-                Assert.Equal(1, Logged(ArcadeSceneNames.PadPrefabMissing), "reported once, case " + c);
+                Assert.Equal(1, CapturedLog.CountContaining(ArcadeSceneNames.PadPrefabMissing), "reported once, case " + c);
                 Assert.Equal(0, control.moves.Count, "without a move pad nothing moves, case " + c);
                 control.SetPadsEnabled(false);
                 control.OnEndGame();

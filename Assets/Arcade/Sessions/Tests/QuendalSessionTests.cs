@@ -259,22 +259,8 @@ namespace SessionTests
 
         static IEnumerator AMissingOrRefusedImageIdlesTheSessionAndNamesTheFileSteps()
         {
-            foreach (int length in new[] { -1, 0, 0x7011 })
-            {
-                kGame.InstallRoms();
-                if (length < 0)
-                    File.Delete(kGame.RomFolder + "/program.bin");
-                else
-                    File.WriteAllBytes(kGame.RomFolder + "/program.bin", new byte[length]);
-                Native.ClearCapturedLog();
-                RecordingQuendal session = kGame.MakeSession();
-                yield return kGame.Started(session);
-                string what = length < 0 ? "no program.bin" : "a " + length + "-byte program.bin";
-                Assert.False(session.machineReady, what + ": the session idles");
-                Assert.True(session.loadingOverlay == null, what + ": the popup goes");
-                Assert.True(SessionFixture.LogContains("program.bin"), what + ": the log names the file");
-                CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            }
+            object[,] cases = { { "program.bin", 0x7011 } };
+            yield return kGame.MissingOrRefusedImages(cases);
             kGame.RemoveRoms();
         }
 

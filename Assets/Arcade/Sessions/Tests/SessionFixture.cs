@@ -7,6 +7,7 @@ using System.IO;
 using System.Runtime.InteropServices;
 using CorvaEngine;
 using CorvaTests;
+using CorvaTests.ApplicationTests;
 
 namespace SessionTests
 {
@@ -177,12 +178,7 @@ namespace SessionTests
 
         public static bool LogContains(string text)
         {
-            for (int i = 0; i < Native.CapturedLogCount(); ++i)
-            {
-                if (Native.CapturedLogMessage(i).Contains(text))
-                    return true;
-            }
-            return false;
+            return CapturedLog.Contains(text);
         }
     }
 }

@@ -1,7 +1,9 @@
 // A game's session as its tests make it: the ROM folder filled from the game's session test program's
 // images, sessions on a screen quad with the game's material, and the wait for a session's start.
 using System.Collections;
+using System.IO;
 using CorvaEngine;
+using CorvaTests;
 
 namespace SessionTests
 {
@@ -20,6 +22,12 @@ namespace SessionTests
             m_Files = files;
             m_Source = source;
             m_Shader = shader;
+        }
+
+        // The game's name, which its entry points' names begin with.
+        public string Game
+        {
+            get { return m_Game; }
         }
 
         public string RomFolder
@@ -45,6 +53,44 @@ namespace SessionTests
         public IEnumerator Started(EmuGameBase session)
         {
             return GameSessionFixture.Started(session);
+        }
+
+        // Each case's image (file, a length its loader refuses) missing, empty and of that length: the
+        // session idles, its popup goes and the log names the file. With `goodFirst` a session with
+        // every image runs before each, so that the machine holds them all; `idled` checks more of each
+        // idle session, given what it lacks, before it goes.
+        public IEnumerator MissingOrRefusedImages(object[,] cases, bool goodFirst = false,
+                                                  System.Action<T, string> idled = null)
+        {
+            for (int c = 0; c < cases.GetLength(0); ++c)
+            {
+                string name = (string)cases[c, 0];
+                foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
+                {
+                    InstallRoms();
+                    if (goodFirst)
+                    {
+                        T good = MakeSession();
+                        yield return Started(good);
+                        Assert.True(good.machineReady, "the good session runs");
+                        CorvaEngine.Object.DestroyImmediate(good.gameObject);
+                    }
+                    if (length < 0)
+                        File.Delete(RomFolder + "/" + name);
+                    else
+                        File.WriteAllBytes(RomFolder + "/" + name, new byte[length]);
+                    Native.ClearCapturedLog();
+                    T session = MakeSession();
+                    yield return Started(session);
+                    string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
+                    Assert.False(session.machineReady, what + ": the session idles");
+                    Assert.True(session.loadingOverlay == null, what + ": the popup goes");
+                    Assert.True(SessionFixture.LogContains(name), what + ": the log names the file");
+                    if (idled != null)
+                        idled(session, what);
+                    CorvaEngine.Object.DestroyImmediate(session.gameObject);
+                }
+            }
         }
     }
 }

@@ -210,26 +210,7 @@ namespace SessionTests
         {
             // (file, lengths the loader refuses: empty, one past its area)
             object[,] cases = { { "base.bin", 0x3001 }, { "bank.bin", 0x10001 } };
-            for (int c = 0; c < cases.GetLength(0); ++c)
-            {
-                string name = (string)cases[c, 0];
-                foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
-                {
-                    kGame.InstallRoms();
-                    if (length < 0)
-                        File.Delete(kGame.RomFolder + "/" + name);
-                    else
-                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
-                    Native.ClearCapturedLog();
-                    RecordingSkyrax session = kGame.MakeSession();
-                    yield return kGame.Started(session);
-                    string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
-                    Assert.False(session.machineReady, what + ": the session idles");
-                    Assert.True(session.loadingOverlay == null, what + ": the popup goes");
-                    Assert.True(SessionFixture.LogContains(name), what + ": the log names the file");
-                    CorvaEngine.Object.DestroyImmediate(session.gameObject);
-                }
-            }
+            yield return kGame.MissingOrRefusedImages(cases);
             kGame.RemoveRoms();
         }
 

@@ -38,28 +38,22 @@ namespace SessionTests
         static readonly SessionUnderTest<RecordingTrovel> kGame =
             new SessionUnderTest<RecordingTrovel>("Trovel", Trovel.RomFiles, "CORVA_TROVEL_SESSION_ROMS");
 
-        const int kPeriod = Tms34010SessionFixture.Period;
-        static readonly Vector2[] kQuadUv = GameSessionFixture.QuadUv;
-        static readonly Tms34010SessionFixture.MemoryRead kRead = Trovel_ReadMemBlock;
+        static readonly Tms34010Session<RecordingTrovel> kSession = new Tms34010Session<RecordingTrovel>(
+            kGame, Trovel_ReadMemBlock, Trovel.GameAddress, s => s.reports, s => s.IsGameRunning());
 
         static int Counter()
         {
-            return Tms34010SessionFixture.Counter(kRead);
-        }
-
-        static int GameByte()
-        {
-            return Tms34010SessionFixture.ReadByte(kRead, Trovel.GameAddress);
+            return kSession.Counter();
         }
 
         static IEnumerator UntilCounter(int from, int frames)
         {
-            return Tms34010SessionFixture.UntilCounter(kRead, from, frames);
+            return kSession.UntilCounter(from, frames);
         }
 
         static IEnumerator UntilPhase(int phase)
         {
-            return Tms34010SessionFixture.UntilPhase(kRead, phase);
+            return kSession.UntilPhase(phase);
         }
 
         // The watch over one whole period of the program: the game byte goes 0, 1, 2 (still a game),
@@ -68,75 +62,17 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheGameByteBackAtZeroReportsTheScoreOnce()
         {
-            return TheGameByteBackAtZeroReportsTheScoreOnceSteps();
-        }
-
-        static IEnumerator TheGameByteBackAtZeroReportsTheScoreOnceSteps()
-        {
-            kGame.InstallRoms();
-            RecordingTrovel session = kGame.MakeSession();
-            yield return kGame.Started(session);
-            Assert.True(session.machineReady, "the session program starts the machine");
-            yield return UntilPhase(kPeriod - 8);
-            // (game byte, followed, reports) per machine frame; the expected ones from the watch's rule.
-            List<string> trace = new List<string>();
-            List<int> values = new List<int>();
-            bool followed = session.IsGameRunning();
-            int before = session.reports.Count;
-            int expectedReports = 0, reportFrame = -1, zeroFrame = -1;
-            for (int f = 0; f < kPeriod; ++f)
-            {
-                yield return UntilCounter(Counter(), 1);
-                int v = GameByte();
-                if (values.Count == 0 || values[values.Count - 1] != v)
-                    values.Add(v);
-                if (!followed && v != 0)
-                    followed = true;
-                else if (followed && v == 0)
-                {
-                    followed = false;
-                    ++expectedReports;
-                    if (zeroFrame < 0)
-                        zeroFrame = f;
-                }
-                trace.Add(v + "/" + (session.IsGameRunning() ? 1 : 0) + "/" + session.reports.Count);
-                Assert.Equal(followed, session.IsGameRunning(), "followed, frame " + f + ": " + string.Join(" ", trace.ToArray()));
-                Assert.Equal(expectedReports, session.reports.Count - before, "reports, frame " + f + ": " + string.Join(" ", trace.ToArray()));
-                if (session.reports.Count > before && reportFrame < 0)
-                    reportFrame = f;
-            }
-            Assert.Equal("0 1 2 0", string.Join(" ", values.ConvertAll(x => x.ToString()).ToArray()), "the program's game bytes");
-            Assert.Equal(zeroFrame, reportFrame, "reported in the frame the byte went back to 0");
-            Assert.Equal(1, session.reports.Count - before, "once");
-            Assert.Equal(12345678, session.reports[before], "bytes 78 56 34 12 at 0x16DA");
-            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            return kSession.WatchOnePeriod(v => v != 0, v => v == 0, "0 1 2 0", "reported in the frame the byte went back to 0",
+                                           12345678, "bytes 78 56 34 12 at 0x16DA");
         }
 
         // Leaving the scene: during a game the score is reported once; in attract mode nothing is.
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameInProgressOnly()
         {
-            return DestroyingTheSessionReportsAGameInProgressOnlySteps();
-        }
-
-        static IEnumerator DestroyingTheSessionReportsAGameInProgressOnlySteps()
-        {
             // (phase to stop at, in a game, reports at destruction)
             object[,] cases = { { 50, true, 1 }, { 110, false, 0 } };
-            for (int c = 0; c < cases.GetLength(0); ++c)
-            {
-                kGame.InstallRoms();
-                RecordingTrovel session = kGame.MakeSession();
-                yield return kGame.Started(session);
-                yield return UntilPhase((int)cases[c, 0]);
-                yield return UntilCounter(Counter(), 1);
-                Assert.Equal((bool)cases[c, 1], session.IsGameRunning(), "followed at phase " + cases[c, 0] + " (counter " + Counter() + ", game byte " + GameByte() + ")");
-                int before = session.reports.Count;
-                CorvaEngine.Object.DestroyImmediate(session.gameObject);
-                Assert.Equal((int)cases[c, 2], session.reports.Count - before, "reports at destruction, phase " + cases[c, 0]);
-                if ((int)cases[c, 2] == 1)
-                    Assert.Equal(12345678, session.reports[session.reports.Count - 1], "the score in RAM");
-            }
+            return kSession.DestroyAtPhases(cases, 12345678);
         }
 
         // A coin is a start press only: one machine frame (the start entry point's), never the coin's.
@@ -167,65 +103,18 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator TheHighScoreTableIsTwentyBaseRecordsThroughTheMachine()
         {
-            return TheHighScoreTableIsTwentyBaseRecordsThroughTheMachineSteps();
-        }
-
-        static IEnumerator TheHighScoreTableIsTwentyBaseRecordsThroughTheMachineSteps()
-        {
-            kGame.InstallRoms();
-            RecordingTrovel session = kGame.MakeSession();
-            yield return kGame.Started(session);
-            Assert.True(session.machineReady, "the machine runs");
-            Assert.Equal(20, session.highScoreEntryCount, "20 entries");
-            Assert.Equal(7, session.highScoreEntrySize, "of the base's 7 bytes");
-            Assert.Equal(140, session.GetHighScoreTable().Length, "140 bytes");
             // (score written, name, score read back)
             object[,] cases = { { 12345678u, "ABC", 12345678u }, { 0u, "XYZ", 0u }, { 99999999u, "MAX", 99999999u },
                                 { 123456789u, "TOP", 23456789u }, { 4100u, "Q", 4100u } };
-            byte[] table = new byte[140];
-            for (int i = 0; i < 20; ++i)
-                session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, "AAA", (uint)(1000 - i)), i, table);
-            for (int c = 0; c < cases.GetLength(0); ++c)
-                session.EncodeHighScoreEntry(new HighScores.HighScoreEntry(null, (string)cases[c, 1], (uint)cases[c, 0]), c, table);
-            Assert.Equal(0x4E, table[0], "score 12345678 little-endian: 0x00BC614E");
-            Assert.Equal(0x61, table[1], "second byte");
-            Assert.Equal(0xBC, table[2], "third byte");
-            Assert.Equal((byte)'A', table[4], "the name after the score");
-            session.SetHighScoreTable(table);
-            byte[] back = session.GetHighScoreTable();
-            for (int c = 0; c < cases.GetLength(0); ++c)
-            {
-                HighScores.HighScoreEntry e = session.DecodeHighScoreEntry(c, back);
-                Assert.Equal((uint)cases[c, 2], e.score, "score of record " + c);
-                Assert.Equal(((string)cases[c, 1]).PadRight(3), e.name, "name of record " + c);
-            }
-            Assert.Equal(1000u - 19, session.DecodeHighScoreEntry(19, back).score, "the last of the 20 records");
-            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            return kSession.HighScoreTableOfBaseRecords(20, cases, new[] { 0x4E, 0x61, 0xBC },
+                                                        "score 12345678 little-endian: 0x00BC614E");
         }
 
         [CorvaTest]
         public static IEnumerator TheScreenShowsThe512By400PictureMirrored()
         {
-            return TheScreenShowsThe512By400PictureMirroredSteps();
-        }
-
-        static IEnumerator TheScreenShowsThe512By400PictureMirroredSteps()
-        {
-            kGame.InstallRoms();
-            RecordingTrovel session = kGame.MakeSession();
-            yield return kGame.Started(session);
-            Assert.True(session.screenTexture != null, "the screen texture");
-            Assert.Equal(512, session.screenTexture.width, "512 wide");
-            Assert.Equal(512, session.screenTexture.height, "512 high");
-            Assert.True(session.GetComponent<Renderer>().material.mainTexture == session.screenTexture, "the main texture");
-            Vector2[] uv = session.GetComponent<MeshFilter>().mesh.uv;
-            for (int k = 0; k < 4; ++k)
-            {
-                Assert.Equal(1f - kQuadUv[k].x, uv[k].x, "u of vertex " + k);
-                Assert.Equal(kQuadUv[k].y * 399.5f / 512f, uv[k].y, "v of vertex " + k);
-            }
-            Assert.Equal(unchecked((int)0xFFFFCFCF), session.oneShotControlMask, "0x10 and 0x20 held");
-            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            return kSession.ScreenOnTheQuad(q => new Vector2(1f - q.x, q.y * 399.5f / 512f), unchecked((int)0xFFFFCFCF), ~0,
+                                            "0x10 and 0x20 held");
         }
 
         // A missing or refused image idles the session and names the file; the processor is never
@@ -241,37 +130,7 @@ namespace SessionTests
         {
             // (file, a length its loader refuses: past its area)
             object[,] cases = { { "cmos.bin", 0x4001 }, { "image.bin", 0x800001 }, { "program.bin", 0x80001 } };
-            for (int c = 0; c < cases.GetLength(0); ++c)
-            {
-                string name = (string)cases[c, 0];
-                foreach (int length in new[] { -1, 0, (int)cases[c, 1] })
-                {
-                    // A good session first, so that every image is loaded in the machine.
-                    kGame.InstallRoms();
-                    RecordingTrovel good = kGame.MakeSession();
-                    yield return kGame.Started(good);
-                    Assert.True(good.machineReady, "the good session runs");
-                    CorvaEngine.Object.DestroyImmediate(good.gameObject);
-                    if (length < 0)
-                        File.Delete(kGame.RomFolder + "/" + name);
-                    else
-                        File.WriteAllBytes(kGame.RomFolder + "/" + name, new byte[length]);
-                    Native.ClearCapturedLog();
-                    RecordingTrovel session = kGame.MakeSession();
-                    yield return kGame.Started(session);
-                    string what = (length < 0 ? "no " : "a " + length + "-byte ") + name;
-                    Assert.False(session.machineReady, what + ": the session idles");
-                    Assert.True(session.loadingOverlay == null, what + ": the popup goes");
-                    Assert.True(SessionFixture.LogContains(name), what + ": the log names the file");
-                    Assert.True(SessionFixture.LogContains("Trovel_SkipStartup: refused, there is no processor"),
-                                what + ": the start-up skip ran without a processor");
-                    Native.ClearCapturedLog();
-                    GameByte();
-                    Assert.True(SessionFixture.LogContains("Trovel_ReadMemBlock: refused, there is no processor"),
-                                what + ": the processor was not started");
-                    CorvaEngine.Object.DestroyImmediate(session.gameObject);
-                }
-            }
+            yield return kSession.MissingOrRefusedImages(cases);
             kGame.RemoveRoms();
         }
 

@@ -10,6 +10,7 @@
 
 #include "Assets/Editor/Fennowick/IconDownloader.h"
 #include "Platform/AppHost/Application.h"
+#include "Platform/AppHost/QuietApplicationDelegate.h"
 #include "Runtime/Core/Memory/Tests/BoundedMemory.h"
 #include "Runtime/Graphics/PngFile.h"
 
@@ -520,22 +521,10 @@ TEST_F(CrossSellListTest, ARowTapLogsItsTagAndOpensItsAddress)
 
 namespace
 {
-class QuietDelegate final : public ApplicationDelegate
+class QuietDelegate final : public QuietApplicationDelegate
 {
 public:
-    bool DidFinishLaunching(const LaunchOptions&) override { return true; }
-    void DidBecomeActive() override {}
-    void WillResignActive() override {}
-    void DidEnterBackground() override {}
-    void WillEnterForeground() override {}
-    void DidReceiveMemoryWarning() override {}
-    void WillTerminate() override {}
-    void DidReceiveLocalNotification(const void*) override {}
-    void DidReceiveRemoteNotification(const void*) override {}
-    void DidRegisterForRemoteNotifications(const void*) override {}
-    void DidFailToRegisterForRemoteNotifications(const void*) override {}
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    int SupportedInterfaceOrientations() override { return 30; }
+    QuietDelegate() : QuietApplicationDelegate(30) {}
 };
 } // namespace
 

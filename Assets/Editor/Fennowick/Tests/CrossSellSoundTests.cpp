@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "Assets/Editor/NativeBridges/Tests/ConsoleLines.h"
 #include "Platform/Audio/AudioKit.h"
 #include "Platform/Audio/SDLAudioOutput.h"
+#include "Platform/Audio/Tests/DiskOutputFile.h"
 #include "Platform/Folders/PlatformFolders.h"
 
 namespace
@@ -125,14 +127,9 @@ TEST(CrossSellSound, APreparedSoundOfTheResourcesPlaysWhenPlayed)
     ASSERT_EQ(system.close(), AudioKit::RESULT_OK);
     ASSERT_EQ(system.release(), AudioKit::RESULT_OK);
 
-    std::FILE* file = std::fopen(diskFile, "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<float> written;
-    float buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
-        written.insert(written.end(), buffer, buffer + got);
-    std::fclose(file);
+    std::optional<std::vector<float>> output = ReadDiskOutputFile(diskFile);
+    ASSERT_TRUE(output.has_value());
+    const std::vector<float>& written = *output;
     // The tone at the centre: each side × cos(π/4), every frame as the file has it (one source
     // frame an output frame), then silence again.
     size_t first = 0;

@@ -31,6 +31,7 @@
 #include "Platform/Http/HttpConnection.h"
 #include "Platform/Preferences/PlayerPrefs.h"
 #include "Platform/Social/FakeSocialClient.h"
+#include "Platform/UrlOpener/RecordingUrlOpener.h"
 #include "Platform/UrlOpener/UrlOpener.h"
 #include "Platform/WebView/WebView.h"
 #include "Runtime/Core/Managers/BuildSettings.h"
@@ -79,17 +80,6 @@ inline void* Root()
 {
     return &g_RootController;
 }
-
-class RecordingOpener final : public UrlOpener
-{
-public:
-    bool Open(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 class RecordingWebView final : public WebView
 {
@@ -255,7 +245,7 @@ protected:
     HttpClient client;
     RecordingAnalytics analytics;
     FakeSocialClient social;
-    RecordingOpener opener;
+    RecordingUrlOpener opener;
     RecordingWebView webView;
     ShellViewOperations operations;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "Assets/Editor/NativeBridges/MediaPlayerService.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Platform/Audio/SDLAudioOutput.h"
+#include "Platform/Audio/Tests/DiskOutputFile.h"
 #include "Platform/MusicLibrary/MediaPicker.h"
 #include "Platform/MusicLibrary/MusicPlayer.h"
 #include "Platform/MusicLibrary/Tests/MusicTestFiles.h"
@@ -64,14 +66,9 @@ TEST(MediaPlayerCapture, ThePickedSongIsWhatTheDeviceWrites)
         GetSendMessageQueue().ClearLocked();
     }
 
-    std::FILE* file = std::fopen(path, "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<float> written;
-    float buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0)
-        written.insert(written.end(), buffer, buffer + got);
-    std::fclose(file);
+    std::optional<std::vector<float>> output = ReadDiskOutputFile(path);
+    ASSERT_TRUE(output.has_value());
+    const std::vector<float>& written = *output;
     std::vector<float> left;
     for (size_t i = 0; i < written.size(); i += 2)
         if (std::fabs(written[i]) > 0.0f)

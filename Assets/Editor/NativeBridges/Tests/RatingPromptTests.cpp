@@ -11,6 +11,7 @@
 #include "Assets/Editor/NativeBridges/RatingPrompt.h"
 #include "Classes/EnginePlatform/SendMessageQueue.h"
 #include "Platform/Preferences/MemoryPreferenceStore.h"
+#include "Platform/UrlOpener/RecordingUrlOpener.h"
 #include "Platform/UrlOpener/UrlOpener.h"
 
 namespace
@@ -18,22 +19,11 @@ namespace
 constexpr double kDay = 86400.0;
 constexpr double kStart = 1.7e9;
 
-class RecordingOpener final : public UrlOpener
-{
-public:
-    bool Open(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 struct Fixture
 {
     MemoryPreferenceStore store;
     AlertQueue alerts;
-    RecordingOpener opener;
+    RecordingUrlOpener opener;
     double now = kStart;
     RatingPrompt MakePrompt()
     {

@@ -11,6 +11,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/MachineHandles.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 
 namespace
 {
@@ -191,34 +192,8 @@ TEST(DunveloEntryPoints, CoinAndStartClearInputBitZeroAndRunAFrame)
     EXPECT_EQ(b, 0xFE);
 }
 
-// A second live Dunvelo machine would share the first one's staging buffer (and its _Dispose would free it
-// under the first); a full handle table leaves no slot. Both are refused and nothing is kept.
+// A second live machine and a full handle table are refused, and nothing is kept.
 TEST(DunveloEntryPoints, SecondLiveMachineAndFullHandleTableAreRefused)
 {
-    EmulationLogCapture log;
-    void* first = Dunvelo_Initialize(512, 512);
-    ASSERT_NE(first, nullptr);
-    const int live = LiveMachineHandleCount();
-    EXPECT_EQ(Dunvelo_Initialize(512, 512), nullptr);
-    EXPECT_TRUE(log.Contains("Dunvelo_Initialize", "live already"));
-    EXPECT_EQ(LiveMachineHandleCount(), live);
-    EXPECT_TRUE(DunveloStagingBuffer().HasBuffer()) << "the first machine keeps its staging buffer";
-    Dunvelo_Dispose(first);
-
-    // Fill the table with stand-ins of other games.
-    static const char* const kWords[] = {"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9", "W10",
-                                         "W11", "W12", "W13", "W14", "W15", "W16"};
-    int standIns[17] = {};
-    int registered = 0;
-    for (int i = 0; i < 17 && RegisterMachineHandle("Test", &standIns[i], kWords[i]); ++i)
-        ++registered;
-    log.Clear();
-    EXPECT_EQ(Dunvelo_Initialize(512, 512), nullptr) << "no slot is left for the machine";
-    EXPECT_TRUE(log.Contains("Dunvelo_Initialize", "full"));
-    EXPECT_FALSE(DunveloStagingBuffer().HasBuffer());
-    for (int i = 0; i < registered; ++i)
-        ForgetMachineHandle(&standIns[i]);
-    void* again = Dunvelo_Initialize(512, 512);
-    EXPECT_NE(again, nullptr) << "a slot is free again";
-    Dunvelo_Dispose(again);
+    ExpectSecondLiveMachineAndFullHandleTableRefused("Dunvelo_Initialize", Dunvelo_Initialize, Dunvelo_Dispose, DunveloStagingBuffer);
 }

@@ -9,6 +9,7 @@
 #include "Assets/Editor/EmulationCode/Code/Framework/MachineHandles.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/StagingBuffer.h"
 #include "Assets/Editor/EmulationCode/Code/Framework/Tests/EmulationTestSupport.h"
+#include "Assets/Editor/EmulationCode/Code/Framework/Tests/MachineTestHelpers.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelBoard.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelEeprom.h"
 #include "Assets/Editor/EmulationCode/Code/Morbrel/MorbrelMachine.h"
@@ -301,34 +302,8 @@ TEST(MorbrelEntryPoints, SkipStartupPatchesTheCharactersInModeTwoOnly)
     }
 }
 
-// A second live Morbrel machine would share the first one's staging buffer (and its _Dispose would free it
-// under the first); a full handle table leaves no slot. Both are refused and nothing is kept.
+// A second live machine and a full handle table are refused, and nothing is kept.
 TEST(MorbrelEntryPoints, SecondLiveMachineAndFullHandleTableAreRefused)
 {
-    EmulationLogCapture log;
-    void* first = Morbrel_Initialize(512, 512);
-    ASSERT_NE(first, nullptr);
-    const int live = LiveMachineHandleCount();
-    EXPECT_EQ(Morbrel_Initialize(512, 512), nullptr);
-    EXPECT_TRUE(log.Contains("Morbrel_Initialize", "live already"));
-    EXPECT_EQ(LiveMachineHandleCount(), live);
-    EXPECT_TRUE(MorbrelStagingBuffer().HasBuffer()) << "the first machine keeps its staging buffer";
-    Morbrel_Dispose(first);
-
-    // Fill the table with stand-ins of other games.
-    static const char* const kWords[] = {"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9", "W10",
-                                         "W11", "W12", "W13", "W14", "W15", "W16"};
-    int standIns[17] = {};
-    int registered = 0;
-    for (int i = 0; i < 17 && RegisterMachineHandle("Test", &standIns[i], kWords[i]); ++i)
-        ++registered;
-    log.Clear();
-    EXPECT_EQ(Morbrel_Initialize(512, 512), nullptr) << "no slot is left for the machine";
-    EXPECT_TRUE(log.Contains("Morbrel_Initialize", "full"));
-    EXPECT_FALSE(MorbrelStagingBuffer().HasBuffer());
-    for (int i = 0; i < registered; ++i)
-        ForgetMachineHandle(&standIns[i]);
-    void* again = Morbrel_Initialize(512, 512);
-    EXPECT_NE(again, nullptr) << "a slot is free again";
-    Morbrel_Dispose(again);
+    ExpectSecondLiveMachineAndFullHandleTableRefused("Morbrel_Initialize", Morbrel_Initialize, Morbrel_Dispose, MorbrelStagingBuffer);
 }
