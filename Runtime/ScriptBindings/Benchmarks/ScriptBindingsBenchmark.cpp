@@ -250,9 +250,20 @@ bool Goal(const RatioReporter& reporter, const char* call, const char* floor, do
     }
     const double ratio = a->second / b->second;
     const bool met = ratio <= goal;
-    std::printf("%s %.3f us against %s %.3f us: %.2fx (goal %.1fx: %s)\n", call, a->second * 1e6, floor,
+    std::printf("%s %.3f us against %s %.3f us: %.2fx (goal %.2fx: %s)\n", call, a->second * 1e6, floor,
                 b->second * 1e6, ratio, goal, met ? "met" : "missed");
     return met;
+}
+
+// Prints one ratio that is not a goal: the memcpy figures of the calls whose goals are set against
+// the runtime's or the layout's share.
+void Ratio(const RatioReporter& reporter, const char* call, const char* floor)
+{
+    const auto a = reporter.perCall.find(call), b = reporter.perCall.find(floor);
+    if (a == reporter.perCall.end() || b == reporter.perCall.end())
+        return;
+    std::printf("%s %.3f us against %s %.3f us: %.2fx (for comparison, no goal)\n", call, a->second * 1e6, floor,
+                b->second * 1e6, a->second / b->second);
 }
 
 // The mesh of the channel loops, made by the managed constructor, and a mesh renderer whose first
@@ -308,15 +319,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool met = Goal(reporter, "BM_MeshVerticesWrite", "BM_MemcpyVertexBytes", kChannelGoal);
-    Goal(reporter, "BM_MeshColors32Write", "BM_MemcpyColor32Bytes", kChannelGoal);
+    Ratio(reporter, "BM_MeshColors32Write", "BM_MemcpyColor32Bytes");
     met &= Goal(reporter, "BM_MeshColors32Write", "BM_Color32IntoTheMeshLayout", kLayoutGoal);
     // The reads make a new managed array each: the runtime's allocation alone is about 40 times
     // the memcpy of its bytes (BM_NewVertexArray), so a read's goal is set against that same
     // outside work with the bytes copied in, and the memcpy ratios are printed beside them.
-    Goal(reporter, "BM_MeshVerticesRead", "BM_MemcpyVertexBytes", kChannelGoal);
-    Goal(reporter, "BM_MeshColors32Read", "BM_MemcpyColor32Bytes", kChannelGoal);
-    Goal(reporter, "BM_NewVertexArray", "BM_MemcpyVertexBytes", kChannelGoal);
-    Goal(reporter, "BM_NewColor32Array", "BM_MemcpyColor32Bytes", kChannelGoal);
+    Ratio(reporter, "BM_MeshVerticesRead", "BM_MemcpyVertexBytes");
+    Ratio(reporter, "BM_MeshColors32Read", "BM_MemcpyColor32Bytes");
+    Ratio(reporter, "BM_NewVertexArray", "BM_MemcpyVertexBytes");
+    Ratio(reporter, "BM_NewColor32Array", "BM_MemcpyColor32Bytes");
     met &= Goal(reporter, "BM_MeshVerticesRead", "BM_NewVertexArrayAndCopy", kReadGoal);
     met &= Goal(reporter, "BM_MeshColors32Read", "BM_NewColor32ArrayAndCopy", kReadGoal);
     met &= Goal(reporter, "BM_RendererSharedMaterial", "BM_EmptyInternalCall", kMaterialGoal);

@@ -234,8 +234,10 @@ namespace CorvaTests.Benchmarks
                 // lines, which are most of the time (the runtime's allocator, its collections and
                 // memset, and the log's output); printed as before.
                 Figures.Report("  against the empty receiver: " + Figures.Format(ratio) + "x (the old goal, " + Figures.Format(kGoal) + "x)");
-                Figures.Goal(kitRatio <= kKitGoal, "within " + Figures.Format(kKitGoal) + "x the kit's decodes and the same debug lines (" +
-                             Figures.Format(kitRatio) + "x)");
+                Figures.Report("  the manager's delivery " + Figures.Format(againNs) + " ns, the kit's decodes and the same debug lines " +
+                               Figures.Format(kitNs) + " ns: " + Figures.Format(kitRatio) + "x");
+                Figures.Goal(kitRatio <= kKitGoal, "the manager's delivery within " + Figures.Format(kKitGoal) +
+                             "x the kit's decodes and the same debug lines (" + Figures.Format(kitRatio) + "x)");
                 Assert.Equal(1000000L, tracker.ticketTotal, "no list carried a larger total");
                 Figures.FailOnMissedGoals();
             }
