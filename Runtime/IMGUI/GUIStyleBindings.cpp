@@ -151,6 +151,17 @@ int RectOffset_get_vertical(MonoObject* self)
     return offset.top + offset.bottom;
 }
 
+// The four edges in one call, for managed code that reads several of them: each call is a
+// thread-state transition.
+void RectOffset_INTERNAL_CALL_GetEdges(MonoObject* self, int* left, int* right, int* top, int* bottom)
+{
+    const RectOffset& o = Record<RectOffset>(self);
+    *left = o.left;
+    *right = o.right;
+    *top = o.top;
+    *bottom = o.bottom;
+}
+
 void RectOffset_INTERNAL_CALL_Add(MonoObject* self, const Rectf* rect, Rectf* out)
 {
     const RectOffset& o = Record<RectOffset>(self);
@@ -370,6 +381,7 @@ const InternalCallEntry kStyleCalls[] = {
     STYLE_CALL(RectOffset, set_bottom),
     STYLE_CALL(RectOffset, get_horizontal),
     STYLE_CALL(RectOffset, get_vertical),
+    STYLE_CALL(RectOffset, INTERNAL_CALL_GetEdges),
     STYLE_CALL(RectOffset, INTERNAL_CALL_Add),
     STYLE_CALL(RectOffset, INTERNAL_CALL_Remove),
     {"CorvaEngine.GUIStyleState::Init", (const void*)&InitRecord<GUIStyleState>},

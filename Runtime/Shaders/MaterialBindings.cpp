@@ -57,6 +57,14 @@ void Material_INTERNAL_CALL_SetColor(MonoObject* self, int id, const ColorRGBAf*
         material.SetColor(id, *color);
 }
 
+// SetColor by name in one call: the name's ID is looked up here (the name registered first, as
+// Shader.PropertyToID would), saving the script a second transition into native code.
+void Material_INTERNAL_CALL_SetColorByName(MonoObject* self, MonoString* name, const ColorRGBAf* color)
+{
+    const int id = ShaderPropertyIDFromScriptingString(name);
+    Material_INTERNAL_CALL_SetColor(self, id, color);
+}
+
 ColorRGBAf Material_GetColor(MonoObject* self, int id)
 {
     Material& material = Self(self);
@@ -103,6 +111,7 @@ const InternalCallEntry kMaterialCalls[] = {
     {"CorvaEngine.Material::get_shader", (const void*)&Material_get_shader},
     {"CorvaEngine.Material::set_shader", (const void*)&Material_set_shader},
     {"CorvaEngine.Material::INTERNAL_CALL_SetColor", (const void*)&Material_INTERNAL_CALL_SetColor},
+    {"CorvaEngine.Material::INTERNAL_CALL_SetColorByName", (const void*)&Material_INTERNAL_CALL_SetColorByName},
     {"CorvaEngine.Material::GetColor", (const void*)&Material_GetColor},
     {"CorvaEngine.Material::SetTexture", (const void*)&Material_SetTexture},
     {"CorvaEngine.Material::GetTexture", (const void*)&Material_GetTexture},

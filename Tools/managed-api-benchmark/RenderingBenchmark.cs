@@ -154,7 +154,7 @@ namespace CorvaTests.Benchmarks
             double nameNs = Figures.NanosecondsPer(name, kCount), idNs = Figures.NanosecondsPer(byId, kCount);
             double lookupNs = Figures.NanosecondsPer(lookup, kCount);
             Figures.Report("material colour, ns per call, best of " + Figures.kRounds + " rounds (" +
-                           (Native.PendingOwner("CorvaEngine.Material::INTERNAL_CALL_SetColor") != null ? "on the host's double" : "on the engine's call") + "):");
+                           (Native.PendingOwner("CorvaEngine.Material::INTERNAL_CALL_SetColorByName") != null ? "on the host's double" : "on the engine's call") + "):");
             Figures.Report("  Material.SetColor(string) " + Figures.Format(nameNs) + ", SetColor(int) " + Figures.Format(idNs) + ": " +
                            Figures.Format(nameNs / idNs) + "x; the name's conversion, Shader.PropertyToID, alone " +
                            Figures.Format(lookupNs));

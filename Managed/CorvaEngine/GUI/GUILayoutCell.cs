@@ -35,6 +35,19 @@ namespace CorvaEngine
             ApplyOptions(options);
         }
 
+        // The cell's own fields as the constructor of zero sizes sets them, the style applied last.
+        protected void ResetCell(GUIStyle style)
+        {
+            minWidth = 0f;
+            maxWidth = 0f;
+            minHeight = 0f;
+            maxHeight = 0f;
+            rect = new Rect(0f, 0f, 0f, 0f);
+            stretchWidth = 0;
+            stretchHeight = 0;
+            this.style = style;
+        }
+
         public GUIStyle style
         {
             get { return m_Style; }

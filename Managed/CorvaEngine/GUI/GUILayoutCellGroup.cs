@@ -30,6 +30,33 @@ namespace CorvaEngine
 
         public GUILayoutCellGroup() : base(0f, 0f, 0f, 0f, GUIStyle.none) { }
 
+        // The group as its constructor leaves it (the field initialisers, the cell's zero sizes, then
+        // the none style applied), its cell list emptied but keeping its room: a layout event's new
+        // tree takes the last tree's root again instead of garbage every frame.
+        internal void ResetToNew()
+        {
+            cells.Clear();
+            ownMargin.left = 0;
+            ownMargin.right = 0;
+            ownMargin.top = 0;
+            ownMargin.bottom = 0;
+            isVertical = true;
+            placeAtOrigin = false;
+            spacing = 0f;
+            isWindow = false;
+            windowId = -1;
+            cursor = 0;
+            stretchSumX = 100;
+            stretchSumY = 100;
+            heightOptionGiven = false;
+            widthOptionGiven = false;
+            childMinWidth = 100f;
+            childMaxWidth = 100f;
+            childMinHeight = 100f;
+            childMaxHeight = 100f;
+            ResetCell(GUIStyle.none);
+        }
+
         public void AddCell(GUILayoutCell cell) { cells.Add(cell); }
 
         // The child the n-th layout call of this group recorded, on the events after the layout.

@@ -72,11 +72,11 @@ namespace CorvaEngine
         {
             if (Event.current.type == EventType.Layout)
             {
-                GUILayoutCellGroup root = new GUILayoutCellGroup();
+                GUILayoutCellGroup root = NewRoot(cache.activeGroup);
                 s_Current.activeGroup = cache.activeGroup = root;
                 s_Current.groupStack.Clear();
                 s_Current.groupStack.Push(root);
-                s_Current.windowGroups = cache.windowGroups = new GUILayoutCellGroup();
+                s_Current.windowGroups = cache.windowGroups = NewRoot(cache.windowGroups);
                 return true;
             }
             s_Current.activeGroup = cache.activeGroup;
@@ -84,6 +84,18 @@ namespace CorvaEngine
             s_Current.windowGroups = cache.windowGroups;
             Rewind(cache);
             return false;
+        }
+
+        // The root of a cache's new tree: its last root, reset to a new group's state. Only the cache
+        // holds its roots (window passes run on caches of their own, and the owner's selection is
+        // saved and put back around them), and the last tree is never read once a layout event
+        // begins the next one.
+        static GUILayoutCellGroup NewRoot(GUILayoutCellGroup last)
+        {
+            if (last == null || last.GetType() != typeof(GUILayoutCellGroup))
+                return new GUILayoutCellGroup();
+            last.ResetToNew();
+            return last;
         }
 
         // A pass on an ordinary event reads the tree from its start, even when no layout event

@@ -49,6 +49,14 @@ namespace CorvaEngine
         public Rect Add(Rect rect) { Rect value; INTERNAL_CALL_Add(this, ref rect, out value); return value; }
         public Rect Remove(Rect rect) { Rect value; INTERNAL_CALL_Remove(this, ref rect, out value); return value; }
 
+        // The four edges in one internal call, for code that reads several of them.
+        internal void GetEdges(out int left, out int right, out int top, out int bottom)
+        {
+            INTERNAL_CALL_GetEdges(this, out left, out right, out top, out bottom);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_GetEdges(RectOffset self, out int left, out int right, out int top, out int bottom);
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Add(RectOffset self, ref Rect rect, out Rect value);
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Remove(RectOffset self, ref Rect rect, out Rect value);
 

@@ -197,7 +197,10 @@ namespace CorvaEngine
             GUIStyle s = Style;
             RectOffset padding = s.padding;
             Rect inner = padding.Remove(position);
-            float left = padding.left, top = padding.top, bottom = padding.bottom;
+            // The edges in one internal call instead of three: this runs after every key.
+            int leftEdge, rightEdge, topEdge, bottomEdge;
+            padding.GetEdges(out leftEdge, out rightEdge, out topEdge, out bottomEdge);
+            float left = leftEdge, top = topEdge, bottom = bottomEdge;
             float contentWidth = ContentWidth();
             float contentHeight = ContentHeight(position.width);
             float lineHeight = LineHeight;

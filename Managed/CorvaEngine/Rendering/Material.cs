@@ -1,5 +1,6 @@
 // The shader properties of a material, by name. A name is turned into its property ID once, here,
-// and the ID goes to native code; the texture offset and scale setters alone pass the name, which
+// and the ID goes to native code; the texture offset and scale setters and SetColor by name (called
+// every frame, where one transition into native code instead of two counts) pass the name, which
 // native code converts. The main colour and main texture are the properties the built-in shaders
 // use for them, so a shader without them answers as for any absent property.
 using System;
@@ -21,9 +22,12 @@ namespace CorvaEngine
         public Texture mainTexture { get { return GetTexture(kMainTexture); } set { SetTexture(kMainTexture, value); } }
         public Vector2 mainTextureScale { set { SetTextureScale(kMainTexture, value); } }
 
-        public void SetColor(string propertyName, Color color) { SetColor(Shader.PropertyToID(propertyName), color); }
+        // One internal call that looks the name up itself: the same ID as Shader.PropertyToID, one
+        // transition into native code instead of two.
+        public void SetColor(string propertyName, Color color) { INTERNAL_CALL_SetColorByName(this, propertyName, ref color); }
         public void SetColor(int nameID, Color color) { INTERNAL_CALL_SetColor(this, nameID, ref color); }
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetColor(Material self, int nameID, ref Color color);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetColorByName(Material self, string propertyName, ref Color color);
 
         public Color GetColor(string propertyName) { return GetColor(Shader.PropertyToID(propertyName)); }
         [MethodImpl(MethodImplOptions.InternalCall)] extern Color GetColor(int nameID);

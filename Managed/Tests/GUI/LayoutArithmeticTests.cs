@@ -319,5 +319,48 @@ namespace CorvaTests.GUITests
             Assert.Equal("GUILayoutScrollCellGroup", GuiInternals.CallStatic(utility, "CreateGroup", new[] { typeof(Type) },
                                                                               GuiInternals.EngineType("GUILayoutScrollCellGroup")).GetType().Name);
         }
-    }
+    
+        // Every instance field of a group, its base's included, as a value to compare: the cell
+        // list by its cells, a RectOffset by its edges, a style by reference.
+        static string FieldText(object group, FieldInfo field)
+        {
+            object value = field.GetValue(group);
+            if (value is System.Collections.ICollection)
+                return "cells " + ((System.Collections.ICollection)value).Count;
+            RectOffset offset = value as RectOffset;
+            if (offset != null)
+                return "edges " + offset.left + " " + offset.right + " " + offset.top + " " + offset.bottom;
+            if (value is GUIStyle)
+                return ReferenceEquals(value, GUIStyle.none) ? "style none" : "another style";
+            return value == null ? "null" : value.ToString();
+        }
+
+        // A layout event takes its cache's last root again, reset: the reset group must be the new
+        // group the constructor makes, field for field (any field added later included), however
+        // the last layout left it: another style with margins and stretch, options, cells, a
+        // window's settings and measured sizes.
+        [CorvaTest]
+        public static void AResetRootIsANewGroupFieldForField()
+        {
+            const BindingFlags own = BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly;
+            LayoutCell fresh = LayoutCell.Group(true, null);
+            LayoutCell used = LayoutCell.Group(false, Style(3, true, true), Fixed(10, 20, Style(1)), Fixed(5, 5, Style(0)));
+            used.Call("ApplyOptions", (object)new GUILayoutOption[] { GUILayout.Width(50), GUILayout.ExpandHeight(true), Option(13, 4) });
+            used.Set("isWindow", true);
+            used.Set("windowId", 12);
+            used.Set("cursor", 2);
+            used.Set("rect", new Rect(1, 2, 3, 4));
+            used.Call("MeasureWidth");
+            used.Call("MeasureHeight");
+            used.Call("ResetToNew");
+            int compared = 0;
+            for (Type t = fresh.cell.GetType(); t != null && t != typeof(object); t = t.BaseType)
+                foreach (FieldInfo field in t.GetFields(own))
+                {
+                    Assert.Equal(FieldText(fresh.cell, field), FieldText(used.cell, field), t.Name + "." + field.Name + " after the reset");
+                    ++compared;
+                }
+            Assert.True(compared >= 20, "the group's fields and its cell's were all compared (" + compared + ")");
+        }
+}
 }

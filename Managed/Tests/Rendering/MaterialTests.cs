@@ -48,6 +48,31 @@ namespace CorvaTests.RenderingTests
             ExpectColor(blue, material.GetColor("_Color"), "the ID form and the name form address one property");
         }
 
+        // SetColor by name converts the name in native code, in the same call; it must set what
+        // SetColor(Shader.PropertyToID(name)) sets, for every kind of name: listed ones, one the
+        // shader lacks, one first seen here, one longer than the ASCII fast conversion takes, one
+        // outside ASCII. Two materials side by side, one set each way, each read back.
+        [CorvaTest]
+        public static void SetColorByNameSetsWhatTheIDFormSets()
+        {
+            string longName = "_" + new string('L', 300);
+            string[] names = { "_Color", "_TintColor", "_NotInTheShader", "_FirstSeen" + Guid.NewGuid().ToString("N"), longName, "_Farbe\u00e4\u4e2d" };
+            Material byName = Native.MakeMaterial(kMainShader);
+            Material byID = Native.MakeMaterial(kMainShader);
+            for (int i = 0; i < names.Length; ++i)
+            {
+                Color c = new Color(0.125f * i, 0.5f, 1f - 0.0625f * i, 0.25f + 0.125f * i);
+                byName.SetColor(names[i], c);
+                byID.SetColor(Shader.PropertyToID(names[i]), c);
+                string what = "name " + i + " (" + names[i].Length + " characters)";
+                Assert.Equal(byID.HasProperty(names[i]), byName.HasProperty(names[i]), what + ": HasProperty");
+                ExpectColor(c, byID.GetColor(names[i]), what + ": the ID form's colour");
+                ExpectColor(c, byName.GetColor(names[i]), what + ": the name form's colour");
+            }
+            foreach (string name in names)
+                ExpectColor(byID.GetColor(name), byName.GetColor(name), name.Substring(0, Math.Min(12, name.Length)) + ": after all were set");
+        }
+
         [CorvaTest]
         public static void AShaderWithoutTheMainColourAnswersTransparentBlack()
         {

@@ -22,12 +22,36 @@ inline UInt8 ColorComponentToByte(float c)
     return UInt8(FloatToUInt32Saturated(clamped + 0.5f));
 }
 
+// A channel alone in its stream is one run of bytes; interleaved, it is walked vertex by vertex
+// through locals, so that the compiler need not reload the iterator after every store.
 template <class T>
 void CopyIntoChannel(const VertexData& data, int channel, const T* values, UInt32 count)
 {
     const StrideIterator<T> it = data.MakeStrideIterator<T>(channel);
-    for (UInt32 v = 0; v < count; ++v)
-        it[v] = values[v];
+    if (it.stride == sizeof(T))
+    {
+        std::memcpy(it.pointer, values, size_t(count) * sizeof(T));
+        return;
+    }
+    UInt8* out = reinterpret_cast<UInt8*>(it.pointer);
+    const size_t stride = it.stride;
+    for (UInt32 v = 0; v < count; ++v, out += stride)
+        std::memcpy(out, values + v, sizeof(T));
+}
+
+template <class T>
+void CopyFromChannel(const VertexData& data, int channel, T* values, UInt32 count)
+{
+    const StrideIterator<T> it = data.MakeStrideIterator<T>(channel);
+    if (it.stride == sizeof(T))
+    {
+        std::memcpy(values, it.pointer, size_t(count) * sizeof(T));
+        return;
+    }
+    const UInt8* in = reinterpret_cast<const UInt8*>(it.pointer);
+    const size_t stride = it.stride;
+    for (UInt32 v = 0; v < count; ++v, in += stride)
+        std::memcpy(values + v, in, sizeof(T));
 }
 }  // namespace
 
@@ -157,11 +181,9 @@ void Mesh::SetColors(const ColorRGBAf* colors, UInt32 count)
 
 void Mesh::GetColors32(ColorRGBA32* out) const
 {
-    const StrideIterator<ColorRGBA32> it = m_VertexData.MakeStrideIterator<ColorRGBA32>(kChannelColor);
-    if (!it.pointer)
+    if (!m_VertexData.MakeStrideIterator<ColorRGBA32>(kChannelColor).pointer)
         return;
-    for (UInt32 v = 0; v < GetVertexCount(); ++v)
-        out[v] = it[v];
+    CopyFromChannel(m_VertexData, kChannelColor, out, GetVertexCount());
 }
 
 void Mesh::GetColors(ColorRGBAf* out) const

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "Runtime/Core/Hash/CRC32.h"
 
@@ -13,6 +14,10 @@ namespace
 // Ordered (IDs by hash are looked up in name order) and transparent, so that a lookup by a C string
 // builds no string of its own.
 std::map<std::string, int, std::less<>>* g_Names = nullptr;
+// The same names hashed, for the lookup every name-taking script call makes: a tree walk compares
+// the name with a dozen others. Views of the tree's keys and pointers at its values, which stay
+// where they are while the tree lives (so a renumbering by the built-in tables reads through).
+std::unordered_map<std::string_view, int*>* g_NameIndex = nullptr;
 int g_NextOrdinaryID = 0;
 BuiltinShaderParamNames* g_Builtins = nullptr;
 
@@ -51,11 +56,12 @@ void ShaderPropertyName::Init(const char* name)
         if (g_Builtins)
             g_Builtins->Init();
         g_Names = new std::map<std::string, int, std::less<>>();
+        g_NameIndex = new std::unordered_map<std::string_view, int*>();
     }
-    auto it = g_Names->find(std::string_view(name));
-    if (it != g_Names->end())
+    auto it = g_NameIndex->find(std::string_view(name));
+    if (it != g_NameIndex->end())
     {
-        index = it->second;
+        index = *it->second;
         return;
     }
     int found = 0;
@@ -67,7 +73,8 @@ void ShaderPropertyName::Init(const char* name)
         index = (int)((UInt32)found | kShaderPropertyBuiltinTexture);
     else
         index = g_NextOrdinaryID++;
-    g_Names->emplace(name, index);
+    auto added = g_Names->emplace(name, index).first;
+    g_NameIndex->emplace(std::string_view(added->first), &added->second);
 }
 
 const char* ShaderPropertyName::GetName() const
@@ -122,6 +129,8 @@ int ShaderPropertyName::FindByHash(UInt32 hash)
 
 void ShaderPropertyName::Cleanup()
 {
+    delete g_NameIndex;
+    g_NameIndex = nullptr;
     delete g_Names;
     g_Names = nullptr;
     if (g_Builtins)

@@ -205,3 +205,50 @@ TEST(MeshScripting, StripsTrianglesAndNormals)
     DestroyMesh(mesh);
 }
 }  // namespace
+
+// A channel alone in its stream is copied as one run of bytes, an interleaved one vertex by
+// vertex: both must carry every vertex's value and leave the channels beside them as they were.
+TEST(MeshScripting, ChannelsAloneInTheirStreamAndInterleavedCopyTheSameValues)
+{
+    constexpr UInt32 kCount = 7;
+    Vector3f positions[kCount], normals[kCount];
+    ColorRGBA32 colors[kCount];
+    for (UInt32 v = 0; v < kCount; ++v)
+    {
+        positions[v] = Vector3f(float(v) + 0.25f, -float(v), 100.0f + v);
+        normals[v] = Vector3f(0.0f, float(v & 1), float(v) * 0.5f);
+        colors[v] = ColorRGBA32(UInt8(10 + v), UInt8(20 + v), UInt8(30 + v), UInt8(40 + v));
+    }
+
+    Mesh& alone = NewMesh();
+    alone.SetVertices(positions, kCount);
+    ASSERT_EQ(sizeof(Vector3f), alone.GetVertexData().MakeStrideIterator<Vector3f>(kChannelPosition).stride);
+
+    Mesh& mixed = NewMesh();
+    const Vector3f zeros[kCount] = {};
+    mixed.SetVertices(zeros, kCount);
+    mixed.SetNormals(normals, kCount);
+    mixed.SetColors32(colors, kCount);
+    mixed.SetVertices(positions, kCount);
+    ASSERT_GT(mixed.GetVertexData().MakeStrideIterator<Vector3f>(kChannelPosition).stride, sizeof(Vector3f));
+
+    for (Mesh* mesh : {&alone, &mixed})
+    {
+        const StrideIterator<Vector3f> at = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kChannelPosition);
+        for (UInt32 v = 0; v < kCount; ++v)
+            EXPECT_EQ(0, std::memcmp(&positions[v], &at[v], sizeof(Vector3f)))
+                << (mesh == &alone ? "alone" : "interleaved") << ", vertex " << v;
+    }
+    ColorRGBA32 back[kCount + 1];
+    std::memset(back, 0xEE, sizeof(back));
+    mixed.GetColors32(back);
+    const StrideIterator<Vector3f> normalAt = mixed.GetVertexData().MakeStrideIterator<Vector3f>(kChannelNormal);
+    for (UInt32 v = 0; v < kCount; ++v)
+    {
+        EXPECT_EQ(colors[v].GetUInt32(), back[v].GetUInt32()) << "colour of vertex " << v;
+        EXPECT_EQ(0, std::memcmp(&normals[v], &normalAt[v], sizeof(Vector3f))) << "normal of vertex " << v;
+    }
+    EXPECT_EQ(0xEEEEEEEEu, back[kCount].GetUInt32()) << "nothing written past the last vertex";
+    DestroyMesh(alone);
+    DestroyMesh(mixed);
+}

@@ -613,7 +613,7 @@ namespace
 const TopicRun kRendererCalls{"RendererCalls", 4,
                               {"CorvaEngine.Debug::Internal_Log", "CorvaEngine.Renderer::get_material",
                                "CorvaEngine.Renderer::get_materials", "CorvaEngine.Renderer::set_enabled",
-                               "CorvaEngine.Material::INTERNAL_CALL_SetColor", "CorvaEngine.Light::INTERNAL_set_color",
+                               "CorvaEngine.Material::INTERNAL_CALL_SetColorByName", "CorvaEngine.Light::INTERNAL_set_color",
                                "CorvaEngine.GameObject::Find", "CorvaEngine.Component::get_renderer",
                                "CorvaEngine.Gradient::Evaluate"},
                               0.0, true};

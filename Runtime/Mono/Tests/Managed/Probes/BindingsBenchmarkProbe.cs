@@ -1,7 +1,7 @@
 // The loops of the script-bindings benchmark: a mesh's vertex and 32-bit colour channels read into
-// new arrays and written from arrays kept here, new arrays of the channels' sizes alone, and a
-// renderer's shared material read, each a number of times per call so that the runtime's invoke is
-// spread over them.
+// new arrays and written from arrays kept here, new arrays of the channels' sizes alone and with
+// the channels' bytes copied in by the runtime, and a renderer's shared material read, each a
+// number of times per call so that the runtime's invoke is spread over them.
 using System;
 
 namespace CorvaEngine
@@ -53,6 +53,35 @@ namespace CorvaEngine
                 sum += new Color32[s_Colors.Length].Length;
             return sum;
         }
+
+        // What a read does outside the bindings: the runtime's new array (its allocation and
+        // zeroing, and the collections they bring) with the same bytes copied into it by the
+        // runtime's own array copy.
+        public static int NewVertexArraysAndCopy(int count)
+        {
+            int sum = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                Vector3[] copy = new Vector3[s_Vertices.Length];
+                Array.Copy(s_Vertices, copy, copy.Length);
+                sum += copy.Length;
+            }
+            return sum;
+        }
+
+        public static int NewColor32ArraysAndCopy(int count)
+        {
+            int sum = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                Color32[] copy = new Color32[s_Colors.Length];
+                Array.Copy(s_Colors, copy, copy.Length);
+                sum += copy.Length;
+            }
+            return sum;
+        }
+
+        public static Mesh TheMesh() { return s_Mesh; }
 
         public static int WriteVertices(int count)
         {
