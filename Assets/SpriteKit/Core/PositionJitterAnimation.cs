@@ -1,7 +1,7 @@
 // Shakes a game object's local position by random offsets that fade out over the duration.
 using CorvaEngine;
 
-public class PositionJitterAnimation : ShakeAnimation
+public class PositionJitterAnimation : MagnitudeShake
 {
     public Vector3 amplitude;
     public Vector3 current;
@@ -15,19 +15,7 @@ public class PositionJitterAnimation : ShakeAnimation
 
     public static PositionJitterAnimation Do(GameObject subject, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
     {
-        PositionJitterAnimation a = (PositionJitterAnimation)QuibAnimationPump.Instance.GetAnimation(ANIM_TYPE.POSITION_JITTER);
-        a.Start(subject, magnitude, duration, delay, started, completed);
-        return a;
-    }
-
-    public void Start(GameObject subject, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
-    {
-        StartReadingRest(subject, magnitude, duration, delay, started, completed);
-    }
-
-    public void Start(GameObject subject, Vector3 rest, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
-    {
-        StartShake(subject, rest, magnitude, duration, delay, started, completed);
+        return DoShake<PositionJitterAnimation>(ANIM_TYPE.POSITION_JITTER, subject, magnitude, duration, delay, started, completed);
     }
 
     protected override Vector3 ReadRest() { return subjectTransform.localPosition; }

@@ -7,19 +7,7 @@ public class PositionRecoilAnimation : RecoilShake
 
     public static PositionRecoilAnimation Do(GameObject subject, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
     {
-        PositionRecoilAnimation a = (PositionRecoilAnimation)QuibAnimationPump.Instance.GetAnimation(ANIM_TYPE.POSITION_RECOIL);
-        a.Start(subject, magnitude, duration, delay, started, completed);
-        return a;
-    }
-
-    public void Start(GameObject subject, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
-    {
-        StartReadingRest(subject, magnitude, duration, delay, started, completed);
-    }
-
-    public void Start(GameObject subject, Vector3 rest, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
-    {
-        StartShake(subject, rest, magnitude, duration, delay, started, completed);
+        return DoShake<PositionRecoilAnimation>(ANIM_TYPE.POSITION_RECOIL, subject, magnitude, duration, delay, started, completed);
     }
 
     protected override Vector3 ReadRest() { return subjectTransform.localPosition; }

@@ -1,7 +1,7 @@
 // The recoil shakes: a decaying elastic kick per axis around the rest value.
 using CorvaEngine;
 
-public abstract class RecoilShake : ShakeAnimation
+public abstract class RecoilShake : MagnitudeShake
 {
     public Vector3 current;
     public float progress;

@@ -7,19 +7,7 @@ public class ScaleRecoilAnimation : RecoilShake
 
     public static ScaleRecoilAnimation Do(GameObject subject, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
     {
-        ScaleRecoilAnimation a = (ScaleRecoilAnimation)QuibAnimationPump.Instance.GetAnimation(ANIM_TYPE.SCALE_RECOIL);
-        a.Start(subject, magnitude, duration, delay, started, completed);
-        return a;
-    }
-
-    public void Start(GameObject subject, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
-    {
-        StartReadingRest(subject, magnitude, duration, delay, started, completed);
-    }
-
-    public void Start(GameObject subject, Vector3 rest, Vector3 magnitude, float duration, float delay, AnimationCallback started, AnimationCallback completed)
-    {
-        StartShake(subject, rest, magnitude, duration, delay, started, completed);
+        return DoShake<ScaleRecoilAnimation>(ANIM_TYPE.SCALE_RECOIL, subject, magnitude, duration, delay, started, completed);
     }
 
     protected override Vector3 ReadRest() { return subjectTransform.localScale; }
