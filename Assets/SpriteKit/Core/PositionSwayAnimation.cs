@@ -1,12 +1,8 @@
 // Sways a game object's local position along one steady sine, without fading.
 using CorvaEngine;
 
-public class PositionSwayAnimation : ShakeAnimation
+public class PositionSwayAnimation : SwayShake
 {
-    public float oscillations;
-    public Vector3 current;
-    public float wave;
-
     public PositionSwayAnimation()
     {
         type = ANIM_TYPE.POSITION_SWAY;
@@ -21,35 +17,10 @@ public class PositionSwayAnimation : ShakeAnimation
         return a;
     }
 
-    public void Start(GameObject subject, Vector3 magnitude, float oscillations, float duration, float delay,
-                      AnimationCallback started, AnimationCallback completed)
-    {
-        this.oscillations = oscillations;
-        StartReadingRest(subject, magnitude, duration, delay, started, completed);
-    }
-
-    public void Start(GameObject subject, Vector3 rest, Vector3 magnitude, float oscillations, float duration, float delay,
-                      AnimationCallback started, AnimationCallback completed)
-    {
-        this.oscillations = oscillations;
-        StartShake(subject, rest, magnitude, duration, delay, started, completed);
-    }
-
     protected override void DrawRandomSettings()
     {
         base.DrawRandomSettings();
         oscillations = RandomiseNegative(oscillations);
-    }
-
-    protected override void ReadOscillations(AnimationParams parms) { oscillations = parms.amount; }
-
-    protected override Vector3 Shake(float t)
-    {
-        wave = Mathf.Sin(t * 6.2831855f * oscillations);
-        current.x = rest.x + wave * magnitude.x;
-        current.y = rest.y + wave * magnitude.y;
-        current.z = rest.z + wave * magnitude.z;
-        return current;
     }
 
     protected override Vector3 ReadRest() { return subjectTransform.localPosition; }

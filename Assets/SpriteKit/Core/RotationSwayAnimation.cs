@@ -1,12 +1,8 @@
 // Sways a game object's local rotation (Euler angles, degrees) along one steady sine; negative settings are kept and invert the sway.
 using CorvaEngine;
 
-public class RotationSwayAnimation : ShakeAnimation
+public class RotationSwayAnimation : SwayShake
 {
-    public float oscillations;
-    public Vector3 current;
-    public float wave;
-
     public RotationSwayAnimation()
     {
         type = ANIM_TYPE.ROTATION_SWAY;
@@ -21,32 +17,7 @@ public class RotationSwayAnimation : ShakeAnimation
         return a;
     }
 
-    public void Start(GameObject subject, Vector3 magnitude, float oscillations, float duration, float delay,
-                      AnimationCallback started, AnimationCallback completed)
-    {
-        this.oscillations = oscillations;
-        StartReadingRest(subject, magnitude, duration, delay, started, completed);
-    }
-
-    public void Start(GameObject subject, Vector3 rest, Vector3 magnitude, float oscillations, float duration, float delay,
-                      AnimationCallback started, AnimationCallback completed)
-    {
-        this.oscillations = oscillations;
-        StartShake(subject, rest, magnitude, duration, delay, started, completed);
-    }
-
     protected override void DrawRandomSettings() { }
-
-    protected override void ReadOscillations(AnimationParams parms) { oscillations = parms.amount; }
-
-    protected override Vector3 Shake(float t)
-    {
-        wave = Mathf.Sin(t * 6.2831855f * oscillations);
-        current.x = rest.x + wave * magnitude.x;
-        current.y = rest.y + wave * magnitude.y;
-        current.z = rest.z + wave * magnitude.z;
-        return current;
-    }
 
     protected override Vector3 ReadRest() { return subjectTransform.localEulerAngles; }
     protected override void WriteRest(Vector3 value) { subjectTransform.localEulerAngles = value; }
