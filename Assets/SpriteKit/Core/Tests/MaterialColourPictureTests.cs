@@ -11,82 +11,8 @@ namespace SpriteKitTests.DrawnPictureTests
 {
     public static class MaterialColourPictureTests
     {
-        const string kColourShader = @"Shader ""Tests/MaterialColour"" {
-    Properties { _MainTex (""Sprite Texture"", 2D) = ""white"" { } _Color (""Main Color"", Color) = (1, 1, 1, 1) }
-    SubShader {
-        Tags { ""Queue"" = ""Transparent"" ""RenderType"" = ""Transparent"" }
-        Pass {
-            Lighting Off Cull Off ZWrite Off Fog { Mode Off }
-            Blend Off
-            Program ""vp"" {
-                SubProgram ""gles "" {
-                    Bind ""vertex"" Vertex
-                    Bind ""color"" Color
-                    Bind ""texcoord"" TexCoord0
-                    SetTexture 0 [_MainTex] 2D 0
-""!!GLES
-#ifdef VERTEX
-attribute highp vec4 _glesVertex;
-attribute lowp vec4 _glesColor;
-attribute highp vec4 _glesMultiTexCoord0;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 colour;
-varying highp vec2 uv;
-void main()
-{
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    colour = _glesColor;
-    uv = _glesMultiTexCoord0.xy;
-}
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-varying lowp vec4 colour;
-varying highp vec2 uv;
-void main()
-{
-    gl_FragColor = _Color;
-}
-#endif
-""
-                }
-                SubProgram ""gles3 "" {
-                    Bind ""vertex"" Vertex
-                    Bind ""color"" Color
-                    Bind ""texcoord"" TexCoord0
-                    SetTexture 0 [_MainTex] 2D 0
-""!!GLES3#version 300 es
-#ifdef VERTEX
-in highp vec4 _glesVertex;
-in lowp vec4 _glesColor;
-in highp vec4 _glesMultiTexCoord0;
-uniform highp mat4 glstate_matrix_mvp;
-out lowp vec4 colour;
-out highp vec2 uv;
-void main()
-{
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    colour = _glesColor;
-    uv = _glesMultiTexCoord0.xy;
-}
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-in lowp vec4 colour;
-in highp vec2 uv;
-out lowp vec4 _glesFragColor;
-void main()
-{
-    _glesFragColor = _Color;
-}
-#endif
-""
-                }
-            }
-        }
-    }
-    Fallback Off
-}";
+        static readonly string kColourShader = SpriteHarness.TestShader("MaterialColour", @" _Color (""Main Color"", Color) = (1, 1, 1, 1)", "Off",
+                                                                         "lowp vec4 _Color", "_Color", "_Color");
 
         [CorvaTest]
         public static IEnumerator TheMaterialsColourIsDrawnAsItIsEased()

@@ -11,13 +11,21 @@ namespace SpriteKitTests
 {
     public static class SpriteHarness
     {
-        public const string kSpriteShader = @"Shader ""Tests/Sprite"" {
-    Properties { _MainTex (""Sprite Texture"", 2D) = ""white"" { } }
+        // The kit's test shaders: position, vertex colour and texture coordinates through, the
+        // fragment's colour one expression of a uniform (GLES 2 and GLES 3 spellings).
+        public static string TestShader(string name, string properties, string blend, string uniform, string gles2, string gles3)
+        {
+            return kShaderShape.Replace("{name}", name).Replace("{properties}", properties).Replace("{blend}", blend)
+                .Replace("{uniform}", uniform).Replace("{gles2}", gles2).Replace("{gles3}", gles3);
+        }
+
+        const string kShaderShape = @"Shader ""Tests/{name}"" {
+    Properties { _MainTex (""Sprite Texture"", 2D) = ""white"" { }{properties} }
     SubShader {
         Tags { ""Queue"" = ""Transparent"" ""RenderType"" = ""Transparent"" }
         Pass {
             Lighting Off Cull Off ZWrite Off Fog { Mode Off }
-            Blend SrcAlpha OneMinusSrcAlpha
+            Blend {blend}
             Program ""vp"" {
                 SubProgram ""gles "" {
                     Bind ""vertex"" Vertex
@@ -40,12 +48,12 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
-uniform sampler2D _MainTex;
+uniform {uniform};
 varying lowp vec4 colour;
 varying highp vec2 uv;
 void main()
 {
-    gl_FragColor = texture2D(_MainTex, uv) * colour;
+    gl_FragColor = {gles2};
 }
 #endif
 ""
@@ -71,13 +79,13 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
-uniform sampler2D _MainTex;
+uniform {uniform};
 in lowp vec4 colour;
 in highp vec2 uv;
 out lowp vec4 _glesFragColor;
 void main()
 {
-    _glesFragColor = texture(_MainTex, uv) * colour;
+    _glesFragColor = {gles3};
 }
 #endif
 ""
@@ -87,6 +95,9 @@ void main()
     }
     Fallback Off
 }";
+
+        public static readonly string kSpriteShader = TestShader("Sprite", "", "SrcAlpha OneMinusSrcAlpha", "sampler2D _MainTex",
+                                                                 "texture2D(_MainTex, uv) * colour", "texture(_MainTex, uv) * colour");
 
         public const int kPointFilter = 0;
         public const int kClampWrap = 1;
