@@ -2,24 +2,21 @@
 // frame number to the log and destroys the objects of at most the list's per-frame limit of items
 // from the front of its queue (at least one, so that the queue always empties), then waits for
 // the next frame. It ends when it finds the queue empty; a second clear's items join the queue.
-using System;
-using System.Collections;
 using System.Collections.Generic;
 using CorvaEngine;
 
-public sealed class DestroyQueuedItemsRoutine : IEnumerator
+public sealed class DestroyQueuedItemsRoutine : StepRoutine
 {
     readonly ScrollListControl m_Owner;
 
-    public DestroyQueuedItemsRoutine(ScrollListControl owner)
+    public DestroyQueuedItemsRoutine(ScrollListControl owner) : base("a scroll list's deletion of queued items")
     {
         m_Owner = owner;
     }
 
-    public object Current { get { return null; } }
-
-    public bool MoveNext()
+    protected override bool Step(int step, out object wait)
     {
+        wait = null;
         Queue<IUIListObject> queue = m_Owner.ItemsToDelete;
         if (queue.Count == 0)
             return false;
@@ -33,10 +30,5 @@ public sealed class DestroyQueuedItemsRoutine : IEnumerator
                 CorvaEngine.Object.Destroy(item.gameObject);
         }
         return true;
-    }
-
-    public void Reset()
-    {
-        throw new NotSupportedException("a scroll list's deletion of queued items cannot be run again from its beginning");
     }
 }

@@ -1,28 +1,23 @@
 // A control group's start-up, once: the group prepares itself, its default member becomes the
 // selected one, a copy asked for at start is marked done, and with hiding of the others the
 // members but the default and the selected one are deactivated a frame later.
-using System;
-using System.Collections;
 using CorvaEngine;
 
-public sealed class GroupStartRoutine : IEnumerator
+public sealed class GroupStartRoutine : StepRoutine
 {
     readonly ControlGroup m_Owner;
-    int m_State;
 
-    public GroupStartRoutine(ControlGroup owner)
+    public GroupStartRoutine(ControlGroup owner) : base("a control group's start-up routine")
     {
         m_Owner = owner;
     }
 
-    public object Current { get { return null; } }
-
-    public bool MoveNext()
+    protected override bool Step(int step, out object wait)
     {
-        switch (m_State)
+        wait = null;
+        switch (step)
         {
             case 0:
-                m_State = 2;
                 if (m_Owner.startDone)
                     return false;
                 m_Owner.startDone = true;
@@ -34,15 +29,9 @@ public sealed class GroupStartRoutine : IEnumerator
                 }
                 if (m_Owner.copyOnStart)
                     m_Owner.copiedOnStart = true;
-                if (!m_Owner.hideOthers)
-                    return false;
-                m_State = 1;
-                return true;
-            case 1:
-                m_State = 2;
-                HideOthers();
-                return false;
+                return m_Owner.hideOthers;
             default:
+                HideOthers();
                 return false;
         }
     }
@@ -58,10 +47,5 @@ public sealed class GroupStartRoutine : IEnumerator
             if (control != null)
                 control.gameObject.SetActive(false);
         }
-    }
-
-    public void Reset()
-    {
-        throw new NotSupportedException("a control group's start-up routine cannot be run again from its beginning");
     }
 }

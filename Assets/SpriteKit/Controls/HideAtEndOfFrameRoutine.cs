@@ -1,43 +1,26 @@
 // A panel's hide at the end of the frame: once the frame has been drawn, its target's object goes
 // inactive, unless the panel was shown again meanwhile or the target is gone.
-using System;
-using System.Collections;
 using CorvaEngine;
 
-public sealed class HideAtEndOfFrameRoutine : IEnumerator
+public sealed class HideAtEndOfFrameRoutine : StepRoutine
 {
     readonly UIPanelBase m_Owner;
-    int m_State;
-    object m_Current;
 
-    public HideAtEndOfFrameRoutine(UIPanelBase owner)
+    public HideAtEndOfFrameRoutine(UIPanelBase owner) : base("a panel's end-of-frame hide")
     {
         m_Owner = owner;
     }
 
-    public object Current { get { return m_Current; } }
-
-    public bool MoveNext()
+    protected override bool Step(int step, out object wait)
     {
-        switch (m_State)
+        wait = null;
+        if (step == 0)
         {
-            case 0:
-                m_State = 1;
-                m_Current = new WaitForEndOfFrame();
-                return true;
-            case 1:
-                m_State = 2;
-                m_Current = null;
-                if (m_Owner != null && m_Owner.hideAtEndOfFrame)
-                    UIPanelBase.Deactivate(m_Owner.HideTarget);
-                return false;
-            default:
-                return false;
+            wait = new WaitForEndOfFrame();
+            return true;
         }
-    }
-
-    public void Reset()
-    {
-        throw new NotSupportedException("a panel's end-of-frame hide cannot be run again from its beginning");
+        if (m_Owner != null && m_Owner.hideAtEndOfFrame)
+            UIPanelBase.Deactivate(m_Owner.HideTarget);
+        return false;
     }
 }
