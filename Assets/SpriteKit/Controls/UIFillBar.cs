@@ -4,7 +4,7 @@
 using System;
 using CorvaEngine;
 
-public class UIFillBar : SpriteControlBase
+public class UIFillBar : FilledBarControl
 {
     [NonSerialized] public PlainStateSprite emptyPart;
     public StateSpriteAnim[] stateAnims = new StateSpriteAnim[] { new StateSpriteAnim(UIControlNames.kFilled), new StateSpriteAnim(UIControlNames.kEmpty) };
@@ -47,64 +47,13 @@ public class UIFillBar : SpriteControlBase
 
     // ---- the sprite's operations, the empty part following ----
 
-    public override bool Clipped
-    {
-        get { return clipped; }
-        set
-        {
-            if (ignoreClipping)
-                return;
-            base.Clipped = value;
-            if (emptyPart != null)
-                emptyPart.Clipped = value;
-        }
-    }
-
-    public override void SetClippingRect(Rect3D r)
-    {
-        if (ignoreClipping)
-            return;
-        base.SetClippingRect(r);
-        if (emptyPart != null)
-            emptyPart.SetClippingRect(r);
-    }
-
-    public override void Hide(bool tf)
-    {
-        base.Hide(tf);
-        if (emptyPart != null)
-            emptyPart.Hide(tf);
-    }
-
-    public override void SetColor(Color c)
-    {
-        base.SetColor(c);
-        if (emptyPart != null)
-            emptyPart.SetColor(c);
-    }
-
-    public override void Unclip()
-    {
-        if (ignoreClipping)
-            return;
-        base.Unclip();
-        if (emptyPart != null)
-            emptyPart.Unclip();
-    }
+    protected override SpriteRoot EmptyFollower { get { return emptyPart; } }
 
     public override void SetSize(float w, float h)
     {
         base.SetSize(w, h);
         if (emptyPart != null)
             emptyPart.SetSize(w, h);
-    }
-
-    public override void InitUVRect()
-    {
-        StateSpriteAnim filled = stateAnims != null && stateAnims.Length > 0 ? stateAnims[0] : null;
-        if (filled != null && filled.frames != null && filled.frames.Length > 0 && filled.frames[0] != null)
-            frame = filled.frames[0].ToSpriteFrame();
-        uvRect = frame.texRect;
     }
 
     // ---- the state tables: animations, no transitions ----

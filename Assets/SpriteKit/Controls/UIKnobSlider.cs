@@ -5,7 +5,7 @@
 using System;
 using CorvaEngine;
 
-public class UIKnobSlider : SpriteControlBase
+public class UIKnobSlider : FilledBarControl
 {
     public MonoBehaviour invokeTarget;
     public string invokeMethod = "";
@@ -146,62 +146,9 @@ public class UIKnobSlider : SpriteControlBase
 
     // ---- the sprite's operations, the empty part and the knob following ----
 
-    public override bool Clipped
-    {
-        get { return clipped; }
-        set
-        {
-            if (ignoreClipping)
-                return;
-            base.Clipped = value;
-            if (emptyPart != null)
-                emptyPart.Clipped = value;
-            if (knob != null)
-                knob.Clipped = value;
-        }
-    }
+    protected override SpriteRoot EmptyFollower { get { return emptyPart; } }
+    protected override SpriteRoot KnobFollower { get { return knob; } }
 
-    public override void SetClippingRect(Rect3D r)
-    {
-        if (ignoreClipping)
-            return;
-        base.SetClippingRect(r);
-        if (emptyPart != null)
-            emptyPart.SetClippingRect(r);
-        if (knob != null)
-            knob.SetClippingRect(r);
-    }
-
-    public override void Unclip()
-    {
-        if (ignoreClipping)
-            return;
-        base.Unclip();
-        if (emptyPart != null)
-            emptyPart.Unclip();
-        if (knob != null)
-            knob.Unclip();
-    }
-
-    public override void Hide(bool tf)
-    {
-        base.Hide(tf);
-        if (emptyPart != null)
-            emptyPart.Hide(tf);
-        if (knob != null)
-            knob.Hide(tf);
-    }
-
-    public override void SetColor(Color c)
-    {
-        base.SetColor(c);
-        if (emptyPart != null)
-            emptyPart.SetColor(c);
-        if (knob != null)
-            knob.SetColor(c);
-    }
-
-    // The travel follows the new size and the knob keeps its value.
     public override void SetSize(float w, float h)
     {
         base.SetSize(w, h);
@@ -219,14 +166,6 @@ public class UIKnobSlider : SpriteControlBase
         m_Refilling = true;
         FillParts.Fill(this, emptyPart, filledLayers, emptyLayers, insetFraction + value * travelFraction);
         m_Refilling = false;
-    }
-
-    public override void InitUVRect()
-    {
-        StateSpriteAnim filled = stateAnims != null && stateAnims.Length > 0 ? stateAnims[0] : null;
-        if (filled != null && filled.frames != null && filled.frames.Length > 0 && filled.frames[0] != null)
-            frame = filled.frames[0].ToSpriteFrame();
-        uvRect = frame.texRect;
     }
 
     // ---- the state tables ----
