@@ -106,8 +106,7 @@ public static class ButtonStates
             return;
         if ((int)pointer.pointerEvent == invokeOn)
             PlayOnce(clickSound);
-        if (invokeTarget != null)
-            invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
+        ControlSupport.CallScript(invokeTarget, invokeMethod, invokeDelay);
         if (changeListeners != null)
             changeListeners(button);
     }

@@ -170,6 +170,26 @@ internal static class ControlSupport
         return delay > 0f ? delay : 0f;
     }
 
+    // A script's named method, after the control's delay; nothing without a script.
+    internal static void CallScript(MonoBehaviour target, string method, float delay)
+    {
+        if (target != null)
+            target.Invoke(method, InvokeDelay(delay));
+    }
+
+    // The listeners' part of a copy, for the controls that call a script's method on an event:
+    // which script, which method, on which event and after how long.
+    internal static void CopyScriptCall(int parts, MonoBehaviour target, string method, int on, float delay,
+                                        ref MonoBehaviour invokeTarget, ref string invokeMethod, ref int invokeOn, ref float invokeDelay)
+    {
+        if ((parts & ControlCopyParts.Listeners) == 0)
+            return;
+        invokeTarget = target;
+        invokeMethod = method;
+        invokeOn = on;
+        invokeDelay = delay;
+    }
+
     // A new game object with that name and place, carrying a new component of the control's kind;
     // none when the engine cannot add it.
     internal static T MakeOn<T>(string name, Vector3 position, Quaternion rotation) where T : Component

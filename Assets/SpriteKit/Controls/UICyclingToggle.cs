@@ -378,8 +378,7 @@ public class UICyclingToggle : SpriteControlBase
         {
             Advance();
             ButtonStates.PlayOnce(toggleSound);
-            if (invokeTarget != null)
-                invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
+            ControlSupport.CallScript(invokeTarget, invokeMethod, invokeDelay);
         }
         int column = LayerColumns.ForEvent(ref pointer, collider, noPointerFeedback, overColumn, activeColumn, toggleState);
         if (column != -1)
@@ -400,13 +399,8 @@ public class UICyclingToggle : SpriteControlBase
             defaultState = t.defaultState;
         if ((parts & ControlCopyParts.Status) != 0 && SpriteKitPlayMode.IsPlaying)
             SetToggleState(t.toggleState);
-        if ((parts & ControlCopyParts.Listeners) != 0)
-        {
-            invokeTarget = t.invokeTarget;
-            invokeMethod = t.invokeMethod;
-            invokeOn = t.invokeOn;
-            invokeDelay = t.invokeDelay;
-        }
+        ControlSupport.CopyScriptCall(parts, t.invokeTarget, t.invokeMethod, t.invokeOn, t.invokeDelay,
+                                      ref invokeTarget, ref invokeMethod, ref invokeOn, ref invokeDelay);
         if ((parts & kSoundPart) != 0)
             toggleSound = t.toggleSound;
     }

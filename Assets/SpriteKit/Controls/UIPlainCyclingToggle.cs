@@ -167,8 +167,8 @@ public class UIPlainCyclingToggle : PlainControlBase
             Advance();
             ButtonStates.PlayOnce(toggleSound);
         }
-        if ((int)pointer.pointerEvent == invokeOn && invokeTarget != null)
-            invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
+        if ((int)pointer.pointerEvent == invokeOn)
+            ControlSupport.CallScript(invokeTarget, invokeMethod, invokeDelay);
         base.HandlePointer(ref pointer);
     }
 
@@ -225,13 +225,8 @@ public class UIPlainCyclingToggle : PlainControlBase
             defaultState = t.defaultState;
         if ((parts & ControlCopyParts.Status) != 0 && SpriteKitPlayMode.IsPlaying)
             SetToggleState(t.toggleState);
-        if ((parts & ControlCopyParts.Listeners) != 0)
-        {
-            invokeTarget = t.invokeTarget;
-            invokeMethod = t.invokeMethod;
-            invokeOn = t.invokeOn;
-            invokeDelay = t.invokeDelay;
-        }
+        ControlSupport.CopyScriptCall(parts, t.invokeTarget, t.invokeMethod, t.invokeOn, t.invokeDelay,
+                                      ref invokeTarget, ref invokeMethod, ref invokeOn, ref invokeDelay);
         if ((parts & kSoundPart) != 0)
             toggleSound = t.toggleSound;
     }

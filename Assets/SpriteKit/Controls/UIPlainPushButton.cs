@@ -230,13 +230,8 @@ public class UIPlainPushButton : PlainControlBase
             return;
         if ((parts & ControlCopyParts.Status) != 0 && SpriteKitPlayMode.IsPlaying)
             SetControlState(b.controlState);
-        if ((parts & ControlCopyParts.Listeners) != 0)
-        {
-            invokeTarget = b.invokeTarget;
-            invokeMethod = b.invokeMethod;
-            invokeOn = b.invokeOn;
-            invokeDelay = b.invokeDelay;
-        }
+        ControlSupport.CopyScriptCall(parts, b.invokeTarget, b.invokeMethod, b.invokeOn, b.invokeDelay,
+                                      ref invokeTarget, ref invokeMethod, ref invokeOn, ref invokeDelay);
         if ((parts & UIPushButton.kSoundsPart) != 0)
         {
             overSound = b.overSound;

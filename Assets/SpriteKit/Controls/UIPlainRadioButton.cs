@@ -221,8 +221,7 @@ public class UIPlainRadioButton : PlainControlBase, IGroupMember
         {
             SetValue(true);
             ButtonStates.PlayOnce(clickSound);
-            if (invokeTarget != null)
-                invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
+            ControlSupport.CallScript(invokeTarget, invokeMethod, invokeDelay);
         }
         base.HandlePointer(ref pointer);
     }
@@ -245,13 +244,8 @@ public class UIPlainRadioButton : PlainControlBase, IGroupMember
         }
         if ((parts & ControlCopyParts.Status) != 0 && SpriteKitPlayMode.IsPlaying)
             Value = b.Value;
-        if ((parts & ControlCopyParts.Listeners) != 0)
-        {
-            invokeTarget = b.invokeTarget;
-            invokeMethod = b.invokeMethod;
-            invokeOn = b.invokeOn;
-            invokeDelay = b.invokeDelay;
-        }
+        ControlSupport.CopyScriptCall(parts, b.invokeTarget, b.invokeMethod, b.invokeOn, b.invokeDelay,
+                                      ref invokeTarget, ref invokeMethod, ref invokeOn, ref invokeDelay);
         if ((parts & kSoundPart) != 0)
             clickSound = b.clickSound;
     }

@@ -335,8 +335,7 @@ public class UIRadioButton : SpriteControlBase, IGroupMember
         {
             Value = true;
             ButtonStates.PlayOnce(clickSound);
-            if (invokeTarget != null)
-                invokeTarget.Invoke(invokeMethod, ControlSupport.InvokeDelay(invokeDelay));
+            ControlSupport.CallScript(invokeTarget, invokeMethod, invokeDelay);
         }
         int column = LayerColumns.ForEvent(ref pointer, collider, noPointerFeedback, kOverColumn, kActiveColumn, radioState);
         if (column != -1)
@@ -366,13 +365,8 @@ public class UIRadioButton : SpriteControlBase, IGroupMember
             if (b.radioGroup != null)
                 JoinGroup(b.radioGroup.key);
         }
-        if ((parts & ControlCopyParts.Listeners) != 0)
-        {
-            invokeTarget = b.invokeTarget;
-            invokeMethod = b.invokeMethod;
-            invokeOn = b.invokeOn;
-            invokeDelay = b.invokeDelay;
-        }
+        ControlSupport.CopyScriptCall(parts, b.invokeTarget, b.invokeMethod, b.invokeOn, b.invokeDelay,
+                                      ref invokeTarget, ref invokeMethod, ref invokeOn, ref invokeDelay);
         if ((parts & kSoundPart) != 0)
             clickSound = b.clickSound;
     }
