@@ -238,6 +238,49 @@ namespace SpriteKitControlsTests.Drawn
             }
         }
 
+        // The knob and the empty part follow what is done to the bar's own sprite: hiding,
+        // colour, a clipping rectangle and the end of clipping (each of the two checked, so that
+        // a part left out of any of them fails).
+        [CorvaTest]
+        public static IEnumerator TheKnobAndTheEmptyPartFollowTheBar()
+        {
+            ButtonScene scene = new ButtonScene(PointerInputMode.MouseOnly);
+            try
+            {
+                UIKnobSlider slider = SliderRig.Slider(scene, "Followed", 0f);
+                yield return null;
+                SpriteRoot[] parts = { slider.Knob, slider.emptyPart };
+                string[] names = { "the knob", "the empty part" };
+                Assert.True(parts[0] != null && parts[1] != null, "the slider made its knob and its empty part");
+                slider.Hide(true);
+                for (int i = 0; i < parts.Length; ++i)
+                    Assert.True(parts[i].IsHidden(), names[i] + " is hidden with the bar");
+                slider.Hide(false);
+                for (int i = 0; i < parts.Length; ++i)
+                    Assert.True(!parts[i].IsHidden(), names[i] + " is shown again with the bar");
+                Color tint = new Color(0.25f, 0.5f, 0.75f, 0.5f);
+                slider.SetColor(tint);
+                for (int i = 0; i < parts.Length; ++i)
+                    Assert.True(parts[i].color == tint, names[i] + " takes the bar's colour, not " + parts[i].color);
+                // The left half of the bar, its full height.
+                Rect left = new Rect(SliderRig.kLeft, SliderRig.kCentre.y - 0.5f * SliderRig.kHeight, 0.5f * SliderRig.kWidth, SliderRig.kHeight);
+                slider.SetClippingRect(new Rect3D(left));
+                for (int i = 0; i < parts.Length; ++i)
+                    Assert.True(parts[i].ClippingRect.GetRect().Equals(slider.ClippingRect.GetRect()), names[i] + " takes the bar's clipping rectangle");
+                slider.Clipped = true;
+                slider.Unclip();
+                for (int i = 0; i < parts.Length; ++i)
+                    Assert.True(!parts[i].Clipped, names[i] + " is unclipped with the bar");
+                slider.Clipped = true;
+                for (int i = 0; i < parts.Length; ++i)
+                    Assert.True(parts[i].Clipped, names[i] + " is clipped again with the bar");
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         // An inset of half the bar leaves a travel of zero: the knob stays at the travel's start,
         // and a press gives 0 without dividing by zero.
         [CorvaTest]
