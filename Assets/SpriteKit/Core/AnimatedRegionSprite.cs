@@ -265,26 +265,9 @@ public class AnimatedRegionSprite : SpriteBase, IPixelRegionSprite
                     RevertToStatic();
                     currentAnimation = null;
                     break;
-                case FrameAnimation.END_ACTION.PLAY_DEFAULT:
-                    if (animCompleteDelegate != null)
-                        animCompleteDelegate(this);
-                    PlayAnim(defaultAnim);
-                    return false;
-                case FrameAnimation.END_ACTION.HIDE:
-                    Hide(true);
-                    break;
-                case FrameAnimation.END_ACTION.DEACTIVATE:
-                    gameObject.SetActive(false);
-                    break;
-                case FrameAnimation.END_ACTION.DESTROY:
-                    if (animCompleteDelegate != null)
-                        animCompleteDelegate(this);
-                    Delete();
-                    Destroy(gameObject);
-                    break;
             }
-            if (mode != FrameAnimation.END_ACTION.DESTROY && animCompleteDelegate != null)
-                animCompleteDelegate(this);
+            if (FinishEndAction(mode))
+                return false;
             if (!ticking)
                 currentAnimation = null;
             return false;

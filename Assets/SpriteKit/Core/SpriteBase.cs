@@ -121,4 +121,35 @@ public abstract class SpriteBase : SpriteRoot, IFrameAnimated
         if (play)
             PlayAnim(animIndex);
     }
+
+    // What follows an animation's end for the end actions the animated kinds take alike (the
+    // default played, the sprite hidden, deactivated or destroyed), with the completion call after
+    // any end action but destroying and playing the default, which call it first. True when the
+    // default was played: the caller leaves the animation as that made it.
+    protected bool FinishEndAction(FrameAnimation.END_ACTION mode)
+    {
+        switch (mode)
+        {
+            case FrameAnimation.END_ACTION.PLAY_DEFAULT:
+                if (animCompleteDelegate != null)
+                    animCompleteDelegate(this);
+                PlayAnim(defaultAnim);
+                return true;
+            case FrameAnimation.END_ACTION.HIDE:
+                Hide(true);
+                break;
+            case FrameAnimation.END_ACTION.DEACTIVATE:
+                gameObject.SetActive(false);
+                break;
+            case FrameAnimation.END_ACTION.DESTROY:
+                if (animCompleteDelegate != null)
+                    animCompleteDelegate(this);
+                Delete();
+                Destroy(gameObject);
+                return false;
+        }
+        if (animCompleteDelegate != null)
+            animCompleteDelegate(this);
+        return false;
+    }
 }

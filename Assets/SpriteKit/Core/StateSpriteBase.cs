@@ -443,26 +443,9 @@ public abstract class StateSpriteBase : SpriteBase
                 case FrameAnimation.END_ACTION.SHOW_STATIC:
                     RevertToStatic();
                     break;
-                case FrameAnimation.END_ACTION.PLAY_DEFAULT:
-                    if (animCompleteDelegate != null)
-                        animCompleteDelegate(this);
-                    PlayAnim(defaultAnim);
-                    return false;
-                case FrameAnimation.END_ACTION.HIDE:
-                    Hide(true);
-                    break;
-                case FrameAnimation.END_ACTION.DEACTIVATE:
-                    gameObject.SetActive(false);
-                    break;
-                case FrameAnimation.END_ACTION.DESTROY:
-                    if (animCompleteDelegate != null)
-                        animCompleteDelegate(this);
-                    Delete();
-                    Destroy(gameObject);
-                    break;
             }
-            if (mode != FrameAnimation.END_ACTION.DESTROY && animCompleteDelegate != null)
-                animCompleteDelegate(this);
+            if (FinishEndAction(mode))
+                return false;
             if (!animating)
                 currentAnimation = null;
             return false;
