@@ -20,11 +20,11 @@ endif()
 
 set(CORVA_TEST_OPTIMIZATION -Og)
 
-# The build links some 750 programs, each against most of the engine's static libraries, and with
-# the default linker each link takes about four times as long as with mold, which reads and writes
-# with all cores and does not rescan archives. So mold links when it is installed and the compiler
-# links a program with it (with the sanitizers' or the fuzzer's flags too, as the check runs with
-# the build's own); without it the build links as before.
+# The build links some 600 programs, each against many of the engine's static libraries: on two
+# cores the default linker takes three to four times as long over them as mold does. So mold links
+# when it is installed and the compiler links a program with it (with the sanitizers' or the
+# fuzzer's flags too, as the check runs with the build's own); without it the build links as
+# before, and -DCORVA_MOLD=OFF keeps the default linker.
 option(CORVA_MOLD "Link with mold when it is installed" ON)
 if(CORVA_MOLD)
   find_program(CORVA_MOLD_PROGRAM NAMES ld.mold mold)
