@@ -20,7 +20,7 @@
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
@@ -37,13 +37,12 @@ GLint AttributeEnabled(int attribute)
     return enabled;
 }
 
-class GLES2VBOTest : public GLTestContext
+class GLES2VBOTest : public GLCapsTestContext
 {
 protected:
     void SetUp() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
+        GLCapsTestContext::SetUp();
         if (!ready)
             return;
         {
@@ -72,11 +71,9 @@ protected:
             glDeleteFramebuffers(1, &framebuffer);
             glDeleteRenderbuffers(1, &renderbuffer);
         }
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
+        GLCapsTestContext::TearDown();
     }
 
-    GraphicsCaps savedCaps;
     DrawTestDevice device;
     ShaderChannelBindings bindings;
     GLuint framebuffer = 0, renderbuffer = 0;
