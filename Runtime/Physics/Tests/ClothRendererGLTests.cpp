@@ -68,7 +68,7 @@ protected:
     template <class T>
     T& Add(Corva::GameObject& gameObject)
     {
-        return AddWithDefaults<T>(gameObject);
+        return GameObjectTesting::AddWithDefaults(gameObject, Produce<T>());
     }
     TimeManager* time = nullptr;
     PhysicsManager* manager = nullptr;

@@ -29,17 +29,6 @@ T* Produce()
     return static_cast<T*>(Object::Produce(T::ClassID, 0, kMemBaseObject, kCreateAndRegister));
 }
 
-// A component of the class with its defaults (ResetToDefaults), added to the game object (which
-// awakens it on an active one).
-template <class T>
-T& AddWithDefaults(Corva::GameObject& gameObject)
-{
-    T* component = Produce<T>();
-    component->ResetToDefaults();
-    gameObject.AddComponentInternal(*component);
-    return *component;
-}
-
 // Active unless told otherwise; under the parent when one is given; at the world position.
 Corva::GameObject& MakeGameObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0),
                                   Transform* parent = nullptr, bool active = true);

@@ -29,7 +29,7 @@ protected:
     template <class T>
     T& Add(Corva::GameObject& gameObject)
     {
-        return AddWithDefaults<T>(gameObject);
+        return GameObjectTesting::AddWithDefaults(gameObject, Produce<T>());
     }
     // n fixed steps of the time manager's fixed delta.
     void Step(int n = 1);
