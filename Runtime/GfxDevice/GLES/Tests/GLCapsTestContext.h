@@ -13,7 +13,12 @@ protected:
     {
         GLTestContext::SetUp();
         savedCaps = GetGraphicsCaps();
+        if (ready)
+            SetUpWithContext();
     }
+    // The fixture's own set-up, run only when the context is ready (the test then ends at
+    // CORVA_GL_TEST_READY otherwise).
+    virtual void SetUpWithContext() {}
     void TearDown() override
     {
         GetGraphicsCaps() = savedCaps;

@@ -40,11 +40,8 @@ GLint AttributeEnabled(int attribute)
 class GLES2VBOTest : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLCapsTestContext::SetUp();
-        if (!ready)
-            return;
         {
             CoreTesting::LogCapture quiet;
             InitSharedGLCapsGLES20(GetGraphicsCaps());

@@ -147,11 +147,8 @@ GLint Integer(GLenum pname)
 class RenderStateGLES20Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLCapsTestContext::SetUp();
-        if (!ready)
-            return;
         CoreTesting::LogCapture quiet;
         LoadGLExtensionEntryPoints();
         InitSharedGLCapsGLES20(GetGraphicsCaps());

@@ -101,11 +101,8 @@ void DrawTexturedQuad(GLuint texture)
 class RenderTargetsGLES20Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLCapsTestContext::SetUp();
-        if (!ready)
-            return;
         {
             CoreTesting::LogCapture quiet;
             InitSharedGLCapsGLES20(GetGraphicsCaps());

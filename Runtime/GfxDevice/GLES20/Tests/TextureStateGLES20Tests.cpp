@@ -18,11 +18,8 @@ namespace
 class TextureStateGLES20Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLCapsTestContext::SetUp();
-        if (!ready)
-            return;
         CoreTesting::LogCapture quiet;
         ProbeCapabilitiesGLES20(GetGraphicsCaps());
     }

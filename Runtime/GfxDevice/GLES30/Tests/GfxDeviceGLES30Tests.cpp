@@ -39,11 +39,8 @@ constexpr int kUniformBuffer = 35345;
 class GfxDeviceGLES30Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLCapsTestContext::SetUp();
-        if (!ready)
-            return;
         {
             CoreTesting::LogCapture quiet;
             device.reset(CreateGfxDeviceGLES30());

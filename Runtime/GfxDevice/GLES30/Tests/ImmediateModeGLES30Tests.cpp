@@ -32,11 +32,8 @@ float Centre(int p) { return -1.0f + (2.0f * p + 1.0f) / kSize; }
 class ImmediateModeGLES30Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLCapsTestContext::SetUp();
-        if (!ready)
-            return;
         ASSERT_EQ(LoadCoreEntryPointsGLES30(), nullptr);
         GetGraphicsCaps().maxVertexAttributes = 11;
         GetGraphicsCaps().maxTexCoords = 8;
