@@ -119,7 +119,7 @@ void RaycastCollider::TransformChanged(int changeMask)
 {
     if (!m_Shape)
         return;
-    // The body's mass takes no part of this kind's shape.
+    // A move of this kind leaves its body's mass as it was.
     PlaceShape(changeMask, 0);
 }
 

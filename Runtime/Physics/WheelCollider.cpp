@@ -198,7 +198,7 @@ void WheelCollider::TransformChanged(int changeMask)
 {
     if (!m_Shape)
         return;
-    // The body's mass takes no part of this kind's shape.
+    // A move of this kind leaves its body's mass as it was.
     PlaceShape(changeMask, 0);
     WakeActor();
 }
