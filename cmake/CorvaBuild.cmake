@@ -48,9 +48,11 @@ function(corva_set_test_environment test)
     CORVA_TEST_SCRATCH=${scratch}
     CORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
     CORVA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata)
+  corva_set_test_cost(${test})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/CorvaBuildSpeed.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/CorvaTestCosts.cmake)
 
 # corva_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds])
 # One GoogleTest binary registered as one CTest entry.

@@ -20,6 +20,23 @@ endif()
 
 set(CORVA_TEST_OPTIMIZATION -Og)
 
+# The build links some 600 programs, each against many of the engine's static libraries: on two
+# cores the default linker takes three to four times as long over them as mold does. So mold links
+# when it is installed and the compiler links a program with it (with the sanitizers' or the
+# fuzzer's flags too, as the check runs with the build's own); without it the build links as
+# before, and -DCORVA_MOLD=OFF keeps the default linker.
+option(CORVA_MOLD "Link with mold when it is installed" ON)
+if(CORVA_MOLD)
+  find_program(CORVA_MOLD_PROGRAM NAMES ld.mold mold)
+  if(CORVA_MOLD_PROGRAM)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=mold CORVA_LINKS_WITH_MOLD)
+    if(CORVA_LINKS_WITH_MOLD)
+      add_link_options(-fuse-ld=mold)
+    endif()
+  endif()
+endif()
+
 # corva_pch_target(name headers... [OPTIONS ...]): a target that only precompiles the given
 # standard or GoogleTest headers for C++ (and next to nothing for C, so that targets with C
 # sources may reuse it too). What a file needs beyond it, it still includes itself, so every

@@ -351,14 +351,21 @@ TEST_F(DunveloSessionRun, EachFrameIsTheMachinesFrameOfItsCounterMirrored)
                 if (run == 1 && y >= 8 * 16 && y < 12 * 16)
                     continue;
                 for (int x = 0; x < kWidth; ++x)
-                    for (int c = 0; c < 3 && frame.At(x, y)[3] != kUnderBanner; ++c)
+                {
+                    // Compared plainly first: the assertions, a few for each of the runs' million
+                    // texels, cost more than the comparison; they name the texel that differs.
+                    const unsigned char *got = frame.At(x, y), *want = alone.At(x, y);
+                    if (got[3] == kUnderBanner || (got[3] == 255 && got[0] == want[0] && got[1] == want[1] && got[2] == want[2]))
+                        continue;
+                    for (int c = 0; c < 3; ++c)
                     {
-                        ASSERT_EQ(int(frame.At(x, y)[3]), 255) << "run " << run + 1 << " frame " << f << ": texel (" << x
-                                                               << ", " << y << ") shows";
-                        ASSERT_EQ(int(frame.At(x, y)[c]), int(alone.At(x, y)[c]))
+                        ASSERT_EQ(int(got[3]), 255) << "run " << run + 1 << " frame " << f << ": texel (" << x << ", " << y
+                                                    << ") shows";
+                        ASSERT_EQ(int(got[c]), int(want[c]))
                             << "run " << run + 1 << " frame " << f << " texel (" << x << ", " << y << ") channel " << c
                             << ": the machine's frame " << machineFrame;
                     }
+                }
             }
         }
         EXPECT_EQ(jumps, 1) << "run " << run + 1 << ": the coin's own machine frame";

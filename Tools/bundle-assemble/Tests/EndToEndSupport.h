@@ -197,6 +197,16 @@ struct ScreenQuad
     int FirstY() const { return std::max(0, int(std::ceil(top - 0.5))); }
     int EndY(int windowHeight) const { return std::min(windowHeight, int(std::ceil(top + rows - 0.5))); }
 
+    // The picture column of each window column the quad covers, from FirstX to EndX: worked out
+    // once for a pass over a frame, not once a pixel.
+    std::vector<int> Columns(int windowWidth) const
+    {
+        std::vector<int> columns;
+        for (int x = FirstX(); x < EndX(windowWidth); ++x)
+            columns.push_back(ColumnOf(x));
+        return columns;
+    }
+
     // The window pixel that shows picture column (row) first; -1 when none does.
     int WindowXOf(int column) const
     {

@@ -87,13 +87,15 @@ int Differences(const GameScene& scene, const ScreenQuad& quad, const ScreenSize
         return screen.width * screen.height;
     static const unsigned char black[3] = {0, 0, 0};
     const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
+    const std::vector<int> columns = quad.Columns(screen.width);
+    const int firstX = quad.FirstX(), endX = firstX + int(columns.size()), endY = quad.EndY(screen.height);
     int differences = 0;
-    for (int y = quad.FirstY(); y < quad.EndY(screen.height); ++y)
+    for (int y = quad.FirstY(); y < endY; ++y)
     {
         const int row = quad.RowOf(y);
-        for (int x = quad.FirstX(); x < quad.EndX(screen.width); ++x)
+        for (int x = firstX; x < endX; ++x)
         {
-            const int column = quad.ColumnOf(x);
+            const int column = columns[size_t(x - firstX)];
             bool skip = banner.Contains(x, y);
             for (const GameScene::Skipped& part : scene.skipped)
                 skip = skip || (row >= part.rowFrom && row < part.rowTo && column >= part.columnFrom && column < part.columnTo);

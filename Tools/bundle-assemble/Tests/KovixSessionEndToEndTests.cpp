@@ -215,19 +215,29 @@ TEST_F(KovixSessionRun, EachFrameIsTheMachinesFrameOfItsCounterTwoOnFromTheOneBe
             ASSERT_NE(found, s_MachineFrameOf.end()) << "run " << run + 1 << " frame " << f << ": counter " << counter;
             const Picture alone = ReadPng(FramePath(s_Folder / "machine", found->second));
             // Beside the quad the cabinet shows; a banner hides the pixels it covers.
+            // Each pixel is compared plainly first: an assertion a pixel would cost more than the
+            // comparison; they name the pixel that differs.
             const BannerArea banner = BannerIn(frame, CORVA_ARCADE_SCENES_SOURCE);
-            for (int y = kQuad.FirstY(); y < kQuad.EndY(kPictureRows); ++y)
-                for (int x = kQuad.FirstX(); x < kQuad.EndX(kPictureWidth); ++x)
+            const std::vector<int> columns = kQuad.Columns(kPictureWidth);
+            const int firstX = kQuad.FirstX(), endX = firstX + int(columns.size()), endY = kQuad.EndY(kPictureRows);
+            for (int y = kQuad.FirstY(); y < endY; ++y)
+            {
+                const int row = RowOf(y);
+                for (int x = firstX; x < endX; ++x)
                 {
-                    if (banner.Contains(x, y) || (RowOf(y) >= 72 && RowOf(y) < 96) || (RowOf(y) / 8 == 3 && ColumnOf(x) / 8 >= 4 && ColumnOf(x) / 8 <= 5))
+                    const int column = columns[size_t(x - firstX)];
+                    if (banner.Contains(x, y) || (row >= 72 && row < 96) || (row / 8 == 3 && column / 8 >= 4 && column / 8 <= 5))
                         continue;
                     const unsigned char* got = frame.At(x, y);
-                    const unsigned char* want = alone.At(ColumnOf(x), RowOf(y));
+                    const unsigned char* want = alone.At(column, row);
+                    if (got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
+                        continue;
                     for (int c = 0; c < 3; ++c)
                         ASSERT_EQ(int(got[c]), int(want[c]))
                             << "run " << run + 1 << " frame " << f << " (counter " << counter << ") pixel (" << x << ", "
                             << y << ") channel " << c;
                 }
+            }
         }
     }
     ASSERT_EQ(s_Resources.status, 0) << s_Resources.out;

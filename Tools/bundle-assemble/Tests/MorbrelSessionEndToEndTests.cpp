@@ -277,9 +277,11 @@ TEST_F(MorbrelSessionRun, EachFrameIsTheMachinesFrameAtTheDrawnCounterButTheCred
         ASSERT_LE(machineFrame, kMachineFrames) << "frame " << f;
         const Picture alone = ReadPng(FramePath(s_Folder / "machine", machineFrame));
         ASSERT_EQ(alone.width, kFrameWidth);
-        // Beside the quad the cabinet shows.
-        for (int y = kQuad.FirstY(); y < kQuad.EndY(kPictureRows); ++y)
-            for (int x = kQuad.FirstX(); x < kQuad.EndX(kPictureWidth); ++x)
+        // Beside the quad the cabinet shows. Each pixel is compared plainly first: an assertion a
+        // pixel would cost more than the comparison; they name the pixel that differs.
+        const int endX = kQuad.EndX(kPictureWidth), endY = kQuad.EndY(kPictureRows);
+        for (int y = kQuad.FirstY(); y < endY; ++y)
+            for (int x = kQuad.FirstX(); x < endX; ++x)
             {
                 unsigned char want[3] = {0, 0, 0};
                 int column = 0, row = 0;
@@ -287,6 +289,8 @@ TEST_F(MorbrelSessionRun, EachFrameIsTheMachinesFrameAtTheDrawnCounterButTheCred
                 if (credits(column, row))
                     continue;
                 std::memcpy(want, alone.At(column, row), 3);
+                if (std::memcmp(frame.At(x, y), want, 3) == 0)
+                    continue;
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(int(frame.At(x, y)[c]), int(want[c]))
                         << "frame " << f << " (counter " << counter << ") pixel (" << x << ", " << y << ") channel " << c;
@@ -309,9 +313,10 @@ TEST_F(MorbrelSessionRun, TheLaterProgramsFramesAreTheMachineInMode2AtTheDrawnCo
         ASSERT_NE(found, machine.end()) << "frame " << f << " counter " << counter;
         for (int y = 0; y < kFrameRows; ++y)
             for (int x = 0; x < kFrameWidth; ++x)
-                for (int c = 0; c < 3; ++c)
-                    ASSERT_EQ(int(shown.At(x, y)[c]), int(found->second.At(x, y)[c]))
-                        << "frame " << f << " counter " << counter << " texel (" << x << ", " << y << ")";
+                if (std::memcmp(shown.At(x, y), found->second.At(x, y), 3) != 0)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(int(shown.At(x, y)[c]), int(found->second.At(x, y)[c]))
+                            << "frame " << f << " counter " << counter << " texel (" << x << ", " << y << ")";
     }
 }
 

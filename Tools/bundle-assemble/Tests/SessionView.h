@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Tools/bundle-assemble/Tests/EndToEndSupport.h"
 
@@ -46,17 +47,19 @@ struct SessionView
             alone.height != pictureRows)
             return false;
         const BannerArea banner = BannerIn(frame, scenes);
-        for (int y = quad.FirstY(); y < quad.EndY(screenRows); ++y)
+        const std::vector<int> columns = quad.Columns(screenWidth);
+        const int firstX = quad.FirstX(), endX = firstX + int(columns.size()), endY = quad.EndY(screenRows);
+        for (int y = quad.FirstY(); y < endY; ++y)
         {
             const int row = RowOf(y);
             if (row >= pictureRows || (row >= skipFrom && row < skipTo))
                 continue;
-            for (int x = quad.FirstX(); x < quad.EndX(screenWidth); ++x)
+            for (int x = firstX; x < endX; ++x)
             {
                 if (banner.Contains(x, y))
                     continue;
                 const unsigned char* got = frame.At(x, y);
-                const unsigned char* want = alone.At(ColumnOf(x), row);
+                const unsigned char* want = alone.At(columns[size_t(x - firstX)], row);
                 if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
                     return false;
             }
