@@ -352,6 +352,11 @@ void Collider::FollowTransform(int changeMask)
     Collider::TransformChanged(changeMask);
     if (!m_Shape)
         return;
+    PlaceShape(changeMask, kScaleChanged | kPropertyChanged);
+}
+
+void Collider::PlaceShape(int changeMask, int massChanges)
+{
     if (Rigidbody* body = GetRigidbody())
     {
         Transform* transform = GetTransform();
@@ -360,7 +365,7 @@ void Collider::FollowTransform(int changeMask)
         PhysicsKit::Pose pose;
         if (transform && bodyTransform && ComputeLocalPose(*transform, *bodyTransform, pose))
             m_Shape->setLocalPose(pose);
-        if (bodyObject != GetGameObject() || (changeMask & kScaleChanged) || (changeMask & kPropertyChanged))
+        if (massChanges && (bodyObject != GetGameObject() || (changeMask & massChanges)))
             UpdateBodyMass();
     }
     else

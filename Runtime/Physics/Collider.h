@@ -85,6 +85,11 @@ public:
 protected:
     // The shared part of the kinds' transform reaction: the shape follows the transform.
     void FollowTransform(int changeMask);
+    // The shape placed from the transforms: at its pose relative to the body on the body's actor,
+    // else at its world pose; then scaled where the change says so. The body's mass is updated
+    // where the body is on another game object or the change has a bit of massChanges (never
+    // where massChanges is 0).
+    void PlaceShape(int changeMask, int massChanges);
     Transform* GetTransform() const;
     // The world pose relative to the body transform (its scale ignored); false, with the error
     // logged, when the result is not finite.

@@ -158,21 +158,7 @@ void MeshCollider::TransformChanged(int changeMask)
             Create(nullptr);
         return;
     }
-    if (Rigidbody* body = GetRigidbody())
-    {
-        Transform* transform = GetTransform();
-        Corva::GameObject* bodyObject = body->GetGameObject();
-        Transform* bodyTransform = bodyObject ? bodyObject->GetTransform() : nullptr;
-        PhysicsKit::Pose pose;
-        if (transform && bodyTransform && ComputeLocalPose(*transform, *bodyTransform, pose))
-            m_Shape->setLocalPose(pose);
-        if (bodyObject != GetGameObject() || (changeMask & kScaleChanged))
-            UpdateBodyMass();
-    }
-    else
-        SetPoseFromTransform();
-    if (changeMask & kScaleChanged)
-        ScaleChanged();
+    PlaceShape(changeMask, kScaleChanged);
 }
 
 void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)

@@ -198,19 +198,8 @@ void WheelCollider::TransformChanged(int changeMask)
 {
     if (!m_Shape)
         return;
-    if (Rigidbody* body = GetRigidbody())
-    {
-        Transform* transform = GetTransform();
-        Corva::GameObject* bodyObject = body->GetGameObject();
-        Transform* bodyTransform = bodyObject ? bodyObject->GetTransform() : nullptr;
-        PhysicsKit::Pose pose;
-        if (transform && bodyTransform && ComputeLocalPose(*transform, *bodyTransform, pose))
-            m_Shape->setLocalPose(pose);
-    }
-    else
-        SetPoseFromTransform();
-    if (changeMask & kScaleChanged)
-        ScaleChanged();
+    // A move of this kind leaves its body's mass as it was.
+    PlaceShape(changeMask, 0);
     WakeActor();
 }
 

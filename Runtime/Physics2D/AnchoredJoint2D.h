@@ -29,6 +29,15 @@ protected:
     // The anchors in the Box2D bodies' frames: scaled by the joint's and the connected body's
     // lossy scales (1, 1 without a connected body).
     void ScaledAnchors(Vector2f& localAnchorA, Vector2f& localAnchorB) const;
+    // A Box2D joint definition's local anchors set to the scaled anchors.
+    template <class JointDef>
+    void SetScaledAnchors(JointDef& def) const
+    {
+        Vector2f anchorA, anchorB;
+        ScaledAnchors(anchorA, anchorB);
+        def.localAnchorA.Set(anchorA.x, anchorA.y);
+        def.localAnchorB.Set(anchorB.x, anchorB.y);
+    }
 
 private:
     Vector2f m_Anchor{0, 0};

@@ -62,10 +62,7 @@ void DistanceJoint2D::CreateJoint()
     if (!CanCreate() || !PrepareBodies(bodyA, bodyB))
         return;
     b2DistanceJointDef def;
-    Vector2f anchorA, anchorB;
-    ScaledAnchors(anchorA, anchorB);
-    def.localAnchorA.Set(anchorA.x, anchorA.y);
-    def.localAnchorB.Set(anchorB.x, anchorB.y);
+    SetScaledAnchors(def);
     def.length = m_Distance;
     // Without stiffness the library holds only the length range: [length, length] is rigid, and a
     // rope may come as near as it likes but never goes past its length.

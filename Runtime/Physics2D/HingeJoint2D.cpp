@@ -103,10 +103,7 @@ void HingeJoint2D::CreateJoint()
     if (!CanCreate() || !PrepareBodies(bodyA, bodyB))
         return;
     b2RevoluteJointDef def;
-    Vector2f anchorA, anchorB;
-    ScaledAnchors(anchorA, anchorB);
-    def.localAnchorA.Set(anchorA.x, anchorA.y);
-    def.localAnchorB.Set(anchorB.x, anchorB.y);
+    SetScaledAnchors(def);
     def.referenceAngle = m_SavedReferenceAngleValid ? m_SavedReferenceAngle : bodyB->GetAngle() - bodyA->GetAngle();
     def.enableMotor = m_UseMotor;
     def.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians;

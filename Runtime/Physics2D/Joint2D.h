@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Physics2D/Physics2DClamp.h"
 
 class b2Body;
 class b2Joint;
@@ -46,7 +47,7 @@ public:
 protected:
     // A file's value into [lower, upper]: below the lower bound (not NaN) the lower bound, else
     // min(value, upper), so NaN becomes the upper bound.
-    static float ClampSetting(float value, float lower, float upper) { return value < lower ? lower : value < upper ? value : upper; }
+    static float ClampSetting(float value, float lower, float upper) { return ClampPhysics2DSetting(value, lower, upper); }
 
     // The joint's game object is active and the connected body's (when one is set) too.
     bool CanCreate() const;

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Math/Vector2fSerialize.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Physics2D/Physics2DClamp.h"
 #include "Runtime/Physics2D/Physics2DTuning.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
@@ -21,14 +22,6 @@ namespace
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kTuningMinimum = 0.0001f;
 constexpr float kTuningMaximum = 1000000.0f;
-
-float ClampTo(float value, float lower, float upper)
-{
-    // NaN fails the first comparison and ends at the upper bound, never in the library.
-    if (value < lower)
-        return lower;
-    return std::fmin(value, upper);
-}
 } // namespace
 
 Physics2DSettings& GetPhysics2DSettings()
@@ -109,8 +102,8 @@ void Physics2DSettings::Clamp()
                              &m_BaumgarteTimeOfImpactScale, &m_TimeToSleep,   &m_LinearSleepTolerance,
                              &m_AngularSleepTolerance};
     for (float* value : tuning)
-        *value = ClampTo(*value, kTuningMinimum, kTuningMaximum);
-    m_MinPenetrationForPenalty = ClampTo(m_MinPenetrationForPenalty, kTuningMinimum, 1.0f);
+        *value = ClampPhysics2DSetting(*value, kTuningMinimum, kTuningMaximum);
+    m_MinPenetrationForPenalty = ClampPhysics2DSetting(m_MinPenetrationForPenalty, kTuningMinimum, 1.0f);
     m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
 }
 
@@ -185,13 +178,13 @@ void Physics2DSettings::SetPositionIterations(int count)
 
 void Physics2DSettings::SetVelocityThreshold(float value)
 {
-    m_VelocityThreshold = ClampTo(value, kTuningMinimum, kTuningMaximum);
+    m_VelocityThreshold = ClampPhysics2DSetting(value, kTuningMinimum, kTuningMaximum);
     ApplyTuning();
 }
 
 void Physics2DSettings::SetMinPenetrationForPenalty(float value)
 {
-    m_MinPenetrationForPenalty = ClampTo(value, kTuningMinimum, 1.0f);
+    m_MinPenetrationForPenalty = ClampPhysics2DSetting(value, kTuningMinimum, 1.0f);
     ApplyTuning();
 }
 

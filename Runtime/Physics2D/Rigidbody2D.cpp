@@ -15,6 +15,7 @@
 #include "Runtime/Core/Messages/MessageHandler.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DClamp.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -26,14 +27,6 @@ namespace
 {
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kDegreesToRadians = 0.017453292f;
-
-float ClampTo(float value, float lower, float upper)
-{
-    // NaN fails the first comparison and ends at the upper bound, never in the library.
-    if (value < lower)
-        return lower;
-    return std::fmin(value, upper);
-}
 
 float AngleAboutZ(const Quaternionf& q)
 {
@@ -144,10 +137,10 @@ void Rigidbody2D::CheckConsistency()
 
 void Rigidbody2D::ClampFields()
 {
-    m_Mass = ClampTo(m_Mass, 0.0001f, 1000000.0f);
-    m_LinearDrag = ClampTo(m_LinearDrag, 0, 1000000.0f);
-    m_AngularDrag = ClampTo(m_AngularDrag, 0, 1000000.0f);
-    m_GravityScale = ClampTo(m_GravityScale, -1000000.0f, 1000000.0f);
+    m_Mass = ClampPhysics2DSetting(m_Mass, 0.0001f, 1000000.0f);
+    m_LinearDrag = ClampPhysics2DSetting(m_LinearDrag, 0, 1000000.0f);
+    m_AngularDrag = ClampPhysics2DSetting(m_AngularDrag, 0, 1000000.0f);
+    m_GravityScale = ClampPhysics2DSetting(m_GravityScale, -1000000.0f, 1000000.0f);
     if (m_Interpolate >= 3)
         m_Interpolate = kNoInterpolation;
     if (m_SleepingMode >= 3)
@@ -265,8 +258,8 @@ void Rigidbody2D::OnAfterLoad(int mode)
     if (!(mode & 1) && !(mode & 4))
     {
         SetMass(m_Mass);
-        m_LinearDrag = ClampTo(m_LinearDrag, 0, 1000000.0f);
-        m_AngularDrag = ClampTo(m_AngularDrag, 0, 1000000.0f);
+        m_LinearDrag = ClampPhysics2DSetting(m_LinearDrag, 0, 1000000.0f);
+        m_AngularDrag = ClampPhysics2DSetting(m_AngularDrag, 0, 1000000.0f);
         if (m_Body)
         {
             m_Body->SetLinearDamping(m_LinearDrag);
@@ -293,13 +286,13 @@ void Rigidbody2D::OnAfterLoad(int mode)
 
 void Rigidbody2D::SetMass(float mass)
 {
-    m_Mass = ClampTo(mass, 0.0001f, 1000000.0f);
+    m_Mass = ClampPhysics2DSetting(mass, 0.0001f, 1000000.0f);
     ResetMassData();
 }
 
 void Rigidbody2D::SetGravityScale(float scale)
 {
-    m_GravityScale = ClampTo(scale, -1000000.0f, 1000000.0f);
+    m_GravityScale = ClampPhysics2DSetting(scale, -1000000.0f, 1000000.0f);
     if (!m_Body)
         return;
     m_Body->SetGravityScale(m_GravityScale);

@@ -118,10 +118,7 @@ void SliderJoint2D::CreateJoint()
     if (!CanCreate() || !PrepareBodies(bodyA, bodyB))
         return;
     b2PrismaticJointDef def;
-    Vector2f anchorA, anchorB;
-    ScaledAnchors(anchorA, anchorB);
-    def.localAnchorA.Set(anchorA.x, anchorA.y);
-    def.localAnchorB.Set(anchorB.x, anchorB.y);
+    SetScaledAnchors(def);
     const float angle = m_Angle * kDegreesToRadians;
     def.localAxisA.Set(std::cos(angle), std::sin(angle));
     def.referenceAngle = m_SavedReferenceAngleValid ? m_SavedReferenceAngle : bodyB->GetAngle() - bodyA->GetAngle();

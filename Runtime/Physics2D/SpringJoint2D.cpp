@@ -73,10 +73,7 @@ void SpringJoint2D::CreateJoint()
     if (!CanCreate() || !PrepareBodies(bodyA, bodyB))
         return;
     b2DistanceJointDef def;
-    Vector2f anchorA, anchorB;
-    ScaledAnchors(anchorA, anchorB);
-    def.localAnchorA.Set(anchorA.x, anchorA.y);
-    def.localAnchorB.Set(anchorB.x, anchorB.y);
+    SetScaledAnchors(def);
     def.length = m_Distance;
     if (m_Frequency > 0)
     {

@@ -85,10 +85,7 @@ void WheelJoint2D::CreateJoint()
     if (!GetConnectedBody() || !CanCreate() || !PrepareBodies(bodyA, bodyB))
         return;
     b2WheelJointDef def;
-    Vector2f anchorA, anchorB;
-    ScaledAnchors(anchorA, anchorB);
-    def.localAnchorA.Set(anchorA.x, anchorA.y);
-    def.localAnchorB.Set(anchorB.x, anchorB.y);
+    SetScaledAnchors(def);
     const float angle = m_Suspension.m_Angle / 360.0f * 2.0f * 3.1415927f;
     def.localAxisA.Set(std::cos(angle), std::sin(angle));
     def.enableMotor = m_UseMotor;

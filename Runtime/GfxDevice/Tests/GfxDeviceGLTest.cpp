@@ -12,8 +12,7 @@ GfxDeviceGLTest::~GfxDeviceGLTest() = default;
 void GfxDeviceGLTest::SetUp()
 {
     InstallBuiltinShaderParamNames();
-    GLTestContext::SetUp();
-    savedCaps = GetGraphicsCaps();
+    GLCapsTestContext::SetUp();
     if (!ready)
         return;
     recorder = std::make_unique<GLCallRecorder>();
@@ -27,17 +26,20 @@ void GfxDeviceGLTest::SetUp()
 
 void GfxDeviceGLTest::TearDown()
 {
-    if (device != nullptr)
-    {
-        DetachBackBufferForTest();
-        SetGfxDevice(nullptr);
-        DestroyGfxDeviceForTest(device);
-        device = nullptr;
-    }
+    DestroyDevice();
     backBuffer.reset();
     recorder.reset();
-    GetGraphicsCaps() = savedCaps;
-    GLTestContext::TearDown();
+    GLCapsTestContext::TearDown();
+}
+
+void GfxDeviceGLTest::DestroyDevice()
+{
+    if (device == nullptr)
+        return;
+    DetachBackBufferForTest();
+    SetGfxDevice(nullptr);
+    DestroyGfxDeviceForTest(device);
+    device = nullptr;
 }
 
 void GfxDeviceGLTest::MakeBackBuffer(int newWidth, int newHeight)
@@ -72,13 +74,7 @@ bool GfxDeviceGLTest::SwitchToNewContext()
 
 bool GfxDeviceGLTest::RemakeDeviceInNewContext()
 {
-    if (device != nullptr)
-    {
-        DetachBackBufferForTest();
-        SetGfxDevice(nullptr);
-        DestroyGfxDeviceForTest(device);
-        device = nullptr;
-    }
+    DestroyDevice();
     backBuffer.reset();
     context.reset();
     ready = OpenContext();

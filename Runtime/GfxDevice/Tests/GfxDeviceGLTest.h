@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 class GfxDevice;
@@ -25,7 +25,7 @@ void AttachBackBufferForTest(GfxDevice& device, const HeadlessBackBuffer& backBu
 void BeginBackBufferFrameForTest(GfxDevice& device);
 void DetachBackBufferForTest();
 
-class GfxDeviceGLTest : public GLTestContext
+class GfxDeviceGLTest : public GLCapsTestContext
 {
 protected:
     GfxDeviceGLTest();
@@ -54,11 +54,14 @@ protected:
     GfxDevice* device = nullptr;
     std::unique_ptr<HeadlessBackBuffer> backBuffer;
     std::unique_ptr<GLCallRecorder> recorder;
-    GraphicsCaps savedCaps;
     std::unique_ptr<HeadlessGLContext> lostContext;
     std::unique_ptr<HeadlessBackBuffer> lostBackBuffer;
     int width = 16;
     int height = 16;
+
+private:
+    // The device, if any, detached from its back buffer and the engine and destroyed.
+    void DestroyDevice();
 };
 
 // Sets the fixture up or ends the test.

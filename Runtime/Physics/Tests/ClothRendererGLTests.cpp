@@ -68,10 +68,7 @@ protected:
     template <class T>
     T& Add(Corva::GameObject& gameObject)
     {
-        T* component = Produce<T>();
-        component->ResetToDefaults();
-        gameObject.AddComponentInternal(*component);
-        return *component;
+        return GameObjectTesting::AddWithDefaults(gameObject, Produce<T>());
     }
     TimeManager* time = nullptr;
     PhysicsManager* manager = nullptr;

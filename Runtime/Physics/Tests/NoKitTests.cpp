@@ -24,12 +24,6 @@ namespace
 {
 using namespace PhysicsTesting;
 
-float F32At(const std::vector<UInt8>& bytes, size_t offset)
-{
-    float f;
-    std::memcpy(&f, bytes.data() + offset, 4);
-    return f;
-}
 } // namespace
 
 TEST(PhysicsWithoutKit, EverythingAnswersNothingAndTheFileKeepsItsShape)
@@ -53,8 +47,8 @@ TEST(PhysicsWithoutKit, EverythingAnswersNothingAndTheFileKeepsItsShape)
     // Gravity (12), the material reference (8), then the five kit floats.
     ASSERT_GE(bytes.size(), 40u);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(F32At(bytes, 20 + 4 * size_t(i)), 0.0f) << "kit float " << i;
-    EXPECT_EQ(F32At(bytes, 36), 1.0f) << "m_MinPenetrationForPenalty without a kit";
+        EXPECT_EQ(SerializeTesting::ValueAt<float>(bytes, 20 + 4 * size_t(i)), 0.0f) << "kit float " << i;
+    EXPECT_EQ(SerializeTesting::ValueAt<float>(bytes, 36), 1.0f) << "m_MinPenetrationForPenalty without a kit";
     EXPECT_TRUE(SerializeTesting::ReadObjectFromBytes(*manager, bytes, true));
 
     Corva::GameObject* gameObject = &MakeGameObject("crate");

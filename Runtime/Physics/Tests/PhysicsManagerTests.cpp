@@ -52,19 +52,6 @@ protected:
     PhysicsKit::SDK& Sdk() { return *GetPhysicsSDK(); }
 };
 
-float F32At(const std::vector<UInt8>& bytes, size_t offset)
-{
-    float f;
-    std::memcpy(&f, bytes.data() + offset, 4);
-    return f;
-}
-
-UInt32 U32At(const std::vector<UInt8>& bytes, size_t offset)
-{
-    UInt32 v;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
 } // namespace
 
 TEST_F(Manager, DefaultsOfANewManager)
@@ -176,11 +163,11 @@ TEST_F(Manager, KitValuesLiveInSdkParametersAndRoundTrip)
     Bytes expected = File(Vector3f(1, -20, 3), kit, 12, false, std::vector<UInt32>(32, 0x0F0F0F0Fu));
     ASSERT_EQ(written.size(), expected.out.size());
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(F32At(written, 20 + 4 * i), kit[i], 1e-6) << "kit float " << i;
-    EXPECT_EQ(U32At(written, 40), 12u);
+        EXPECT_NEAR(SerializeTesting::ValueAt<float>(written, 20 + 4 * i), kit[i], 1e-6) << "kit float " << i;
+    EXPECT_EQ(SerializeTesting::ValueAt<UInt32>(written, 40), 12u);
     EXPECT_EQ(written[44], 0);
-    EXPECT_EQ(U32At(written, 48), 32u);
-    EXPECT_EQ(U32At(written, 52), 0x0F0F0F0Fu);
+    EXPECT_EQ(SerializeTesting::ValueAt<UInt32>(written, 48), 32u);
+    EXPECT_EQ(SerializeTesting::ValueAt<UInt32>(written, 52), 0x0F0F0F0Fu);
 }
 
 TEST_F(Manager, SolverIterationsAreClampedOnRead)

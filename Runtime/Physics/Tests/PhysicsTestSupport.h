@@ -29,10 +29,7 @@ protected:
     template <class T>
     T& Add(Corva::GameObject& gameObject)
     {
-        T* component = Produce<T>();
-        component->ResetToDefaults();
-        gameObject.AddComponentInternal(*component);
-        return *component;
+        return GameObjectTesting::AddWithDefaults(gameObject, Produce<T>());
     }
     // n fixed steps of the time manager's fixed delta.
     void Step(int n = 1);

@@ -76,10 +76,7 @@ Corva::GameObject& MakeObject(const Vector3f& position)
 template <class T>
 T& Add(Corva::GameObject& gameObject)
 {
-    T* component = Produce<T>();
-    component->ResetToDefaults();
-    gameObject.AddComponentInternal(*component);
-    return *component;
+    return GameObjectTesting::AddWithDefaults(gameObject, Produce<T>());
 }
 
 // The pile: a wide ground box and 1,000 bodies in a grid above it, every other one a circle.

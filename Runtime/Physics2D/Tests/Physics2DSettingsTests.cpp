@@ -53,6 +53,16 @@ protected:
     }
     bool Read(const Bytes& b) { return SerializeTesting::ReadObjectFromBytes(*settings, b.out, true); }
     std::vector<UInt32> AllLayers() { return std::vector<UInt32>(32, 0xFFFFFFFFu); }
+    // The settings' eleven tuning floats, in file order.
+    Tuning Got() const
+    {
+        return {{settings->GetVelocityThreshold(), settings->GetMaxLinearCorrection(),
+                 settings->GetMaxAngularCorrection(), settings->GetMaxTranslationSpeed(),
+                 settings->GetMaxRotationSpeed(), settings->GetMinPenetrationForPenalty(),
+                 settings->GetBaumgarteScale(), settings->GetBaumgarteTimeOfImpactScale(),
+                 settings->GetTimeToSleep(), settings->GetLinearSleepTolerance(),
+                 settings->GetAngularSleepTolerance()}};
+    }
 };
 } // namespace
 
@@ -61,14 +71,9 @@ TEST_F(Settings, DefaultsAndTheirFileImage)
     EXPECT_EQ(settings->GetGravity(), Vector2f(0, -9.81f));
     EXPECT_EQ(settings->GetVelocityIterations(), 8);
     EXPECT_EQ(settings->GetPositionIterations(), 3);
-    const float got[] = {settings->GetVelocityThreshold(),        settings->GetMaxLinearCorrection(),
-                         settings->GetMaxAngularCorrection(),     settings->GetMaxTranslationSpeed(),
-                         settings->GetMaxRotationSpeed(),         settings->GetMinPenetrationForPenalty(),
-                         settings->GetBaumgarteScale(),           settings->GetBaumgarteTimeOfImpactScale(),
-                         settings->GetTimeToSleep(),              settings->GetLinearSleepTolerance(),
-                         settings->GetAngularSleepTolerance()};
-    for (size_t i = 0; i < std::size(got); ++i)
-        EXPECT_EQ(got[i], kDefaultTuning.values[i]) << "tuning value " << i;
+    const Tuning got = Got();
+    for (size_t i = 0; i < std::size(got.values); ++i)
+        EXPECT_EQ(got.values[i], kDefaultTuning.values[i]) << "tuning value " << i;
     EXPECT_TRUE(settings->GetRaycastsHitTriggers());
     EXPECT_TRUE(settings->GetRaycastsStartInColliders());
     EXPECT_FALSE(settings->GetChangeStopsCallbacks());
@@ -138,14 +143,9 @@ TEST_F(Settings, AFileGoesThroughTheClamps)
                               AllLayers())));
         EXPECT_EQ(settings->GetVelocityIterations(), c.velocityIterations <= 1 ? 1 : c.velocityIterations);
         EXPECT_EQ(settings->GetPositionIterations(), c.positionIterations <= 1 ? 1 : c.positionIterations);
-        const float got[] = {settings->GetVelocityThreshold(),   settings->GetMaxLinearCorrection(),
-                             settings->GetMaxAngularCorrection(), settings->GetMaxTranslationSpeed(),
-                             settings->GetMaxRotationSpeed(),     settings->GetMinPenetrationForPenalty(),
-                             settings->GetBaumgarteScale(),       settings->GetBaumgarteTimeOfImpactScale(),
-                             settings->GetTimeToSleep(),          settings->GetLinearSleepTolerance(),
-                             settings->GetAngularSleepTolerance()};
+        const Tuning got = Got();
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(got[i], i == c.index ? c.expected : kDefaultTuning.values[i]) << "tuning value " << i;
+            EXPECT_EQ(got.values[i], i == c.index ? c.expected : kDefaultTuning.values[i]) << "tuning value " << i;
         EXPECT_EQ(settings->GetGravity(), Vector2f(1, 2));
     }
 }

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Transform.h"
+#include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
 #include "Runtime/Core/Managers/TimeManager.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -58,10 +59,7 @@ protected:
     template <class T>
     T& Add(Corva::GameObject& gameObject)
     {
-        T* component = Produce<T>();
-        component->ResetToDefaults();
-        gameObject.AddComponentInternal(*component);
-        return *component;
+        return GameObjectTesting::AddWithDefaults(gameObject, Produce<T>());
     }
 
     std::vector<Corva::GameObject*> objects;

@@ -43,6 +43,21 @@ bool ReadFromBytes(T& object, const std::vector<UInt8>& bytes, UInt32 flags = 0)
     return !transfer.HasFailed() && end == bytes.size();
 }
 
+// The value of the type at the byte offset of written bytes, in the order they were written in; a
+// failure of the test, and T{}, where the bytes end before it.
+template <class T>
+T ValueAt(const std::vector<UInt8>& bytes, size_t offset)
+{
+    T value{};
+    if (offset > bytes.size() || bytes.size() - offset < sizeof(T))
+    {
+        ADD_FAILURE() << "no " << sizeof(T) << " bytes at offset " << offset << " of " << bytes.size();
+        return value;
+    }
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
 // An object's own serialized fields, written through its virtual write as a file would hold them.
 inline std::vector<UInt8> WriteObjectToBytes(Object& object)
 {

@@ -41,4 +41,13 @@ Corva::GameObject& MakeGameObject(const char* name, bool active = true);
 Transform& TransformOf(Corva::GameObject& gameObject);
 RecordingComponent& AddRecorder(Corva::GameObject& gameObject, const char* tag);
 void DestroyHierarchy(Corva::GameObject& gameObject);
+// The component, just produced, given its defaults (ResetToDefaults) and added to the game object
+// (which awakens it on an active one).
+template <class T>
+T& AddWithDefaults(Corva::GameObject& gameObject, T* component)
+{
+    component->ResetToDefaults();
+    gameObject.AddComponentInternal(*component);
+    return *component;
+}
 } // namespace GameObjectTesting

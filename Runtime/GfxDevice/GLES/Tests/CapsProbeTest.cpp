@@ -8,19 +8,12 @@
 
 void CapsProbeTest::SetUp()
 {
-    GLTestContext::SetUp();
-    savedCaps = GetGraphicsCaps();
+    GLCapsTestContext::SetUp();
     if (!ready)
         return;
     std::istringstream words(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     for (std::string word; words >> word;)
         extensions.insert(word);
-}
-
-void CapsProbeTest::TearDown()
-{
-    GetGraphicsCaps() = savedCaps;
-    GLTestContext::TearDown();
 }
 
 int CapsProbeTest::Integer(unsigned pname)

@@ -5,20 +5,18 @@
 #include <set>
 #include <string>
 
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
-class CapsProbeTest : public GLTestContext
+class CapsProbeTest : public GLCapsTestContext
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     bool Has(const char* name) const { return extensions.count(name) != 0; }
     static int Integer(unsigned pname);
     // A fresh record filled by `probe`, its console lines kept out of the test output.
     static GraphicsCaps ProbeQuietly(void (*probe)(GraphicsCaps&));
 
-    GraphicsCaps savedCaps;
     std::set<std::string> extensions;
 };

@@ -13,8 +13,7 @@
 
 void GlslProgramTest::SetUp()
 {
-    GLTestContext::SetUp();
-    savedCaps = GetGraphicsCaps();
+    GLCapsTestContext::SetUp();
     if (!ready)
         return;
     GraphicsCaps& caps = GetGraphicsCaps();
@@ -32,8 +31,7 @@ void GlslProgramTest::SetUp()
 void GlslProgramTest::TearDown()
 {
     SetGfxDevice(nullptr);
-    GetGraphicsCaps() = savedCaps;
-    GLTestContext::TearDown();
+    GLCapsTestContext::TearDown();
 }
 
 TestFramebuffer::TestFramebuffer(int size) : size(size)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -26,13 +26,12 @@ public:
     unsigned boundProgram = 0;
 };
 
-class GlslProgramTest : public GLTestContext
+class GlslProgramTest : public GLCapsTestContext
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    GraphicsCaps savedCaps;
     ProgramTestDevice device;
 };
 

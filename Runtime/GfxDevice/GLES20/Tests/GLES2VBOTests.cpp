@@ -20,7 +20,7 @@
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
 #include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderChannelBindings.h"
 
@@ -37,15 +37,11 @@ GLint AttributeEnabled(int attribute)
     return enabled;
 }
 
-class GLES2VBOTest : public GLTestContext
+class GLES2VBOTest : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
         {
             CoreTesting::LogCapture quiet;
             InitSharedGLCapsGLES20(GetGraphicsCaps());
@@ -72,11 +68,9 @@ protected:
             glDeleteFramebuffers(1, &framebuffer);
             glDeleteRenderbuffers(1, &renderbuffer);
         }
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
+        GLCapsTestContext::TearDown();
     }
 
-    GraphicsCaps savedCaps;
     DrawTestDevice device;
     ShaderChannelBindings bindings;
     GLuint framebuffer = 0, renderbuffer = 0;

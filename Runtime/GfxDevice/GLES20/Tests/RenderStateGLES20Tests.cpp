@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateShadowGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -144,15 +144,11 @@ GLint Integer(GLenum pname)
     return value;
 }
 
-class RenderStateGLES20Test : public GLTestContext
+class RenderStateGLES20Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
         CoreTesting::LogCapture quiet;
         LoadGLExtensionEntryPoints();
         InitSharedGLCapsGLES20(GetGraphicsCaps());
@@ -167,8 +163,7 @@ protected:
     void TearDown() override
     {
         framebuffer.reset();
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
+        GLCapsTestContext::TearDown();
     }
 
     void ClearAll(float r, float g, float b, float a, float depth = 1.0f, int stencil = 0)
@@ -177,7 +172,6 @@ protected:
         ClearGLES20(shadow, objects, 7, color, depth, stencil);
     }
 
-    GraphicsCaps savedCaps;
     std::unique_ptr<DepthStencilFramebuffer> framebuffer;
     RenderStateObjectsGLES20 objects;
     RenderStateShadowGLES20 shadow;

@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/GLES/GLSharedCaps.h"
 #include "Runtime/GfxDevice/GLES/Tests/DrawTestSupport.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderStateShadowGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderTargetHostGLES20.h"
@@ -98,15 +98,11 @@ void DrawTexturedQuad(GLuint texture)
     glDeleteProgram(program);
 }
 
-class RenderTargetsGLES20Test : public GLTestContext
+class RenderTargetsGLES20Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
         {
             CoreTesting::LogCapture quiet;
             InitSharedGLCapsGLES20(GetGraphicsCaps());
@@ -146,8 +142,7 @@ protected:
         targets.reset();
         shellSurfaces.reset();
         backBuffer.reset();
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
+        GLCapsTestContext::TearDown();
     }
 
     void Clear(unsigned flags, float r, float g, float b, float a)
@@ -162,7 +157,6 @@ protected:
         return bound;
     }
 
-    GraphicsCaps savedCaps;
     RenderStateObjectsGLES20 objects;
     RenderStateShadowGLES20 shadow;
     std::unique_ptr<TestHost> host;

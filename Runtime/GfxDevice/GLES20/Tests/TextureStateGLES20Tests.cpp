@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Logging/Tests/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLCallRecorder.h"
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 #include "Runtime/GfxDevice/GLES20/ProbeCapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/GLES20/TextureStateGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -15,22 +15,13 @@
 
 namespace
 {
-class TextureStateGLES20Test : public GLTestContext
+class TextureStateGLES20Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
         CoreTesting::LogCapture quiet;
         ProbeCapabilitiesGLES20(GetGraphicsCaps());
-    }
-    void TearDown() override
-    {
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
     }
     static GLint Parameter(GLenum target, GLenum pname)
     {
@@ -45,7 +36,6 @@ protected:
         return value;
     }
 
-    GraphicsCaps savedCaps;
     TextureStateGLES20 textures;
 };
 } // namespace

@@ -3,7 +3,7 @@
 // of depth-only targets, frames, the pool's steady state and a context loss, all read back in pixels
 // and counted in the call log.
 
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 
 #include <GLES3/gl3.h>
 
@@ -36,15 +36,11 @@ namespace
 constexpr int kSize = 16;
 constexpr int kUniformBuffer = 35345;
 
-class GfxDeviceGLES30Test : public GLTestContext
+class GfxDeviceGLES30Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
         {
             CoreTesting::LogCapture quiet;
             device.reset(CreateGfxDeviceGLES30());
@@ -64,8 +60,7 @@ protected:
             device.reset();
         }
         back.reset();
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
+        GLCapsTestContext::TearDown();
     }
     void AttachBackBuffer()
     {
@@ -123,7 +118,6 @@ protected:
     std::unique_ptr<HeadlessBackBuffer> back;
     RenderSurfaceHandle backColor;
     RenderSurfaceHandle backDepth;
-    GraphicsCaps savedCaps;
 };
 
 const std::vector<int> kBlack{0, 0, 0, 255};

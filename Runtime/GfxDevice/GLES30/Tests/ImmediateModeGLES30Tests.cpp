@@ -2,7 +2,7 @@
 // 2,048 bytes or more), the one quad index buffer, line strips and points, and the split of a long
 // strip, each read back in pixels and counted in the log.
 
-#include "Runtime/GfxDevice/GLES/Tests/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Tests/GLCapsTestContext.h"
 
 #include <GLES3/gl3.h>
 
@@ -29,15 +29,11 @@ constexpr int kElementArrayBuffer = 34963;
 // The centre of pixel p in clip space.
 float Centre(int p) { return -1.0f + (2.0f * p + 1.0f) / kSize; }
 
-class ImmediateModeGLES30Test : public GLTestContext
+class ImmediateModeGLES30Test : public GLCapsTestContext
 {
 protected:
-    void SetUp() override
+    void SetUpWithContext() override
     {
-        GLTestContext::SetUp();
-        savedCaps = GetGraphicsCaps();
-        if (!ready)
-            return;
         ASSERT_EQ(LoadCoreEntryPointsGLES30(), nullptr);
         GetGraphicsCaps().maxVertexAttributes = 11;
         GetGraphicsCaps().maxTexCoords = 8;
@@ -53,8 +49,7 @@ protected:
     {
         immediate.reset();
         pool.reset();
-        GetGraphicsCaps() = savedCaps;
-        GLTestContext::TearDown();
+        GLCapsTestContext::TearDown();
     }
     // An axis-aligned quad over pixels [x0, x1) x [y0, y1), corners in the order the quad pattern expects.
     void Quad(int x0, int y0, int x1, int y1, float r, float g, float b)
@@ -72,7 +67,6 @@ protected:
     DrawTestDevice device;
     std::unique_ptr<DataBufferPoolGLES30> pool = std::make_unique<DataBufferPoolGLES30>();
     std::unique_ptr<ImmediateModeGLES30> immediate;
-    GraphicsCaps savedCaps;
     GLuint framebuffer = 0;
     GLuint renderbuffer = 0;
 };
