@@ -592,8 +592,9 @@ TEST_F(AnimatorUpdate, AClipPlayingAloneWritesWhatTheLayerBlendWrites)
                 t->SetHasChanged(false);
         }
         // The Sub of the partial clip keeps the default its full sibling's binding read.
-        if (c.partialClip)
+        if (c.partialClip) {
             EXPECT_EQ(rigs[0][2]->GetLocalScale(), Vector3f(1, 1, 1));
+        }
     }
 }
 

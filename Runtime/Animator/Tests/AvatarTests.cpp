@@ -394,7 +394,8 @@ TEST_F(AvatarLoading, AnOlderFileWhoseRenamedFieldHasAnotherTypeIsRefusedNamingT
     EXPECT_TRUE(log.Contains("Refusing object 3 (class 'Avatar') of serialized file")) << ::testing::PrintToString(log.Lines());
     EXPECT_TRUE(log.Contains("field 'm_Avatar.m_AvatarSkeleton' (stored as 'm_Skeleton') has the stored type 'Skeleton' record where 'OffsetPtr' record is read"))
         << ::testing::PrintToString(log.Lines());
-    if (avatar)
+    if (avatar) {
         EXPECT_FALSE(avatar->IsHuman()) << "nothing of the refused data was read";
+    }
     SerializeTesting::DestroyStoredObjects();
 }
