@@ -111,57 +111,73 @@ namespace CorvaEngine
 
         bool hasStyle { get { return !ReferenceEquals(style, GUIStyle.none); } }
 
-        public override void MeasureWidth()
+        public override void MeasureWidth() { Measure(true); }
+
+        public override void MeasureHeight() { Measure(false); }
+
+        // One pass for either axis, reading and writing only that axis's sizes, margins, stretch and
+        // option flag. Along the group's axis the children add up, spacing and the larger of two
+        // facing margins between them; across it the largest child sets the extent, widths with the
+        // children's side margins counted and then the common ones taken off, heights as they are.
+        void Measure(bool widths)
         {
             GUIStyle s = style;
+            RectOffset padding = s.padding;
             if (cells.Count == 0)
             {
-                minWidth = maxWidth = s.padding.horizontal;
+                float empty = widths ? padding.horizontal : padding.vertical;
+                if (widths)
+                    minWidth = maxWidth = empty;
+                else
+                    minHeight = maxHeight = empty;
                 return;
             }
-            childMinWidth = 0f;
-            childMaxWidth = 0f;
-            stretchSumX = 0;
-            int leftMargin = 0, rightMargin = 0;
+            float childMin = 0f, childMax = 0f;
+            int stretchSum = 0;
+            int startMargin = 0, endMargin = 0;
             bool first = true;
-            if (isVertical)
+            if (widths == isVertical)
             {
                 foreach (GUILayoutCell child in cells)
                 {
-                    child.MeasureWidth();
+                    MeasureChild(child, widths);
                     RectOffset margin = child.GetMargin();
                     if (!child.isSpace)
                     {
+                        int start = Start(margin, widths), end = End(margin, widths);
                         if (first)
                         {
-                            leftMargin = margin.left;
-                            rightMargin = margin.right;
+                            startMargin = start;
+                            endMargin = end;
                             first = false;
                         }
                         else
                         {
-                            leftMargin = Math.Min(margin.left, leftMargin);
-                            rightMargin = Math.Min(margin.right, rightMargin);
+                            startMargin = Math.Min(start, startMargin);
+                            endMargin = Math.Min(end, endMargin);
                         }
-                        int horizontal = margin.horizontal;
-                        childMinWidth = Mathf.Max(child.minWidth + horizontal, childMinWidth);
-                        childMaxWidth = Mathf.Max(child.maxWidth + horizontal, childMaxWidth);
+                        int sides = widths ? margin.horizontal : 0;
+                        childMin = Mathf.Max(MinOf(child, widths) + sides, childMin);
+                        childMax = Mathf.Max(MaxOf(child, widths) + sides, childMax);
                     }
-                    stretchSumX += child.stretchWidth;
+                    stretchSum += StretchOf(child, widths);
                 }
-                childMinWidth -= leftMargin + rightMargin;
-                childMaxWidth -= leftMargin + rightMargin;
+                if (widths)
+                {
+                    childMin -= startMargin + endMargin;
+                    childMax -= startMargin + endMargin;
+                }
             }
             else
             {
                 int lastMargin = 0;
                 foreach (GUILayoutCell child in cells)
                 {
-                    child.MeasureWidth();
+                    MeasureChild(child, widths);
                     if (child.isSpace)
                     {
-                        childMinWidth += child.minWidth;
-                        childMaxWidth += child.maxWidth;
+                        childMin += MinOf(child, widths);
+                        childMax += MaxOf(child, widths);
                     }
                     else
                     {
@@ -170,150 +186,90 @@ namespace CorvaEngine
                         if (first)
                             first = false;
                         else
-                            between = Math.Max(lastMargin, margin.left);
-                        childMinWidth += child.minWidth + spacing + between;
-                        childMaxWidth += child.maxWidth + spacing + between;
-                        lastMargin = margin.right;
+                            between = Math.Max(lastMargin, Start(margin, widths));
+                        childMin += MinOf(child, widths) + spacing + between;
+                        childMax += MaxOf(child, widths) + spacing + between;
+                        lastMargin = End(margin, widths);
                     }
-                    stretchSumX += child.stretchWidth;
+                    stretchSum += StretchOf(child, widths);
                 }
-                childMinWidth -= spacing;
-                childMaxWidth -= spacing;
-                leftMargin = cells[0].GetMargin().left;
-                rightMargin = lastMargin;
+                childMin -= spacing;
+                childMax -= spacing;
+                startMargin = Start(cells[0].GetMargin(), widths);
+                endMargin = lastMargin;
             }
-            // Each pass reads its own axis's option flag.
-            float leftPad, rightPad;
-            if (!hasStyle && !widthOptionGiven)
+            float startPad, endPad;
+            if (!hasStyle && !(widths ? widthOptionGiven : heightOptionGiven))
             {
-                ownMargin.left = leftMargin;
-                ownMargin.right = rightMargin;
-                leftPad = rightPad = 0f;
-            }
-            else
-            {
-                RectOffset padding = s.padding;
-                leftPad = Math.Max(padding.left, leftMargin);
-                rightPad = Math.Max(padding.right, rightMargin);
-            }
-            minWidth = Mathf.Max(minWidth, childMinWidth + leftPad + rightPad);
-            if (maxWidth == 0f)
-            {
-                stretchWidth += stretchSumX + (s.stretchWidth ? 1 : 0);
-                maxWidth = childMaxWidth + leftPad + rightPad;
+                if (widths)
+                {
+                    ownMargin.left = startMargin;
+                    ownMargin.right = endMargin;
+                }
+                else
+                {
+                    ownMargin.top = startMargin;
+                    ownMargin.bottom = endMargin;
+                }
+                startPad = endPad = 0f;
             }
             else
             {
-                stretchWidth = 0;
+                startPad = Math.Max(Start(padding, widths), startMargin);
+                endPad = Math.Max(End(padding, widths), endMargin);
             }
-            maxWidth = Mathf.Max(maxWidth, minWidth);
-            float fixedWidth = s.fixedWidth;
-            if (fixedWidth != 0f)
+            float min = MinOf(this, widths), max = MaxOf(this, widths);
+            int stretch = StretchOf(this, widths);
+            min = Mathf.Max(min, childMin + startPad + endPad);
+            if (max == 0f)
             {
-                minWidth = maxWidth = fixedWidth;
-                stretchWidth = 0;
+                stretch += stretchSum + ((widths ? s.stretchWidth : s.stretchHeight) ? 1 : 0);
+                max = childMax + startPad + endPad;
+            }
+            else
+            {
+                stretch = 0;
+            }
+            max = Mathf.Max(max, min);
+            float fixedSize = widths ? s.fixedWidth : s.fixedHeight;
+            if (fixedSize != 0f)
+            {
+                min = max = fixedSize;
+                stretch = 0;
+            }
+            if (widths)
+            {
+                childMinWidth = childMin;
+                childMaxWidth = childMax;
+                stretchSumX = stretchSum;
+                minWidth = min;
+                maxWidth = max;
+                stretchWidth = stretch;
+            }
+            else
+            {
+                childMinHeight = childMin;
+                childMaxHeight = childMax;
+                stretchSumY = stretchSum;
+                minHeight = min;
+                maxHeight = max;
+                stretchHeight = stretch;
             }
         }
 
-        public override void MeasureHeight()
+        static void MeasureChild(GUILayoutCell child, bool widths)
         {
-            GUIStyle s = style;
-            if (cells.Count == 0)
-            {
-                minHeight = maxHeight = s.padding.vertical;
-                return;
-            }
-            childMinHeight = 0f;
-            childMaxHeight = 0f;
-            stretchSumY = 0;
-            int topMargin = 0, bottomMargin = 0;
-            bool first = true;
-            if (!isVertical)
-            {
-                foreach (GUILayoutCell child in cells)
-                {
-                    child.MeasureHeight();
-                    RectOffset margin = child.GetMargin();
-                    if (!child.isSpace)
-                    {
-                        if (first)
-                        {
-                            topMargin = margin.top;
-                            bottomMargin = margin.bottom;
-                            first = false;
-                        }
-                        else
-                        {
-                            topMargin = Math.Min(margin.top, topMargin);
-                            bottomMargin = Math.Min(margin.bottom, bottomMargin);
-                        }
-                        childMinHeight = Mathf.Max(child.minHeight, childMinHeight);
-                        childMaxHeight = Mathf.Max(child.maxHeight, childMaxHeight);
-                    }
-                    stretchSumY += child.stretchHeight;
-                }
-            }
+            if (widths)
+                child.MeasureWidth();
             else
-            {
-                int lastMargin = 0;
-                foreach (GUILayoutCell child in cells)
-                {
-                    child.MeasureHeight();
-                    if (child.isSpace)
-                    {
-                        childMinHeight += child.minHeight;
-                        childMaxHeight += child.maxHeight;
-                    }
-                    else
-                    {
-                        RectOffset margin = child.GetMargin();
-                        int between = 0;
-                        if (first)
-                            first = false;
-                        else
-                            between = Math.Max(lastMargin, margin.top);
-                        childMinHeight += child.minHeight + spacing + between;
-                        childMaxHeight += child.maxHeight + spacing + between;
-                        lastMargin = margin.bottom;
-                    }
-                    stretchSumY += child.stretchHeight;
-                }
-                childMinHeight -= spacing;
-                childMaxHeight -= spacing;
-                topMargin = cells[0].GetMargin().top;
-                bottomMargin = lastMargin;
-            }
-            float topPad, bottomPad;
-            if (!hasStyle && !heightOptionGiven)
-            {
-                ownMargin.top = topMargin;
-                ownMargin.bottom = bottomMargin;
-                topPad = bottomPad = 0f;
-            }
-            else
-            {
-                RectOffset padding = s.padding;
-                topPad = Math.Max(padding.top, topMargin);
-                bottomPad = Math.Max(padding.bottom, bottomMargin);
-            }
-            minHeight = Mathf.Max(minHeight, childMinHeight + topPad + bottomPad);
-            if (maxHeight == 0f)
-            {
-                stretchHeight += stretchSumY + (s.stretchHeight ? 1 : 0);
-                maxHeight = childMaxHeight + topPad + bottomPad;
-            }
-            else
-            {
-                stretchHeight = 0;
-            }
-            maxHeight = Mathf.Max(maxHeight, minHeight);
-            float fixedHeight = s.fixedHeight;
-            if (fixedHeight != 0f)
-            {
-                minHeight = maxHeight = fixedHeight;
-                stretchHeight = 0;
-            }
+                child.MeasureHeight();
         }
+
+        static float MinOf(GUILayoutCell cell, bool widths) { return widths ? cell.minWidth : cell.minHeight; }
+        static float MaxOf(GUILayoutCell cell, bool widths) { return widths ? cell.maxWidth : cell.maxHeight; }
+        static int StretchOf(GUILayoutCell cell, bool widths) { return widths ? cell.stretchWidth : cell.stretchHeight; }
+        static int Start(RectOffset offset, bool widths) { return widths ? offset.left : offset.top; }
+        static int End(RectOffset offset, bool widths) { return widths ? offset.right : offset.bottom; }
 
         // The nearest integer, halves to the even one.
         static float Nearest(float v) { return (float)Math.Round((double)v, MidpointRounding.ToEven); }
