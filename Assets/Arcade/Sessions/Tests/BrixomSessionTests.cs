@@ -41,21 +41,6 @@ namespace SessionTests
         static readonly Tms34010Session<RecordingBrixom> kSession = new Tms34010Session<RecordingBrixom>(
             kGame, Brixom_ReadMemBlock, Brixom.GameAddress, s => s.reports, s => s.IsGameRunning());
 
-        static int Counter()
-        {
-            return kSession.Counter();
-        }
-
-        static IEnumerator UntilCounter(int from, int frames)
-        {
-            return kSession.UntilCounter(from, frames);
-        }
-
-        static IEnumerator UntilPhase(int phase)
-        {
-            return kSession.UntilPhase(phase);
-        }
-
         // The watch over one whole period of the program: the game byte goes 0, 0x18, 0x20, 0x2F,
         // 0x30, 0; the game is followed from the 0x18 frame and reported once, in the 0x30 frame, with
         // the score in RAM; the values between report nothing, nor does the return to 0.
@@ -90,18 +75,18 @@ namespace SessionTests
             Assert.True(session.machineReady, "the machine runs");
             for (int k = 1; k <= 2; ++k)
             {
-                int before = Counter();
+                int before = kSession.Counter();
                 session.AddCoin();
                 Assert.Equal(k, session.starts, "coin " + k + " pressed start");
-                Assert.Equal(before + 2, Counter(), "coin " + k + " ran the coin's frame and the start's");
+                Assert.Equal(before + 2, kSession.Counter(), "coin " + k + " ran the coin's frame and the start's");
             }
-            yield return UntilPhase(50);
-            yield return UntilCounter(Counter(), 1);
+            yield return kSession.UntilPhase(50);
+            yield return kSession.UntilCounter(kSession.Counter(), 1);
             Assert.True(session.IsGameRunning(), "in a game");
-            int inGame = Counter();
+            int inGame = kSession.Counter();
             session.AddCoin();
             Assert.Equal(3, session.starts, "a coin in a game presses start too");
-            Assert.Equal(inGame + 2, Counter(), "with its two frames");
+            Assert.Equal(inGame + 2, kSession.Counter(), "with its two frames");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }
 

@@ -41,21 +41,6 @@ namespace SessionTests
         static readonly Tms34010Session<RecordingTrovel> kSession = new Tms34010Session<RecordingTrovel>(
             kGame, Trovel_ReadMemBlock, Trovel.GameAddress, s => s.reports, s => s.IsGameRunning());
 
-        static int Counter()
-        {
-            return kSession.Counter();
-        }
-
-        static IEnumerator UntilCounter(int from, int frames)
-        {
-            return kSession.UntilCounter(from, frames);
-        }
-
-        static IEnumerator UntilPhase(int phase)
-        {
-            return kSession.UntilPhase(phase);
-        }
-
         // The watch over one whole period of the program: the game byte goes 0, 1, 2 (still a game),
         // 0; the game is followed from the first non-zero frame and reported once, in the frame it
         // returns to 0, with the score in RAM; the change from 1 to 2 reports nothing.
@@ -90,10 +75,10 @@ namespace SessionTests
             Assert.True(session.machineReady, "the machine runs");
             for (int k = 1; k <= 2; ++k)
             {
-                int before = Counter();
+                int before = kSession.Counter();
                 session.AddCoin();
                 Assert.Equal(k, session.starts, "coin " + k + " pressed start");
-                Assert.Equal(before + 1, Counter(), "coin " + k + " ran the start's one frame and no coin frame");
+                Assert.Equal(before + 1, kSession.Counter(), "coin " + k + " ran the start's one frame and no coin frame");
             }
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }
