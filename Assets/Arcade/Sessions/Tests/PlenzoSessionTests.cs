@@ -101,28 +101,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNot()
         {
-            return DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps();
-        }
-
-        static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
-        {
-            kGame.InstallRoms();
-            RecordingPlenzo idle = kGame.MakeSession();
-            yield return kGame.Started(idle);
-            yield return UntilCounter(Plenzo_ReadMem8(CounterAddress), 3);
-            List<int> idleReports = idle.reports;
-            CorvaEngine.Object.DestroyImmediate(idle.gameObject);
-            Assert.Equal(0, idleReports.Count, "no game, no report");
-
-            RecordingPlenzo session = kGame.MakeSession();
-            yield return kGame.Started(session);
-            session.PressStart();
-            yield return UntilCounter(Plenzo_ReadMem8(CounterAddress), 4);
-            Assert.True(session.IsGameRunning(), "the game is followed");
-            List<int> reports = session.reports;
-            CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            Assert.Equal(1, reports.Count, "the end of the session reports once");
-            Assert.Equal(12345, reports[0], "the score in RAM");
+            return kGame.DestroyingReportsAGameOnceAndAttractModeNot(s => s.reports, s => s.IsGameRunning(),
+                                                                     n => UntilCounter(Plenzo_ReadMem8(CounterAddress), n), 12345);
         }
 
         [CorvaTest]

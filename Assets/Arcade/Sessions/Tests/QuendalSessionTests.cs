@@ -112,28 +112,8 @@ namespace SessionTests
         [CorvaTest]
         public static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNot()
         {
-            return DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps();
-        }
-
-        static IEnumerator DestroyingTheSessionReportsAGameOnceAndAttractModeNotSteps()
-        {
-            kGame.InstallRoms();
-            RecordingQuendal idle = kGame.MakeSession();
-            yield return kGame.Started(idle);
-            yield return UntilCounter(Read(kCounterAddress), 3);
-            List<int> idleReports = idle.reports;
-            CorvaEngine.Object.DestroyImmediate(idle.gameObject);
-            Assert.Equal(0, idleReports.Count, "no game, no report");
-
-            RecordingQuendal session = kGame.MakeSession();
-            yield return kGame.Started(session);
-            session.PressStart();
-            yield return UntilCounter(Read(kCounterAddress), 4);
-            Assert.True(session.IsGameRunning(), "the game is followed");
-            List<int> reports = session.reports;
-            CorvaEngine.Object.DestroyImmediate(session.gameObject);
-            Assert.Equal(1, reports.Count, "the end of the session reports once");
-            Assert.Equal(124500, reports[0], "the score in RAM");
+            return kGame.DestroyingReportsAGameOnceAndAttractModeNot(s => s.reports, s => s.IsGameRunning(),
+                                                                     n => UntilCounter(Read(kCounterAddress), n), 124500);
         }
 
         [CorvaTest]

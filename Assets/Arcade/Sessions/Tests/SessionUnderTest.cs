@@ -1,6 +1,7 @@
 // A game's session as its tests make it: the ROM folder filled from the game's session test program's
 // images, sessions on a screen quad with the game's material, and the wait for a session's start.
 using System.Collections;
+using System.Collections.Generic;
 using System.IO;
 using CorvaEngine;
 using CorvaTests;
@@ -91,6 +92,32 @@ namespace SessionTests
                     CorvaEngine.Object.DestroyImmediate(session.gameObject);
                 }
             }
+        }
+
+        // Leaving the scene: a session left in attract mode for `frames(3)` of the program reports
+        // nothing; one whose game is started and followed (`running`) for `frames(4)` reports it once,
+        // with `score`, when it is destroyed. `reports` is what the session has reported.
+        public IEnumerator DestroyingReportsAGameOnceAndAttractModeNot(System.Func<T, List<int>> reports,
+                                                                       System.Func<T, bool> running,
+                                                                       System.Func<int, IEnumerator> frames, int score)
+        {
+            InstallRoms();
+            T idle = MakeSession();
+            yield return Started(idle);
+            yield return frames(3);
+            List<int> idleReports = reports(idle);
+            CorvaEngine.Object.DestroyImmediate(idle.gameObject);
+            Assert.Equal(0, idleReports.Count, "no game, no report");
+
+            T session = MakeSession();
+            yield return Started(session);
+            session.PressStart();
+            yield return frames(4);
+            Assert.True(running(session), "the game is followed");
+            List<int> gameReports = reports(session);
+            CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            Assert.Equal(1, gameReports.Count, "the end of the session reports once");
+            Assert.Equal(score, gameReports[0], "the score in RAM");
         }
     }
 }
