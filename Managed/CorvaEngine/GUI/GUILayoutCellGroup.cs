@@ -201,16 +201,7 @@ namespace CorvaEngine
             float startPad, endPad;
             if (!hasStyle && !(widths ? widthOptionGiven : heightOptionGiven))
             {
-                if (widths)
-                {
-                    ownMargin.left = startMargin;
-                    ownMargin.right = endMargin;
-                }
-                else
-                {
-                    ownMargin.top = startMargin;
-                    ownMargin.bottom = endMargin;
-                }
+                SetSides(ownMargin, widths, startMargin, endMargin);
                 startPad = endPad = 0f;
             }
             else
@@ -270,6 +261,18 @@ namespace CorvaEngine
         static int StretchOf(GUILayoutCell cell, bool widths) { return widths ? cell.stretchWidth : cell.stretchHeight; }
         static int Start(RectOffset offset, bool widths) { return widths ? offset.left : offset.top; }
         static int End(RectOffset offset, bool widths) { return widths ? offset.right : offset.bottom; }
+
+        static void SetSides(RectOffset offset, bool widths, int start, int end)
+        {
+            if (!widths)
+            {
+                offset.top = start;
+                offset.bottom = end;
+                return;
+            }
+            offset.left = start;
+            offset.right = end;
+        }
 
         // The nearest integer, halves to the even one.
         static float Nearest(float v) { return (float)Math.Round((double)v, MidpointRounding.ToEven); }
