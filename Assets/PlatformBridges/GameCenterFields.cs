@@ -77,63 +77,48 @@ public static class GameCenterFields
 
     public static long Int64(object map, string record, string key)
     {
-        object value;
-        long number;
-        if (!TryGet(map, key, out value))
-            return 0;
-        if (long.TryParse(TextForm(value), NumberStyles.Integer, CultureInfo.InvariantCulture, out number))
-            return number;
-        Warn(record, key, value, "is not a signed 64-bit number; 0 is taken");
-        return 0;
+        return Number<long>(map, record, key, long.TryParse, NumberStyles.Integer, "a signed 64-bit number");
     }
 
     public static ulong UInt64(object map, string record, string key)
     {
-        object value;
-        ulong number;
-        if (!TryGet(map, key, out value))
-            return 0;
-        if (ulong.TryParse(TextForm(value), NumberStyles.None, CultureInfo.InvariantCulture, out number))
-            return number;
-        Warn(record, key, value, "is not an unsigned 64-bit number; 0 is taken");
-        return 0;
+        return Number<ulong>(map, record, key, ulong.TryParse, NumberStyles.None, "an unsigned 64-bit number");
     }
 
     public static int Int32(object map, string record, string key)
     {
-        object value;
-        int number;
-        if (!TryGet(map, key, out value))
-            return 0;
-        if (int.TryParse(TextForm(value), NumberStyles.Integer, CultureInfo.InvariantCulture, out number))
-            return number;
-        Warn(record, key, value, "is not a signed 32-bit number; 0 is taken");
-        return 0;
+        return Number<int>(map, record, key, int.TryParse, NumberStyles.Integer, "a signed 32-bit number");
     }
 
     public static uint UInt32(object map, string record, string key)
     {
-        object value;
-        uint number;
-        if (!TryGet(map, key, out value))
-            return 0;
-        if (uint.TryParse(TextForm(value), NumberStyles.None, CultureInfo.InvariantCulture, out number))
-            return number;
-        Warn(record, key, value, "is not an unsigned 32-bit number; 0 is taken");
-        return 0;
+        return Number<uint>(map, record, key, uint.TryParse, NumberStyles.None, "an unsigned 32-bit number");
     }
 
     public static float Single(object map, string record, string key)
     {
+        return Number<float>(map, record, key, TryParseFinite, NumberStyles.Float, "a finite single-precision number");
+    }
+
+    delegate bool NumberParser<T>(string text, NumberStyles styles, IFormatProvider format, out T number);
+
+    // The field's number in the invariant form `styles` allow; 0 (with a warning naming the record,
+    // the field and its value) when it is something else, 0 alone when it is missing.
+    static T Number<T>(object map, string record, string key, NumberParser<T> parse, NumberStyles styles, string what)
+    {
         object value;
-        float number;
+        T number;
         if (!TryGet(map, key, out value))
-            return 0;
-        if (float.TryParse(TextForm(value), NumberStyles.Float, CultureInfo.InvariantCulture, out number) &&
-            !float.IsInfinity(number) && !float.IsNaN(number))
+            return default(T);
+        if (parse(TextForm(value), styles, CultureInfo.InvariantCulture, out number))
             return number;
-        Warn(record, key, value, "is not a finite single-precision number; 0 is taken");
-        return 0;
+        Warn(record, key, value, "is not " + what + "; 0 is taken");
+        return default(T);
+    }
+
+    static bool TryParseFinite(string text, NumberStyles styles, IFormatProvider format, out float number)
+    {
+        return float.TryParse(text, styles, format, out number) && !float.IsInfinity(number) && !float.IsNaN(number);
     }
 
     // Decimal seconds; false (with a warning) when the text is no number.
