@@ -285,88 +285,27 @@ namespace CorvaEngine
         public override void PlaceHorizontally(float x, float width)
         {
             base.PlaceHorizontally(x, width);
-            if (placeAtOrigin)
-                x = 0f;
-            GUIStyle s = style;
-            if (isVertical)
-            {
-                if (hasStyle)
-                {
-                    RectOffset padding = s.padding;
-                    foreach (GUILayoutCell child in cells)
-                    {
-                        RectOffset margin = child.GetMargin();
-                        float left = Math.Max(margin.left, padding.left);
-                        float childX = x + left;
-                        float childWidth = width - Math.Max(margin.right, padding.right) - left;
-                        child.PlaceHorizontally(childX, Fit(child, childWidth, child.stretchWidth != 0, child.minWidth, child.maxWidth));
-                    }
-                }
-                else
-                {
-                    RectOffset own = GetMargin();
-                    float baseX = x - own.left;
-                    float baseWidth = width + own.horizontal;
-                    foreach (GUILayoutCell child in cells)
-                    {
-                        RectOffset margin = child.GetMargin();
-                        float childWidth = baseWidth - margin.horizontal;
-                        child.PlaceHorizontally(baseX + margin.left, Fit(child, childWidth, child.stretchWidth != 0, child.minWidth, child.maxWidth));
-                    }
-                }
-                return;
-            }
-            if (hasStyle)
-            {
-                RectOffset padding = s.padding;
-                float leftPad = padding.left, rightPad = padding.right;
-                if (cells.Count != 0)
-                {
-                    leftPad = Mathf.Max(leftPad, cells[0].GetMargin().left);
-                    rightPad = Mathf.Max(rightPad, cells[cells.Count - 1].GetMargin().right);
-                }
-                x += leftPad;
-                width -= leftPad + rightPad;
-            }
-            float available = width - spacing * (cells.Count - 1);
-            float t = 0f;
-            if (childMinWidth != childMaxWidth)
-                t = Mathf.Clamp((available - childMinWidth) / (childMaxWidth - childMinWidth), 0f, 1f);
-            float extra = 0f;
-            if (available > childMaxWidth && stretchSumX > 0)
-                extra = (available - childMaxWidth) / stretchSumX;
-            int lastMargin = 0;
-            bool first = true;
-            foreach (GUILayoutCell child in cells)
-            {
-                float w = child.minWidth + (child.maxWidth - child.minWidth) * t;
-                w += extra * child.stretchWidth;
-                if (!child.isSpace)
-                {
-                    RectOffset margin = child.GetMargin();
-                    int m = margin.left;
-                    if (first)
-                    {
-                        m = 0;
-                        first = false;
-                    }
-                    x += Math.Max(lastMargin, m);
-                    lastMargin = margin.right;
-                }
-                child.PlaceHorizontally(Nearest(x), Nearest(w));
-                x += w + spacing;
-            }
+            Place(true, x, width);
         }
 
         public override void PlaceVertically(float y, float height)
         {
             base.PlaceVertically(y, height);
+            Place(false, y, height);
+        }
+
+        // Places the children on one axis from the group's position and extent on it. Across the
+        // group's axis each child gets the whole extent less its margins (each side the larger of its
+        // margin and the padding, with a style); along it they share it by the measured ranges and
+        // stretch weights, the larger of two facing margins between them.
+        void Place(bool widths, float pos, float size)
+        {
             if (cells.Count == 0)
                 return;
             if (placeAtOrigin)
-                y = 0f;
+                pos = 0f;
             GUIStyle s = style;
-            if (!isVertical)
+            if (widths == isVertical)
             {
                 if (hasStyle)
                 {
@@ -374,21 +313,21 @@ namespace CorvaEngine
                     foreach (GUILayoutCell child in cells)
                     {
                         RectOffset margin = child.GetMargin();
-                        float top = Math.Max(margin.top, padding.top);
-                        float childHeight = height - Math.Max(margin.bottom, padding.bottom) - top;
-                        child.PlaceVertically(y + top, Fit(child, childHeight, child.stretchHeight != 0, child.minHeight, child.maxHeight));
+                        float start = Math.Max(Start(margin, widths), Start(padding, widths));
+                        float childSize = size - Math.Max(End(margin, widths), End(padding, widths)) - start;
+                        PlaceChild(child, widths, pos + start, FitOn(child, widths, childSize));
                     }
                 }
                 else
                 {
                     RectOffset own = GetMargin();
-                    float baseY = y - own.top;
-                    float baseHeight = height + own.vertical;
+                    float basePos = pos - Start(own, widths);
+                    float baseSize = size + Sides(own, widths);
                     foreach (GUILayoutCell child in cells)
                     {
                         RectOffset margin = child.GetMargin();
-                        float childHeight = baseHeight - margin.vertical;
-                        child.PlaceVertically(baseY + margin.top, Fit(child, childHeight, child.stretchHeight != 0, child.minHeight, child.maxHeight));
+                        float childSize = baseSize - Sides(margin, widths);
+                        PlaceChild(child, widths, basePos + Start(margin, widths), FitOn(child, widths, childSize));
                     }
                 }
                 return;
@@ -396,41 +335,59 @@ namespace CorvaEngine
             if (hasStyle)
             {
                 RectOffset padding = s.padding;
-                float topPad = padding.top, bottomPad = padding.bottom;
-                topPad = Mathf.Max(topPad, cells[0].GetMargin().top);
-                bottomPad = Mathf.Max(bottomPad, cells[cells.Count - 1].GetMargin().bottom);
-                y += topPad;
-                height -= topPad + bottomPad;
+                float startPad = Start(padding, widths), endPad = End(padding, widths);
+                startPad = Mathf.Max(startPad, Start(cells[0].GetMargin(), widths));
+                endPad = Mathf.Max(endPad, End(cells[cells.Count - 1].GetMargin(), widths));
+                pos += startPad;
+                size -= startPad + endPad;
             }
-            float available = height - spacing * (cells.Count - 1);
+            float childMin = widths ? childMinWidth : childMinHeight;
+            float childMax = widths ? childMaxWidth : childMaxHeight;
+            int stretchSum = widths ? stretchSumX : stretchSumY;
+            float available = size - spacing * (cells.Count - 1);
             float t = 0f;
-            if (childMinHeight != childMaxHeight)
-                t = Mathf.Clamp((available - childMinHeight) / (childMaxHeight - childMinHeight), 0f, 1f);
+            if (childMin != childMax)
+                t = Mathf.Clamp((available - childMin) / (childMax - childMin), 0f, 1f);
             float extra = 0f;
-            if (available > childMaxHeight && stretchSumY > 0)
-                extra = (available - childMaxHeight) / stretchSumY;
+            if (available > childMax && stretchSum > 0)
+                extra = (available - childMax) / stretchSum;
             int lastMargin = 0;
             bool first = true;
             foreach (GUILayoutCell child in cells)
             {
-                float h = child.minHeight + (child.maxHeight - child.minHeight) * t;
-                h += extra * child.stretchHeight;
+                float extent = MinOf(child, widths) + (MaxOf(child, widths) - MinOf(child, widths)) * t;
+                extent += extra * StretchOf(child, widths);
                 if (!child.isSpace)
                 {
                     RectOffset margin = child.GetMargin();
-                    int m = margin.top;
+                    int m = Start(margin, widths);
                     if (first)
                     {
                         m = 0;
                         first = false;
                     }
-                    y += Math.Max(lastMargin, m);
-                    lastMargin = margin.bottom;
+                    pos += Math.Max(lastMargin, m);
+                    lastMargin = End(margin, widths);
                 }
-                child.PlaceVertically(Nearest(y), Nearest(h));
-                y += h + spacing;
+                PlaceChild(child, widths, Nearest(pos), Nearest(extent));
+                pos += extent + spacing;
             }
         }
+
+        static void PlaceChild(GUILayoutCell child, bool widths, float pos, float size)
+        {
+            if (widths)
+                child.PlaceHorizontally(pos, size);
+            else
+                child.PlaceVertically(pos, size);
+        }
+
+        static float FitOn(GUILayoutCell child, bool widths, float size)
+        {
+            return Fit(child, size, StretchOf(child, widths) != 0, MinOf(child, widths), MaxOf(child, widths));
+        }
+
+        static int Sides(RectOffset offset, bool widths) { return widths ? offset.horizontal : offset.vertical; }
 
         public override string ToString()
         {
