@@ -73,13 +73,7 @@ namespace SessionTests
             RecordingBrixom session = kGame.MakeSession();
             yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
-            for (int k = 1; k <= 2; ++k)
-            {
-                int before = kSession.Counter();
-                session.AddCoin();
-                Assert.Equal(k, session.starts, "coin " + k + " pressed start");
-                Assert.Equal(before + 2, kSession.Counter(), "coin " + k + " ran the coin's frame and the start's");
-            }
+            kSession.TwoCoinsPressStart(session, s => s.starts, 2, "the coin's frame and the start's");
             yield return kSession.UntilPhase(50);
             yield return kSession.UntilCounter(kSession.Counter(), 1);
             Assert.True(session.IsGameRunning(), "in a game");

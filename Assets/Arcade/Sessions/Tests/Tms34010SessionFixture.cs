@@ -73,6 +73,19 @@ namespace SessionTests
             return Tms34010SessionFixture.Counter(m_Read);
         }
 
+        // Two coins into a running session, each pressing start once (`starts` counts the presses) and
+        // running `frames` frames of the program, `what` saying which.
+        public void TwoCoinsPressStart(T session, System.Func<T, int> starts, int frames, string what)
+        {
+            for (int k = 1; k <= 2; ++k)
+            {
+                int before = Counter();
+                session.AddCoin();
+                Assert.Equal(k, starts(session), "coin " + k + " pressed start");
+                Assert.Equal(before + frames, Counter(), "coin " + k + " ran " + what);
+            }
+        }
+
         public int GameByte()
         {
             return Tms34010SessionFixture.ReadByte(m_Read, m_GameAddress);

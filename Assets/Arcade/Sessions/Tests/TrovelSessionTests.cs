@@ -73,13 +73,7 @@ namespace SessionTests
             RecordingTrovel session = kGame.MakeSession();
             yield return kGame.Started(session);
             Assert.True(session.machineReady, "the machine runs");
-            for (int k = 1; k <= 2; ++k)
-            {
-                int before = kSession.Counter();
-                session.AddCoin();
-                Assert.Equal(k, session.starts, "coin " + k + " pressed start");
-                Assert.Equal(before + 1, kSession.Counter(), "coin " + k + " ran the start's one frame and no coin frame");
-            }
+            kSession.TwoCoinsPressStart(session, s => s.starts, 1, "the start's one frame and no coin frame");
             CorvaEngine.Object.DestroyImmediate(session.gameObject);
         }
 
