@@ -107,10 +107,15 @@ protected:
     {
         sqlite3* database = nullptr;
         EXPECT_EQ(sqlite3_open_v2(m_Path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        // The other writer may still be writing or checkpointing: a reader of the log can be told
+        // "busy" for a moment then, which is not a count.
+        sqlite3_busy_timeout(database, 5000);
         sqlite3_stmt* statement = nullptr;
         int64_t count = -1;
         if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
             count = sqlite3_column_int64(statement, 0);
+        else
+            ADD_FAILURE() << "the store could not be read: " << sqlite3_errmsg(database) << " (" << sql << ")";
         sqlite3_finalize(statement);
         sqlite3_close(database);
         return count;
