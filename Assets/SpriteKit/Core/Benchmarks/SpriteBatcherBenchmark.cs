@@ -112,9 +112,9 @@ namespace CorvaTests.Benchmarks
                 Vector3[] batchPositions = batchMesh.vertices;
                 double assign = Best(f => { batchMesh.vertices = batchPositions; batchMesh.RecalculateBounds(); }, out assignBytes);
                 double writes = Best(f => Moves(sprites, transforms, f), out writeBytes);
-                Figures.Report("SpriteBatcherBenchmark: (b) 1% change " + Figures.Format(few) + " ms against its batch mesh given the same 40,000 positions and its bounds alone " +
-                               Figures.Format(assign) + " ms plus a tenth of the rebuilt mesh " + Figures.Format(0.1 * plain) + " ms: " +
-                               Figures.Format(few / (assign + 0.1 * plain)) + "x");
+                // (b) keeps its tenth of the rebuilt mesh: the assignment is printed beside it, not added to it.
+                Figures.Report("SpriteBatcherBenchmark: (b) 1% change " + Figures.Format(few) + " ms; its batch mesh given the same 40,000 positions and its bounds alone " +
+                               Figures.Format(assign) + " ms");
                 Figures.Report("SpriteBatcherBenchmark: (d) all move " + Figures.Format(moves) + " ms against the 10,000 transform writes alone " +
                                Figures.Format(writes) + " ms plus a tenth of the rebuilt mesh " + Figures.Format(0.1 * plain) + " ms: " +
                                Figures.Format(moves / (writes + 0.1 * plain)) + "x");
