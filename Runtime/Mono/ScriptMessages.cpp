@@ -64,7 +64,7 @@ bool BroadcastMessage(Corva::GameObject& gameObject, const char* methodName, Mon
     bool called = SendMessageToGameObject(gameObject, methodName, value);
     auto* self = static_cast<Corva::GameObject*>(ResolvePPtr(id, Corva::GameObject::ClassID));
     Transform* transform = self ? self->GetTransform() : nullptr;
-    if (!transform)
+    if (!transform || transform->GetChildCount() == 0)
         return called;
     std::vector<int> children;
     for (int i = 0; i < transform->GetChildCount(); ++i)
