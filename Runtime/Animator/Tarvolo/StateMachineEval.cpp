@@ -16,7 +16,7 @@ inline float WholeRemainder(float t)
     return std::copysign(r, t);
 }
 
-bool ExitTimeHolds(float e, float t0, float t1, float& excess)
+[[gnu::always_inline]] inline bool ExitTimeHolds(float e, float t0, float t1, float& excess)
 {
     if (e > 1.0f)
     {
@@ -49,7 +49,7 @@ bool ExitTimeHolds(float e, float t0, float t1, float& excess)
     return false;
 }
 
-bool ConditionHolds(const ConditionConstant& condition, const ConditionContext& context,
+[[gnu::always_inline]] inline bool ConditionHolds(const ConditionConstant& condition, const ConditionContext& context,
                     const ValueArrayConstant* values, float& excess)
 {
     const UInt32 mode = condition.m_ConditionMode;
@@ -84,7 +84,7 @@ bool ConditionHolds(const ConditionConstant& condition, const ConditionContext& 
 }
 
 // A transition without conditions never starts; excess is left as the last exit time wrote it.
-inline bool TransitionHolds(const TransitionConstant& transition, const ConditionContext& context,
+[[gnu::always_inline]] inline bool TransitionHolds(const TransitionConstant& transition, const ConditionContext& context,
                             const ValueArrayConstant* values, float& excess)
 {
     const UInt32 count = transition.m_ConditionConstantCount;
@@ -183,13 +183,14 @@ float CollectStateClips(const StateConstant& state, StateOutput& output, MotionS
 namespace
 {
 // The state's time and duration from its clips' raw duration, into result and the machine's memory.
-float AdvanceStateTime(const StateConstant& state, float raw, const StateMachineInput& input,
+[[gnu::always_inline]] inline float AdvanceStateTime(const StateConstant& state, float raw, const StateMachineInput& input,
                        StateMachineMemory& memory, StateOutput& result, bool isCurrent)
 {
     // A state of speed 0 keeps its time and reports its clips' duration unscaled, so that no time
     // and no transition progress becomes a non-number.
+    // Speed 1 (the usual one) skips a division that would give raw back bit for bit.
     const float speed = std::fabs(state.m_Speed);
-    const float duration = speed == 0.0f ? raw : raw / speed;
+    const float duration = speed == 0.0f || speed == 1.0f ? raw : raw / speed;
     const float divisor = duration == 0.0f ? 1.0f : duration;
     const float advance = speed == 0.0f ? 0.0f : input.m_DeltaTime / divisor;
 
@@ -226,7 +227,7 @@ float AdvanceStateTime(const StateConstant& state, float raw, const StateMachine
 
 // EvaluateState for state stateIndex of machine, through the workspace's plan when it holds for
 // the machine. The lists were cleared by the caller.
-float EvaluateMachineState(const StateMachineConstant& machine, UInt32 stateIndex, const StateMachineInput& input,
+[[gnu::always_inline]] inline float EvaluateMachineState(const StateMachineConstant& machine, UInt32 stateIndex, const StateMachineInput& input,
                            StateMachineMemory& memory, StateOutput& result, StateMachineWorkspace& workspace,
                            bool isCurrent, const ControllerClipTable* clipTable)
 {

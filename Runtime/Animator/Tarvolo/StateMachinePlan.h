@@ -67,9 +67,10 @@ struct PlanState
 
 struct StateMachinePlan
 {
-    // The plan holds only for the machine and the number of motion-set workspaces it was made for.
+    // The plan holds only for the machine and the number of motion-set workspaces it was made for,
+    // whose tree outputs and clip lists have leafCapacity slots each.
     const StateMachineConstant* machine = nullptr;
-    UInt32 motionSetCount = 0;
+    UInt32 motionSetCount = 0, leafCapacity = 0;
     const ValueArrayConstant* resolvedValues = nullptr;
     UInt32 stateCount = 0, stepCount = 0;
     PlanState* states = nullptr;
@@ -79,7 +80,7 @@ struct StateMachinePlan
 
 // One block for the whole plan; null when the allocator refuses.
 StateMachinePlan* CreateStateMachinePlan(const StateMachineConstant& machine, UInt32 motionSetCount,
-                                         memory::Allocator& allocator);
+                                         UInt32 leafCapacity, memory::Allocator& allocator);
 // Null is ignored.
 void DestroyStateMachinePlan(StateMachinePlan* plan, memory::Allocator& allocator);
 // The parameters' float slots of every node step for values (none when values is null).

@@ -171,7 +171,7 @@ void ResolvePlanValues(StateMachinePlan& plan, const ValueArrayConstant* values)
 }
 
 StateMachinePlan* CreateStateMachinePlan(const StateMachineConstant& machine, UInt32 motionSetCount,
-                                         memory::Allocator& allocator)
+                                         UInt32 leafCapacity, memory::Allocator& allocator)
 {
     UInt32 sets = 0, steps = 0, maxNodes = 0;
     for (UInt32 s = 0; s < machine.m_StateConstantCount; ++s)
@@ -196,6 +196,7 @@ StateMachinePlan* CreateStateMachinePlan(const StateMachineConstant& machine, UI
     StateMachinePlan* plan = new (block) StateMachinePlan();
     plan->machine = &machine;
     plan->motionSetCount = motionSetCount;
+    plan->leafCapacity = leafCapacity;
     plan->stateCount = machine.m_StateConstantCount;
     plan->stepCount = steps;
     plan->states = reinterpret_cast<PlanState*>(block + statesAt);

@@ -123,9 +123,10 @@ UInt32 CollectLeaves1D(const PlanStep* steps, MotionSetLeafList& list, UInt32 ca
 
 // The set's planned tree into its list; the tree's duration sum, 1 when no leaf carries weight.
 float CollectPlannedTree(const StateMachinePlan& plan, const PlanSet& set, MotionSetLeafList& list,
-                         BlendTreeWorkspace& workspace, UInt32 capacity, const ValueArray* values,
+                         MotionSetWorkspaces& workspaces, UInt32 index, const ValueArray* values,
                          const ControllerClipTable* clipTable)
 {
+    const UInt32 capacity = plan.leafCapacity;
     const PlanStep* steps = plan.steps + set.firstStep;
     float durationSum = 0.0f;
     UInt32 written = 0;
@@ -136,7 +137,9 @@ float CollectPlannedTree(const StateMachinePlan& plan, const PlanSet& set, Motio
             WriteLeaf(steps[0], 1.0f, list, written++, clipTable, durationSum);
         break;
     case kPlanLeaves1D: written = CollectLeaves1D(steps, list, capacity, values, clipTable, durationSum); break;
-    default: written = CollectSteps(steps, set.stepCount, list, workspace, capacity, values, clipTable, durationSum);
+    default:
+        written = CollectSteps(steps, set.stepCount, list, *workspaces.workspaces[index], capacity, values, clipTable,
+                               durationSum);
     }
     list.m_Count = written;
     return written == 0 ? 1.0f : durationSum;
@@ -158,8 +161,8 @@ float CollectPlannedStateClips(StateMachinePlan& plan, UInt32 stateIndex, const 
         if (!set.hasTree)
             continue;
         const float durationSum =
-            set.shape != kPlanWalk ? CollectPlannedTree(plan, set, output.m_MotionSetLeafLists[i], *workspaces.workspaces[i],
-                                             workspaces.outputs[i]->capacity, input.m_Values, clipTable)
+            set.shape != kPlanWalk ? CollectPlannedTree(plan, set, output.m_MotionSetLeafLists[i], workspaces, i,
+                                                        input.m_Values, clipTable)
                         : CollectTreeClips(state, *GetBlendTreeConstant(state, i), i, output, workspaces, values,
                                            input, 1.0f, clipTable);
         float f = 1.0f;

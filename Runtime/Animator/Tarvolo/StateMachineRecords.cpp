@@ -150,7 +150,7 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& m
     workspace->motionSets = CreateMotionSetWorkspaces(machine.m_MotionSetCount, GetStateMachineMaxNodeCount(machine),
                                                       maxLeafCount, allocator);
     if (workspace->motionSets)
-        workspace->plan = CreateStateMachinePlan(machine, workspace->motionSets->count, allocator);
+        workspace->plan = CreateStateMachinePlan(machine, workspace->motionSets->count, maxLeafCount, allocator);
     if (!workspace->plan)
     {
         DestroyStateMachineWorkspace(workspace, allocator);

@@ -313,7 +313,7 @@ TEST(TarvoloStateMachinePlan, TreesKeepTheWalkWhereThePlanCouldDiffer)
         UInt32 sets = 0;
         const StateMachineConstant* machine = kCases[k].build(a, sets);
         memory::TarvoloAllocator allocator{kMemAnimation};
-        StateMachinePlan* plan = CreateStateMachinePlan(*machine, sets, allocator);
+        StateMachinePlan* plan = CreateStateMachinePlan(*machine, sets, 8, allocator);
         ASSERT_NE(plan, nullptr);
         std::vector<PlanShape> shapes;
         for (UInt32 s = 0; s < plan->stateCount; ++s)
