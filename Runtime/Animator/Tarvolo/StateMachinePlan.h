@@ -21,6 +21,14 @@ enum PlanStepKind : UInt8
     kPlanNodeBlend
 };
 
+struct PlanLeafData
+{
+    float duration;
+    // The leaf's cycle offset plus the state's.
+    float cycleOffset;
+};
+
+// 32 bytes, so that a state's steps take few cache lines of the machine's plan.
 struct PlanStep
 {
     PlanStepKind kind = kPlanLeaf;
@@ -31,15 +39,16 @@ struct PlanStep
     // A leaf: its clip-table entry and its clip-list index. A node: its parameters' float slots
     // (kNoIndex for none), for the value table the plan last resolved against.
     UInt32 first = 0, second = 0;
-    float duration = 0.0f;
-    // The leaf's cycle offset plus the state's.
-    float cycleOffset = 0.0f;
-    // A node's children and (one-dimensional) thresholds.
-    UInt32 childCount = 0;
-    const UInt32* children = nullptr;
-    const float* thresholds = nullptr;
+    union
+    {
+        PlanLeafData leaf;
+        // A one-dimensional node's thresholds.
+        const float* thresholds = nullptr;
+    };
+    // A node's constant (its children, its blend).
     const BlendTreeNodeConstant* constant = nullptr;
 };
+static_assert(sizeof(PlanStep) == 32, "a step's size");
 
 enum PlanShape : UInt8
 {

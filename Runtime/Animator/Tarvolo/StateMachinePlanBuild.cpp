@@ -84,11 +84,12 @@ bool WritesEveryChild(const BlendTreeNodeConstant& node)
 // A one-dimensional root whose children are nodes 1 to n, all leaves.
 bool LeavesUnder1DRoot(const BlendTreeConstant& tree, const PlanStep* steps, UInt32 count)
 {
-    if (count < 2 || steps[0].kind != kPlanNode1D || steps[0].node != 0 || steps[0].childCount + 1 != count ||
-        tree.m_NodeCount != count)
+    if (count < 2 || steps[0].kind != kPlanNode1D || steps[0].node != 0 ||
+        steps[0].constant->m_ChildCount + 1 != count || tree.m_NodeCount != count)
         return false;
-    for (UInt32 c = 0; c < steps[0].childCount; ++c)
-        if (steps[0].children[c] != c + 1 || steps[c + 1].kind != kPlanLeaf)
+    const UInt32* children = steps[0].constant->m_ChildIndices.Get();
+    for (UInt32 c = 0; c + 1 < count; ++c)
+        if (children[c] != c + 1 || steps[c + 1].kind != kPlanLeaf)
             return false;
     return true;
 }
@@ -109,7 +110,6 @@ PlanShape PlanTree(const StateConstant& state, const BlendTreeConstant& tree, co
         const BlendTreeNodeConstant& node = *tree.m_NodeArray[n];
         PlanStep step;
         step.node = n;
-        step.constant = &node;
         if (node.m_ClipID != kNoIndex)
         {
             UInt32 found = search;
@@ -124,8 +124,8 @@ PlanShape PlanTree(const StateConstant& state, const BlendTreeConstant& tree, co
             step.kind = kPlanLeaf;
             step.first = leafInfo.m_IndexOffset + leafCounter;
             step.second = leafInfo.m_IndexOffset + found;
-            step.duration = node.m_Duration;
-            step.cycleOffset = node.m_CycleOffset + state.m_CycleOffset;
+            step.leaf.duration = node.m_Duration;
+            step.leaf.cycleOffset = node.m_CycleOffset + state.m_CycleOffset;
             step.mirror = state.m_Mirror != node.m_Mirror;
             step.flip = state.m_Speed < 0.0f;
             ++leafCounter;
@@ -136,8 +136,7 @@ PlanShape PlanTree(const StateConstant& state, const BlendTreeConstant& tree, co
                 return kPlanWalk;
             step.kind = RisingThresholds(node) ? kPlanNode1D : kPlanNodeBlend;
             step.first = step.second = kNoIndex;
-            step.childCount = node.m_ChildCount;
-            step.children = node.m_ChildIndices.Get();
+            step.constant = &node;
             if (step.kind == kPlanNode1D)
                 step.thresholds = node.m_Blend1dData->m_ChildThresholdArray.Get();
         }

@@ -32,9 +32,9 @@ inline UInt32 FindSegment(const float* t, UInt32 n, float& x)
 // child 1 and, where the walk gives non-numbers, the others 0: no weight below either is above 0.
 void Weigh1D(const PlanStep& step, float* nodeWeights, float x)
 {
-    const UInt32 n = step.childCount;
+    const UInt32 n = step.constant->m_ChildCount;
     const float* t = step.thresholds;
-    const UInt32* children = step.children;
+    const UInt32* children = step.constant->m_ChildIndices.Get();
     const float parent = nodeWeights[step.node];
     const UInt32 k = FindSegment(t, n, x);
     for (UInt32 c = 0; c < n; ++c)
@@ -54,11 +54,11 @@ inline void WriteLeaf(const PlanStep& step, float w, MotionSetLeafList& list, UI
 {
     const ClipMuscleConstant* clip = GetClipTableConstant(clipTable, step.first);
     const float length = clip ? clip->m_StopTime - clip->m_StartTime : 0.0f;
-    const float d = length * step.duration;
+    const float d = length * step.leaf.duration;
     list.m_Weights[slot] = w;
     list.m_Reverse[slot] = step.flip != (d < 0.0f);
     list.m_Mirror[slot] = step.mirror;
-    list.m_CycleOffsets[slot] = step.cycleOffset;
+    list.m_CycleOffsets[slot] = step.leaf.cycleOffset;
     list.m_ClipIndices[slot] = step.second;
     durationSum += std::fabs(d) * w;
 }
@@ -88,25 +88,28 @@ UInt32 CollectSteps(const PlanStep* steps, UInt32 count, MotionSetLeafList& list
             Weigh1D(step, nodeWeights, x);
             continue;
         }
-        ComputeBlendWeights(*step.constant, workspace, workspace.childWeights, x, ReadSlot(values, step.second));
-        for (UInt32 c = 0; c < step.childCount; ++c)
-            nodeWeights[step.children[c]] = workspace.childWeights[c] * nodeWeights[step.node];
+        const BlendTreeNodeConstant& node = *step.constant;
+        ComputeBlendWeights(node, workspace, workspace.childWeights, x, ReadSlot(values, step.second));
+        const UInt32* children = node.m_ChildIndices.Get();
+        for (UInt32 c = 0; c < node.m_ChildCount; ++c)
+            nodeWeights[children[c]] = workspace.childWeights[c] * nodeWeights[step.node];
     }
     return written;
 }
 
 // A one-dimensional root over leaves 1 to n: the two leaves of x's segment straight into the list,
 // in node order, with the weights Weigh1D gives them under a root of weight 1.
-UInt32 CollectLeaves1D(const PlanStep* steps, MotionSetLeafList& list, UInt32 capacity, const ValueArray* values,
-                       const ControllerClipTable* clipTable, float& durationSum)
+UInt32 CollectLeaves1D(const PlanStep* steps, UInt32 count, MotionSetLeafList& list, UInt32 capacity,
+                       const ValueArray* values, const ControllerClipTable* clipTable, float& durationSum)
 {
     const PlanStep& root = steps[0];
     const float* t = root.thresholds;
+    const UInt32 children = count - 1;
     float x = ReadSlot(values, root.first);
-    const UInt32 k = FindSegment(t, root.childCount, x);
+    const UInt32 k = FindSegment(t, children, x);
     if (capacity == 0)
         return 0;
-    if (k + 1 == root.childCount || !(t[k] <= x))
+    if (k + 1 == children || !(t[k] <= x))
     {
         WriteLeaf(steps[1 + k], 1.0f, list, 0, clipTable, durationSum);
         return 1;
@@ -136,7 +139,7 @@ float CollectPlannedTree(const StateMachinePlan& plan, const PlanSet& set, Motio
         if (capacity)
             WriteLeaf(steps[0], 1.0f, list, written++, clipTable, durationSum);
         break;
-    case kPlanLeaves1D: written = CollectLeaves1D(steps, list, capacity, values, clipTable, durationSum); break;
+    case kPlanLeaves1D: written = CollectLeaves1D(steps, set.stepCount, list, capacity, values, clipTable, durationSum); break;
     default:
         written = CollectSteps(steps, set.stepCount, list, *workspaces.workspaces[index], capacity, values, clipTable,
                                durationSum);
