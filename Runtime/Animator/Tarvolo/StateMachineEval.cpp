@@ -275,10 +275,18 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
     }
 
     // A request record for callers that pass none: a started transition still places its destination.
+    // The caller's input is read in place when it brings a request record: a copy of a record the
+    // caller has just written waits on those writes.
     GotoStateInfo scratch;
-    StateMachineInput in = input;
-    if (!in.m_GotoStateInfo)
-        in.m_GotoStateInfo = &scratch;
+    StateMachineInput withScratch;
+    const StateMachineInput* inputUsed = &input;
+    if (!input.m_GotoStateInfo)
+    {
+        withScratch = input;
+        withScratch.m_GotoStateInfo = &scratch;
+        inputUsed = &withScratch;
+    }
+    const StateMachineInput& in = *inputUsed;
     GotoStateInfo& request = *in.m_GotoStateInfo;
 
     const ValueArrayConstant* values = workspace.values;
