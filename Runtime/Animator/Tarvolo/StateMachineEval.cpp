@@ -234,7 +234,7 @@ namespace
     const StateConstant& state = *machine.m_StateConstantArray[stateIndex];
     MotionSetWorkspaces& sets = *workspace.motionSets;
     StateMachinePlan* plan = workspace.plan;
-    if (!plan || plan->machine != &machine || plan->motionSetCount != sets.count)
+    if (!plan || plan->machine != &machine || plan->motionSets != &sets)
         return EvaluateState(workspace.values, state, input, memory, result, sets, isCurrent, clipTable);
     result.m_IKOnFeet = state.m_IKOnFeet;
     const float raw =

@@ -76,9 +76,11 @@ struct PlanState
 
 struct StateMachinePlan
 {
-    // The plan holds only for the machine and the number of motion-set workspaces it was made for,
-    // whose tree outputs and clip lists have leafCapacity slots each.
+    // The plan holds only for the machine and the motion-set workspaces it was made for (motionSetCount
+    // of them, whose tree outputs and clip lists have leafCapacity slots each); the evaluation
+    // compares the addresses only, so that a planned update need not read the workspaces' record.
     const StateMachineConstant* machine = nullptr;
+    const MotionSetWorkspaces* motionSets = nullptr;
     UInt32 motionSetCount = 0, leafCapacity = 0;
     const ValueArrayConstant* resolvedValues = nullptr;
     UInt32 stateCount = 0, stepCount = 0;

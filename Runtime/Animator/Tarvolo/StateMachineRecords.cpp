@@ -151,6 +151,8 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& m
                                                       maxLeafCount, allocator);
     if (workspace->motionSets)
         workspace->plan = CreateStateMachinePlan(machine, workspace->motionSets->count, maxLeafCount, allocator);
+    if (workspace->plan)
+        workspace->plan->motionSets = workspace->motionSets;
     if (!workspace->plan)
     {
         DestroyStateMachineWorkspace(workspace, allocator);
