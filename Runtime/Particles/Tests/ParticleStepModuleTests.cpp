@@ -797,19 +797,20 @@ void SetEdgeValues(ParticleBuffer& p, int n)
         p.position[2] = Vector3f(0.5f, -0.5f, 1.0f); // on the wind's centre
 }
 
-// Every lane kernel's module over [first, end), three steps with the ages moving on.
+// Every lane kernel's module over [first, end), three steps with the ages moving on. Rotation by
+// speed first, while the speeds are still those set on the range's ends.
 void StepModules(const LaneModules& m, const ParticleSystemSettings& settings, const ParticleRuntimeState& runtime,
                  ParticleBuffer& p, int first, int end)
 {
     for (int step = 0; step < 3; ++step)
     {
+        RotationBySpeedModule::Update(m.bySpeed, p, first, end);
         RotationModule::Update(m.rotation, p, first, end);
         VelocityModule::Update(m.velocity, settings, runtime, p, first, end);
         ForceOverLifetimeModule::Update(const_cast<ForceOverLifetimeModule&>(m.force), settings, runtime, p, first,
                                         end, 0.02f);
         ApplySphericalWind(p, first, end, Vector3f(0.5f, -0.5f, 1.0f), 3.0f, 2.5f, 0.02f);
         VelocityLimitModule::Update(m.limit, settings, runtime, p, first, end);
-        RotationBySpeedModule::Update(m.bySpeed, p, first, end);
         for (int i = 0; i < p.GetCount(); ++i)
             p.lifetime[(size_t)i] -= 0.05f;
     }
@@ -857,9 +858,12 @@ void ExpectLanesEqualPlain(const LaneModules& m, const ParticleSystemSettings& s
     SetEdgeValues(plain, n);
     if (nonFiniteAge)
     {
-        // A particle with no life: its age is 0 / 0, which the keyframe curves answer themselves.
+        // An age without end, which a keyframe curve answers itself (its last value held), and a
+        // particle with no life, whose age is 0 / 0.
         const size_t k = (size_t)(n - 1);
-        lanes.startLifetime[k] = lanes.lifetime[k] = plain.startLifetime[k] = plain.lifetime[k] = 0.0f;
+        lanes.lifetime[k] = plain.lifetime[k] = -INFINITY;
+        if (n > 1)
+            lanes.startLifetime[k - 1] = lanes.lifetime[k - 1] = plain.startLifetime[k - 1] = plain.lifetime[k - 1] = 0.0f;
     }
     SetParticleLanesEnabled(true);
     StepModules(m, settings, runtime, lanes, first, n);
@@ -904,7 +908,7 @@ TEST(ParticleStepLanes, EveryModuleInLanesEqualsItsPlainLoopToTheBit)
                     const std::string what = std::string(c.name) + (space ? ", turned" : "") + ", " +
                                              std::to_string(n) + " particles from " + std::to_string(first);
                     ExpectLanesEqualPlain(m, settings, runtime, n, first, false, what);
-                    ExpectLanesEqualPlain(m, settings, runtime, n, first, true, what + ", one age not finite");
+                    ExpectLanesEqualPlain(m, settings, runtime, n, first, true, what + ", ages not finite");
                 }
         }
 }
