@@ -288,10 +288,17 @@ __attribute__((target("avx2"))) int EightAtATime(int first, int end, const Group
 }
 } // namespace ParticleLanes
 
+// Whether [first, end) holds a group of eight for the lanes: a range of fewer (one delayed
+// emission's particle at a time) is not worth a curve's lane tables.
+inline bool ParticleLanesRun(int first, int end)
+{
+    return end - first >= 8 && ParticleLanesAvailable();
+}
+
 // [first, end) through group's lanes where they run, the rest through plain.
 template <class Group, class Plain>
 void RunInLanes(int first, int end, const Group& group, const Plain& plain)
 {
-    const int i = ParticleLanesAvailable() ? ParticleLanes::EightAtATime(first, end, group, plain) : first;
+    const int i = ParticleLanesRun(first, end) ? ParticleLanes::EightAtATime(first, end, group, plain) : first;
     plain(i, end);
 }

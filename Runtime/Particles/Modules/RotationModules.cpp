@@ -109,7 +109,7 @@ void AddAngularVelocityCurvesAt(const ParticleCurve& curve, UInt32 offset, Parti
                            [&](int i, float x) { return curves.Evaluate(x, BlendFactor(seeds[i], offset)); });
     };
     CurveLanes lanes;
-    if (!ParticleLanesAvailable() || !BuildCurveLanes(lanes, curves))
+    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(lanes, curves))
     {
         plain(first, end);
         return;

@@ -99,7 +99,7 @@ void ClampMagnitudeCurves(const ParticleCurve& curve, ParticleBuffer& particles,
         });
     };
     CurveLanes lanes;
-    if (!ParticleLanesAvailable() || !BuildCurveLanes(lanes, curves))
+    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(lanes, curves))
     {
         plain(first, end);
         return;

@@ -115,7 +115,7 @@ void AddVelocityCurves(const VelocityModule& module, ParticleBuffer& particles, 
     const CurvesVelocity kernel(module);
     const auto plain = [&](int a, int b) { AddVelocity(kernel, particles, a, b, transform, m); };
     CurveLanes x, y, z;
-    if (!ParticleLanesAvailable() || !BuildCurveLanes(x, kernel.x) || !BuildCurveLanes(y, kernel.y) ||
+    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(x, kernel.x) || !BuildCurveLanes(y, kernel.y) ||
         !BuildCurveLanes(z, kernel.z))
     {
         plain(first, end);
