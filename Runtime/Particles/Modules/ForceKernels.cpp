@@ -28,14 +28,10 @@ void ApplyForceInLanes(const Curve& x, const Curve& y, const Curve& z, ParticleB
 {
     using namespace ParticleLanes;
     Vector3f* velocity = particles.velocity.data();
-    const UInt32* seeds = particles.randomSeed.data();
     const auto group = [&](int i) __attribute__((target("avx2"), always_inline)) {
-        const __m256 t = Age(particles, i);
-        if (!AllFinite(t))
+        Vec3 f;
+        if (!CurveVector(f, x, y, z, particles, i, kParticleRandomForce, transform, m))
             return false;
-        Vec3 f = EvaluateThree(x, y, z, t, seeds, i, kParticleRandomForce);
-        if (transform)
-            f = MultiplyVector3(m, f);
         Store(velocity + i, Add(Load(velocity + i), Scale(f, _mm256_set1_ps(deltaTime))));
         return true;
     };

@@ -275,6 +275,21 @@ PARTICLE_LANES Vec3 EvaluateThree(const Curve& x, const Curve& y, const Curve& z
     return Vec3{Evaluate(x, t, r0), Evaluate(y, t, r1), Evaluate(z, t, r2)};
 }
 
+// The vector of three curves at the ages of particles i to i + 7, turned by m's rotation part when
+// transform is set: the velocity and force modules' curve vector. False when an age is not finite.
+template <class Curve>
+PARTICLE_LANES bool CurveVector(Vec3& out, const Curve& x, const Curve& y, const Curve& z, const ParticleBuffer& p,
+                                int i, UInt32 offset, bool transform, const Matrix4x4f& m)
+{
+    const __m256 t = Age(p, i);
+    if (!AllFinite(t))
+        return false;
+    out = EvaluateThree(x, y, z, t, p.randomSeed.data(), i, offset);
+    if (transform)
+        out = MultiplyVector3(m, out);
+    return true;
+}
+
 // group(i) for each whole eight from first on, plain(i, i + 8) where group refuses its eight.
 // Returns the first particle left for the plain kernel.
 template <class Group, class Plain>

@@ -71,14 +71,10 @@ void AddVelocityInLanes(const Curve& x, const Curve& y, const Curve& z, Particle
 {
     using namespace ParticleLanes;
     Vector3f* animated = particles.animatedVelocity.data();
-    const UInt32* seeds = particles.randomSeed.data();
     const auto group = [&](int i) __attribute__((target("avx2"), always_inline)) {
-        const __m256 t = Age(particles, i);
-        if (!AllFinite(t))
+        Vec3 v;
+        if (!CurveVector(v, x, y, z, particles, i, kParticleRandomVelocity, transform, m))
             return false;
-        Vec3 v = EvaluateThree(x, y, z, t, seeds, i, kParticleRandomVelocity);
-        if (transform)
-            v = MultiplyVector3(m, v);
         Store(animated + i, Add(Load(animated + i), v));
         return true;
     };
