@@ -51,7 +51,8 @@ void ApplyForceCurves(const ParticleCurve& x, const ParticleCurve& y, const Part
     };
     const auto plain = [&](int a, int b) { ApplyForcePerParticle(force, particles, a, b, transform, m, deltaTime); };
     CurveLanes lx, ly, lz;
-    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(lx, cx) || !BuildCurveLanes(ly, cy) || !BuildCurveLanes(lz, cz))
+    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(lx, cx) || !BuildCurveLanes(ly, cy) ||
+        !BuildCurveLanes(lz, cz))
     {
         plain(first, end);
         return;

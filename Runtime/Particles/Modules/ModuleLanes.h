@@ -178,7 +178,8 @@ PARTICLE_LANES __m256 Draw(Random& r)
 // d + u (c + u (b + u a)), as the curve caches and the cubics evaluate.
 PARTICLE_LANES __m256 Horner(__m256 a, __m256 b, __m256 c, __m256 d, __m256 u)
 {
-    return _mm256_add_ps(d, _mm256_mul_ps(u, _mm256_add_ps(c, _mm256_mul_ps(u, _mm256_add_ps(b, _mm256_mul_ps(u, a))))));
+    const __m256 inner = _mm256_add_ps(b, _mm256_mul_ps(u, a));
+    return _mm256_add_ps(d, _mm256_mul_ps(u, _mm256_add_ps(c, _mm256_mul_ps(u, inner))));
 }
 
 // r a + (1 - r) b.

@@ -863,7 +863,10 @@ void ExpectLanesEqualPlain(const LaneModules& m, const ParticleSystemSettings& s
         const size_t k = (size_t)(n - 1);
         lanes.lifetime[k] = plain.lifetime[k] = -INFINITY;
         if (n > 1)
-            lanes.startLifetime[k - 1] = lanes.lifetime[k - 1] = plain.startLifetime[k - 1] = plain.lifetime[k - 1] = 0.0f;
+        {
+            lanes.startLifetime[k - 1] = lanes.lifetime[k - 1] = 0.0f;
+            plain.startLifetime[k - 1] = plain.lifetime[k - 1] = 0.0f;
+        }
     }
     SetParticleLanesEnabled(true);
     StepModules(m, settings, runtime, lanes, first, n);
