@@ -798,19 +798,20 @@ void SetEdgeValues(ParticleBuffer& p, int n)
 }
 
 // Every lane kernel's module over [first, end), three steps with the ages moving on. Rotation by
-// speed first, while the speeds are still those set on the range's ends.
+// speed and the velocity limit first, while the speeds are still those set (at rest, on the
+// range's ends).
 void StepModules(const LaneModules& m, const ParticleSystemSettings& settings, const ParticleRuntimeState& runtime,
                  ParticleBuffer& p, int first, int end)
 {
     for (int step = 0; step < 3; ++step)
     {
         RotationBySpeedModule::Update(m.bySpeed, p, first, end);
+        VelocityLimitModule::Update(m.limit, settings, runtime, p, first, end);
         RotationModule::Update(m.rotation, p, first, end);
         VelocityModule::Update(m.velocity, settings, runtime, p, first, end);
         ForceOverLifetimeModule::Update(const_cast<ForceOverLifetimeModule&>(m.force), settings, runtime, p, first,
                                         end, 0.02f);
         ApplySphericalWind(p, first, end, Vector3f(0.5f, -0.5f, 1.0f), 3.0f, 2.5f, 0.02f);
-        VelocityLimitModule::Update(m.limit, settings, runtime, p, first, end);
         for (int i = 0; i < p.GetCount(); ++i)
             p.lifetime[(size_t)i] -= 0.05f;
     }
