@@ -696,8 +696,9 @@ void ExpectSameBits(const AABB& expected, const AABB& got, const char* what, con
 // Every channel, index, vertex range and bound of the patch meshes, to the bit, against the
 // definition: patches inside the terrain and on its far edges (clamped heights, normals beyond
 // the sample window), several densities, a patch with nothing in it, the vertex cap reached with
-// a five-vertex layer before a quad layer, and prototypes with their own normals. One mesh takes
-// every build in turn, as a renderer that rebuilds its patches does.
+// a five-vertex layer before a quad layer, and prototypes with their own normals; in AVX lanes
+// (where the processor has them) and in the plain loop. One mesh takes every build in turn, as a
+// renderer that rebuilds its patches does.
 TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
 {
     const int billboard = AddQuadPrototype(DetailDatabase::kBillboardGrass);
@@ -748,11 +749,14 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
     const Case cases[] = {{1, 1, 1.0f}, {3, 3, 1.0f}, {3, 3, 0.37f}, {0, 3, 0.8f}, {2, 0, 1.0f}, {2, 0, 0.72f},
                           {3, 1, 1.0f}, {3, 1, 0.55f}, {2, 2, 1.0f}, {1, 2, 1.0f}, {1, 2, 0.5f}, {1, 1, 0.0f}};
     int built = 0;
+    for (bool lanes : {true, false})
     for (const Case& c : cases)
         for (int mode : {DetailDatabase::kBillboardGrass, DetailDatabase::kVertexLit, DetailDatabase::kWavingGrass})
         {
+            SetDetailLanesAllowed(lanes);
             const std::string where = "patch (" + std::to_string(c.x) + ", " + std::to_string(c.z) + ") mode " +
-                                      std::to_string(mode) + " density " + std::to_string(c.density);
+                                      std::to_string(mode) + " density " + std::to_string(c.density) +
+                                      (lanes ? " in lanes" : " in the plain loop");
             const ReferencePatch expected =
                 MakeReferencePatch(Details(), terrain->GetHeightmap(), c.x, c.z, size, mode, c.density);
             Details().GeneratePatchMesh(*mesh, c.x, c.z, size, mode, c.density);
@@ -783,5 +787,6 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
             ExpectSameBits(expected.bounds, mesh->GetBounds(), "bounds", where);
             ExpectSameBits(expected.submeshBounds, sub.localAABB, "submesh bounds", where);
         }
-    EXPECT_GE(built, 20) << "the table builds meshes, not only empty ones";
+    SetDetailLanesAllowed(true);
+    EXPECT_GE(built, 40) << "the table builds meshes, not only empty ones";
 }
