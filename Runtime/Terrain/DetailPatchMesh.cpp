@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <immintrin.h>
@@ -359,6 +360,68 @@ __attribute__((target("avx"))) void TransformInLanes(const GroupMatrices& M, con
     _mm256_store_ps(out.y, row(1));
     _mm256_store_ps(out.z, row(2));
 }
+// The vertices' channels: in the one-stream float layout (position, normal, colour, uv, uv2 and a
+// billboard's tangent back to back) each vertex is written as one record, otherwise channel by
+// channel.
+struct PackedDetailVertex
+{
+    Vector3f position, normal;
+    ColorRGBA32 color;
+    Vector2f uv, uv2;
+};
+static_assert(sizeof(PackedDetailVertex) == 44, "the float layout's first five channels");
+
+class DetailVertexWriter
+{
+public:
+    explicit DetailVertexWriter(const VertexData& data)
+        : m_Positions(data.MakeStrideIterator<Vector3f>(kChannelPosition)),
+          m_Normals(data.MakeStrideIterator<Vector3f>(kChannelNormal)),
+          m_Colors(data.MakeStrideIterator<ColorRGBA32>(kChannelColor)),
+          m_UVs(data.MakeStrideIterator<Vector2f>(kChannelUV)), m_UV2s(data.MakeStrideIterator<Vector2f>(kChannelUV2)),
+          m_Tangents(data.MakeStrideIterator<Vector4f>(kChannelTangent))
+    {
+        UInt8* const base = reinterpret_cast<UInt8*>(m_Positions.pointer);
+        const auto at = [base](const void* channel, size_t offset) {
+            return channel != nullptr && static_cast<const UInt8*>(channel) == base + offset;
+        };
+        const UInt32 stride = m_Positions.stride;
+        m_Packed = base != nullptr && at(m_Normals.pointer, 12) && at(m_Colors.pointer, 24) && at(m_UVs.pointer, 28) &&
+                   at(m_UV2s.pointer, 36) && m_Normals.stride == stride && m_Colors.stride == stride &&
+                   m_UVs.stride == stride && m_UV2s.stride == stride &&
+                   (m_Tangents.pointer == nullptr ? stride == 44 : at(m_Tangents.pointer, 44) && stride == 60);
+    }
+    void Write(UInt32 i, const Vector3f& position, const Vector3f& normal, ColorRGBA32 color, const Vector2f& uv,
+               const Vector2f& uv2) const
+    {
+        if (m_Packed)
+        {
+            // Field by field into the record: a whole record built aside and copied would be read
+            // back in wider pieces than it was written, which waits on every store.
+            PackedDetailVertex& vertex = *reinterpret_cast<PackedDetailVertex*>(
+                reinterpret_cast<UInt8*>(m_Positions.pointer) + (size_t)i * m_Positions.stride);
+            vertex.position = position;
+            vertex.normal = normal;
+            vertex.color = color;
+            vertex.uv = uv;
+            vertex.uv2 = uv2;
+            return;
+        }
+        m_Positions[i] = position;
+        m_Normals[i] = normal;
+        m_Colors[i] = color;
+        m_UVs[i] = uv;
+        m_UV2s[i] = uv2;
+    }
+    void WriteTangent(UInt32 i, const Vector4f& tangent) const { m_Tangents[i] = tangent; }
+
+private:
+    StrideIterator<Vector3f> m_Positions, m_Normals;
+    StrideIterator<ColorRGBA32> m_Colors;
+    StrideIterator<Vector2f> m_UVs, m_UV2s;
+    StrideIterator<Vector4f> m_Tangents;
+    bool m_Packed = false;
+};
 } // namespace
 
 void SetDetailLanesAllowed(bool allowed)
@@ -393,13 +456,7 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
         mask |= 1u << kChannelTangent;
     mesh.ResizeVertices(vertexCapacity, mask, mesh.GetStreamsLayout(), mesh.GetChannelsLayout());
     UInt16* const indices = mesh.ResizeSubMeshIndices(0, indexCapacity, kPrimitiveTriangles);
-    const VertexData& data = mesh.GetVertexData();
-    const auto positions = data.MakeStrideIterator<Vector3f>(kChannelPosition);
-    const auto normals = data.MakeStrideIterator<Vector3f>(kChannelNormal);
-    const auto colors = data.MakeStrideIterator<ColorRGBA32>(kChannelColor);
-    const auto uvs = data.MakeStrideIterator<Vector2f>(kChannelUV);
-    const auto uvs2 = data.MakeStrideIterator<Vector2f>(kChannelUV2);
-    const auto tangents = data.MakeStrideIterator<Vector4f>(kChannelTangent);
+    const DetailVertexWriter out(mesh.GetVertexData());
 
     UInt32 written = 0, indicesWritten = 0;
     UInt16 lowest = 0xFFFF, highest = 0;
@@ -449,28 +506,15 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                     }
                     lanes ? PlaceInLanes(at, g) : PlacePlain(at, g);
                     for (UInt32 l = 0; l < kDetailLanes; ++l)
-                    {
                         g.py[l] = heightmap.GetInterpolatedHeight(g.u[l], g.v[l]);
+                    for (UInt32 l = 0; l < kDetailLanes; ++l)
                         g.noise[l] = (PerlinNoise2D(P.noiseSpread * g.px[l], P.noiseSpread * g.pz[l]) + 0.69f) / 1.483f;
-                    }
                     lanes ? TintInLanes(P, g) : TintPlain(P, g);
                     if (groundNormals)
-                        for (UInt32 l = 0; l < group; ++l)
-                            g.normal[l] = groundNormals->GetInterpolatedNormal(g.u[l], g.v[l]);
+                        groundNormals->GetInterpolatedNormals8(g.u, g.v, group, g.normal, lanes);
                     else
                         for (UInt32 l = 0; l < group; ++l)
                             g.normal[l] = Vector3f(0, 1, 0);
-                    for (UInt32 l = 0; l < group; ++l)
-                    {
-                        const Vector2f where(g.u[l], g.v[l]);
-                        const UInt32 base = written + l * vc;
-                        for (UInt32 i = 0; i < vc; ++i)
-                        {
-                            colors[base + i] = ModulateColor32(P.colors[i], g.tint[l]);
-                            uvs[base + i] = P.uvs[i];
-                            uvs2[base + i] = where;
-                        }
-                    }
                     if (billboard)
                         for (UInt32 l = 0; l < group; ++l)
                         {
@@ -480,11 +524,12 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                             const Vector3f p(g.px[l], g.py[l], g.pz[l]);
                             const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
                             const UInt32 base = written + l * vc;
+                            const Vector2f where(g.u[l], g.v[l]);
                             for (UInt32 i = 0; i < vc; ++i)
                             {
-                                positions[base + i] = p;
-                                normals[base + i] = g.normal[l];
-                                tangents[base + i] = i < 4 ? corners[i] : Vector4f(0, 0, 0, 0);
+                                out.Write(base + i, p, g.normal[l], ModulateColor32(P.colors[i], g.tint[l]), P.uvs[i],
+                                          where);
+                                out.WriteTangent(base + i, i < 4 ? corners[i] : Vector4f(0, 0, 0, 0));
                             }
                             largestHeight = std::max(largestHeight, h);
                             largestHalfWidth = std::max(largestHalfWidth, w);
@@ -503,13 +548,11 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                             lanes ? TransformInLanes(matrices, P.vertices[i], points)
                                   : TransformPlain(matrices, P.vertices[i], points);
                             for (UInt32 l = 0; l < group; ++l)
-                            {
-                                const UInt32 at = written + l * vc + i;
-                                positions[at] = Vector3f(points.x[l], points.y[l], points.z[l]);
-                                normals[at] = ownNormals
-                                                  ? RotateVectorByQuat(Quaternionf(0, g.sine[l], 0, g.cosine[l]), P.normals[i])
-                                                  : g.normal[l];
-                            }
+                                out.Write(written + l * vc + i, Vector3f(points.x[l], points.y[l], points.z[l]),
+                                          ownNormals ? RotateVectorByQuat(Quaternionf(0, g.sine[l], 0, g.cosine[l]),
+                                                                          P.normals[i])
+                                                     : g.normal[l],
+                                          ModulateColor32(P.colors[i], g.tint[l]), P.uvs[i], Vector2f(g.u[l], g.v[l]));
                         }
                     }
                     for (UInt32 l = 0; l < group; ++l)

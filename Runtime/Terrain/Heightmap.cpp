@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -269,7 +270,13 @@ HeightmapNormalWindow::HeightmapNormalWindow(const Heightmap& heightmap, float f
     // the clamped reads' very samples.
     for (int x = 0; x < m_Columns; ++x)
         for (int z = 0; z < m_Rows; ++z)
-            m_Normals[(size_t)x * (size_t)m_Rows + (size_t)z] = heightmap.CalculateNormalSobel(m_X0 + x, m_Z0 + z);
+        {
+            const int sx = m_X0 + x, sz = m_Z0 + z;
+            const bool interior = heightmap.m_Usable && sx >= 1 && sz >= 1 && sx <= heightmap.m_Width - 2 &&
+                                  sz <= heightmap.m_Height - 2;
+            m_Normals[(size_t)x * (size_t)m_Rows + (size_t)z] =
+                interior ? heightmap.CalculateNormalSobelInterior(sx, sz) : heightmap.CalculateNormalSobel(sx, sz);
+        }
 }
 
 Vector3f HeightmapNormalWindow::GetInterpolatedNormal(float fx, float fz) const
@@ -281,6 +288,72 @@ Vector3f HeightmapNormalWindow::GetInterpolatedNormal(float fx, float fz) const
     const Vector3f* column = m_Normals.data() + (size_t)x * (size_t)m_Rows + (size_t)z;
     const Vector3f* next = column + m_Rows;
     return BlendCornerNormals(column[0], next[0], column[1], next[1], cell.tx, cell.tz);
+}
+
+namespace
+{
+// The four corners' normals of eight points, one float array per corner and axis.
+struct CornerLanes
+{
+    alignas(32) float n[4][3][8];
+    alignas(32) float tx[8], tz[8];
+};
+
+// BlendCornerNormals in lanes: the same products, sums, square root and quotients in its order.
+__attribute__((target("avx"))) void BlendCornerNormalsInLanes(const CornerLanes& c, float out[3][8])
+{
+    const __m256 one = _mm256_set1_ps(1.0f), tx = _mm256_load_ps(c.tx), tz = _mm256_load_ps(c.tz);
+    const __m256 sx = _mm256_sub_ps(one, tx), sz = _mm256_sub_ps(one, tz);
+    __m256 n[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        const __m256 near = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(c.n[0][a]), sx),
+                                          _mm256_mul_ps(_mm256_load_ps(c.n[1][a]), tx));
+        const __m256 far = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(c.n[2][a]), sx),
+                                         _mm256_mul_ps(_mm256_load_ps(c.n[3][a]), tx));
+        n[a] = _mm256_add_ps(_mm256_mul_ps(near, sz), _mm256_mul_ps(far, tz));
+    }
+    const __m256 length = _mm256_sqrt_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_mul_ps(n[2], n[2])));
+    const __m256 zeroLength = _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    for (int a = 0; a < 3; ++a)
+        _mm256_store_ps(out[a], _mm256_blendv_ps(_mm256_div_ps(n[a], length), n[a], zeroLength));
+}
+} // namespace
+
+void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float* fz, UInt32 count, Vector3f* out,
+                                                    bool avx) const
+{
+    if (!avx)
+    {
+        for (UInt32 i = 0; i < count; ++i)
+            out[i] = GetInterpolatedNormal(fx[i], fz[i]);
+        return;
+    }
+    CornerLanes corners;
+    bool inside[8];
+    for (UInt32 i = 0; i < 8; ++i)
+    {
+        const NormalCell cell = CellOf(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), fx[i], fz[i]);
+        const long long x = (long long)cell.ix - m_X0, z = (long long)cell.iz - m_Z0;
+        inside[i] = i < count && x >= 0 && z >= 0 && x + 1 < m_Columns && z + 1 < m_Rows;
+        corners.tx[i] = inside[i] ? cell.tx : 0.0f;
+        corners.tz[i] = inside[i] ? cell.tz : 0.0f;
+        const Vector3f* column = m_Normals.data() + (inside[i] ? (size_t)x * (size_t)m_Rows + (size_t)z : 0);
+        const Vector3f* next = column + (inside[i] ? m_Rows : 0);
+        const Vector3f* n[4] = {&column[0], &next[0], &column[inside[i] ? 1 : 0], &next[inside[i] ? 1 : 0]};
+        for (int c = 0; c < 4; ++c)
+        {
+            corners.n[c][0][i] = inside[i] ? n[c]->x : 0.0f;
+            corners.n[c][1][i] = inside[i] ? n[c]->y : 1.0f;
+            corners.n[c][2][i] = inside[i] ? n[c]->z : 0.0f;
+        }
+    }
+    alignas(32) float blended[3][8];
+    BlendCornerNormalsInLanes(corners, blended);
+    for (UInt32 i = 0; i < count; ++i)
+        out[i] = inside[i] ? Vector3f(blended[0][i], blended[1][i], blended[2][i])
+                           : m_Heightmap.GetInterpolatedNormal(fx[i], fz[i]);
 }
 
 float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const
