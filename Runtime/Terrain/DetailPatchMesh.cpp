@@ -280,6 +280,49 @@ __attribute__((target("avx"))) void TintInLanes(const DetailPrototype& P, Detail
                                             _mm256_mul_ps(_mm256_set1_ps(P.maxHeight), noise)));
 }
 
+// One instance's indices: the prototype's shifted past the vertices before it (a loop of its own,
+// so that the shift runs over the prototype's without reloading it for each store).
+void ShiftIndices(const UInt16* __restrict triangles, UInt32 count, UInt32 shift, UInt16* __restrict out)
+{
+    for (UInt32 i = 0; i < count; ++i)
+        out[i] = (UInt16)(triangles[i] + shift);
+}
+
+// ModulateColor32 of one prototype colour by eight instances' tints at once, in 16-bit lanes: a
+// channel times its tint plus one is at most 255 x 256, so the low 16 bits of the product are all
+// of it, and the shift by 8 leaves the byte.
+struct TintLanes
+{
+    __m128i plusOne[4];
+};
+
+TintLanes TintsPlusOne(const ColorRGBA32* tints)
+{
+    alignas(16) short channels[4][kDetailLanes];
+    for (UInt32 l = 0; l < kDetailLanes; ++l)
+    {
+        channels[0][l] = (short)(tints[l].r + 1);
+        channels[1][l] = (short)(tints[l].g + 1);
+        channels[2][l] = (short)(tints[l].b + 1);
+        channels[3][l] = (short)(tints[l].a + 1);
+    }
+    TintLanes t;
+    for (int c = 0; c < 4; ++c)
+        t.plusOne[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[c]));
+    return t;
+}
+
+void ModulateByEightTints(ColorRGBA32 c, const TintLanes& t, ColorRGBA32 out[kDetailLanes])
+{
+    const auto channel = [&](int i, UInt8 value) {
+        return _mm_srli_epi16(_mm_mullo_epi16(t.plusOne[i], _mm_set1_epi16((short)value)), 8);
+    };
+    const __m128i rg = _mm_or_si128(channel(0, c.r), _mm_slli_epi16(channel(1, c.g), 8));
+    const __m128i ba = _mm_or_si128(channel(2, c.b), _mm_slli_epi16(channel(3, c.a), 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(rg, ba));
+}
+
 // Each instance's prototype turned about y by its quaternion (0, sine, 0, cosine), scaled by
 // (width, height, width) and moved to its point: the 3 x 4 part of Matrix4x4f::SetTRS, column by
 // column, as 12 lanes of floats per instance.
@@ -459,7 +502,7 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
     const DetailVertexWriter out(mesh.GetVertexData());
 
     UInt32 written = 0, indicesWritten = 0;
-    UInt16 lowest = 0xFFFF, highest = 0;
+    UInt32 lowest = 0xFFFF, highest = 0;
     float largestHeight = 0.0f, largestHalfWidth = 0.0f;
     DetailGroup g;
     GroupMatrices matrices;
@@ -473,6 +516,10 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
         const UInt32 vc = (UInt32)P.vertices.size();
         const UInt32 ic = (UInt32)P.triangles.size();
         const bool ownNormals = renderMode == kVertexLit && P.normals.size() >= vc;
+        // The instances' vertex range follows from the prototype's: its triangles index its own
+        // vertices, so each instance's indices are at most 50,000 and never wrap.
+        const UInt16 layerLowest = ic ? *std::min_element(P.triangles.begin(), P.triangles.end()) : 0;
+        const UInt16 layerHighest = ic ? *std::max_element(P.triangles.begin(), P.triangles.end()) : 0;
         const UInt8* counts = patch->numberOfObjects.data() + s * (size_t)S * (size_t)S;
         for (int j = 0; j < S; ++j)
             for (int k = 0; k < S; ++k)
@@ -515,25 +562,32 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                     else
                         for (UInt32 l = 0; l < group; ++l)
                             g.normal[l] = Vector3f(0, 1, 0);
+                    const TintLanes tints = TintsPlusOne(g.tint);
+                    ColorRGBA32 modulated[kDetailLanes];
                     if (billboard)
+                    {
                         for (UInt32 l = 0; l < group; ++l)
                         {
                             const float noise = g.noise[l];
-                            const float h = P.minHeight + (P.maxHeight - P.minHeight) * noise;
-                            const float w = P.minWidth * 0.5f + (P.maxWidth - P.minWidth) * 0.5f * noise;
-                            const Vector3f p(g.px[l], g.py[l], g.pz[l]);
-                            const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
-                            const UInt32 base = written + l * vc;
-                            const Vector2f where(g.u[l], g.v[l]);
-                            for (UInt32 i = 0; i < vc; ++i)
-                            {
-                                out.Write(base + i, p, g.normal[l], ModulateColor32(P.colors[i], g.tint[l]), P.uvs[i],
-                                          where);
-                                out.WriteTangent(base + i, i < 4 ? corners[i] : Vector4f(0, 0, 0, 0));
-                            }
-                            largestHeight = std::max(largestHeight, h);
-                            largestHalfWidth = std::max(largestHalfWidth, w);
+                            g.height[l] = P.minHeight + (P.maxHeight - P.minHeight) * noise;
+                            g.width[l] = P.minWidth * 0.5f + (P.maxWidth - P.minWidth) * 0.5f * noise;
+                            largestHeight = std::max(largestHeight, g.height[l]);
+                            largestHalfWidth = std::max(largestHalfWidth, g.width[l]);
                         }
+                        for (UInt32 i = 0; i < vc; ++i)
+                        {
+                            ModulateByEightTints(P.colors[i], tints, modulated);
+                            for (UInt32 l = 0; l < group; ++l)
+                            {
+                                const float w = g.width[l], h = g.height[l];
+                                const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
+                                const UInt32 at = written + l * vc + i;
+                                out.Write(at, Vector3f(g.px[l], g.py[l], g.pz[l]), g.normal[l], modulated[l], P.uvs[i],
+                                          Vector2f(g.u[l], g.v[l]));
+                                out.WriteTangent(at, i < 4 ? corners[i] : Vector4f(0, 0, 0, 0));
+                            }
+                        }
+                    }
                     else
                     {
                         for (UInt32 l = 0; l < kDetailLanes; ++l)
@@ -547,25 +601,25 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                         {
                             lanes ? TransformInLanes(matrices, P.vertices[i], points)
                                   : TransformPlain(matrices, P.vertices[i], points);
+                            ModulateByEightTints(P.colors[i], tints, modulated);
                             for (UInt32 l = 0; l < group; ++l)
                                 out.Write(written + l * vc + i, Vector3f(points.x[l], points.y[l], points.z[l]),
                                           ownNormals ? RotateVectorByQuat(Quaternionf(0, g.sine[l], 0, g.cosine[l]),
                                                                           P.normals[i])
                                                      : g.normal[l],
-                                          ModulateColor32(P.colors[i], g.tint[l]), P.uvs[i], Vector2f(g.u[l], g.v[l]));
+                                          modulated[l], P.uvs[i], Vector2f(g.u[l], g.v[l]));
                         }
                     }
                     for (UInt32 l = 0; l < group; ++l)
                     {
-                        for (UInt32 i = 0; i < ic; ++i)
-                        {
-                            const UInt16 index = (UInt16)(P.triangles[i] + written);
-                            indices[indicesWritten + i] = index;
-                            lowest = std::min(lowest, index);
-                            highest = std::max(highest, index);
-                        }
+                        ShiftIndices(P.triangles.data(), ic, written, indices + indicesWritten);
                         written += vc;
                         indicesWritten += ic;
+                    }
+                    if (ic)
+                    {
+                        lowest = std::min<UInt32>(lowest, layerLowest + written - group * vc);
+                        highest = std::max<UInt32>(highest, layerHighest + written - vc);
                     }
                 }
             }
@@ -577,7 +631,7 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
         mesh.ResizeSubMeshIndices(0, indicesWritten, kPrimitiveTriangles);
     // Prototype triangles index their own vertices, so every index names a vertex written.
     if (indicesWritten)
-        mesh.SetSubMeshVertexRange(0, lowest, (UInt32)highest - lowest + 1);
+        mesh.SetSubMeshVertexRange(0, lowest, highest - lowest + 1);
     mesh.SetChannelsDirty(mesh.GetAvailableChannels(), true);
     mesh.RecalculateBounds();
     if (billboard)

@@ -299,6 +299,20 @@ struct CornerLanes
     alignas(32) float tx[8], tz[8];
 };
 
+// CellOf in lanes. The truncation is FloatToIntSaturated's inside the int range; outside it (and
+// for NaN) the lane's cell is INT_MIN, which no window holds, so that point goes the plain way.
+__attribute__((target("avx"))) void CellsInLanes(int width, int height, const float* fx, const float* fz, int* ix,
+                                                 int* iz, float* tx, float* tz)
+{
+    const __m256 gx = _mm256_mul_ps(_mm256_set1_ps((float)(width - 1)), _mm256_loadu_ps(fx));
+    const __m256 gz = _mm256_mul_ps(_mm256_set1_ps((float)(height - 1)), _mm256_loadu_ps(fz));
+    const __m256i cx = _mm256_cvttps_epi32(gx), cz = _mm256_cvttps_epi32(gz);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), cx);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(iz), cz);
+    _mm256_store_ps(tx, _mm256_sub_ps(gx, _mm256_cvtepi32_ps(cx)));
+    _mm256_store_ps(tz, _mm256_sub_ps(gz, _mm256_cvtepi32_ps(cz)));
+}
+
 // BlendCornerNormals in lanes: the same products, sums, square root and quotients in its order.
 __attribute__((target("avx"))) void BlendCornerNormalsInLanes(const CornerLanes& c, float out[3][8])
 {
@@ -331,14 +345,15 @@ void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float
         return;
     }
     CornerLanes corners;
+    alignas(32) int ix[8], iz[8];
+    CellsInLanes(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), fx, fz, ix, iz, corners.tx, corners.tz);
     bool inside[8];
     for (UInt32 i = 0; i < 8; ++i)
     {
-        const NormalCell cell = CellOf(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), fx[i], fz[i]);
-        const long long x = (long long)cell.ix - m_X0, z = (long long)cell.iz - m_Z0;
+        const long long x = (long long)ix[i] - m_X0, z = (long long)iz[i] - m_Z0;
         inside[i] = i < count && x >= 0 && z >= 0 && x + 1 < m_Columns && z + 1 < m_Rows;
-        corners.tx[i] = inside[i] ? cell.tx : 0.0f;
-        corners.tz[i] = inside[i] ? cell.tz : 0.0f;
+        corners.tx[i] = inside[i] ? corners.tx[i] : 0.0f;
+        corners.tz[i] = inside[i] ? corners.tz[i] : 0.0f;
         const Vector3f* column = m_Normals.data() + (inside[i] ? (size_t)x * (size_t)m_Rows + (size_t)z : 0);
         const Vector3f* next = column + (inside[i] ? m_Rows : 0);
         const Vector3f* n[4] = {&column[0], &next[0], &column[inside[i] ? 1 : 0], &next[inside[i] ? 1 : 0]};
@@ -352,8 +367,7 @@ void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float
     alignas(32) float blended[3][8];
     BlendCornerNormalsInLanes(corners, blended);
     for (UInt32 i = 0; i < count; ++i)
-        out[i] = inside[i] ? Vector3f(blended[0][i], blended[1][i], blended[2][i])
-                           : m_Heightmap.GetInterpolatedNormal(fx[i], fz[i]);
+        out[i] = inside[i] ? Vector3f(blended[0][i], blended[1][i], blended[2][i]) : GetInterpolatedNormal(fx[i], fz[i]);
 }
 
 float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const
