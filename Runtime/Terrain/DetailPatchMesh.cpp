@@ -554,8 +554,15 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                     lanes ? PlaceInLanes(at, g) : PlacePlain(at, g);
                     for (UInt32 l = 0; l < kDetailLanes; ++l)
                         g.py[l] = heightmap.GetInterpolatedHeight(g.u[l], g.v[l]);
+                    alignas(32) float noiseX[kDetailLanes], noiseZ[kDetailLanes];
                     for (UInt32 l = 0; l < kDetailLanes; ++l)
-                        g.noise[l] = (PerlinNoise2D(P.noiseSpread * g.px[l], P.noiseSpread * g.pz[l]) + 0.69f) / 1.483f;
+                    {
+                        noiseX[l] = P.noiseSpread * g.px[l];
+                        noiseZ[l] = P.noiseSpread * g.pz[l];
+                    }
+                    PerlinNoise2DEight(noiseX, noiseZ, g.noise, lanes);
+                    for (UInt32 l = 0; l < kDetailLanes; ++l)
+                        g.noise[l] = (g.noise[l] + 0.69f) / 1.483f;
                     lanes ? TintInLanes(P, g) : TintPlain(P, g);
                     if (groundNormals)
                         groundNormals->GetInterpolatedNormals8(g.u, g.v, group, g.normal, lanes);
