@@ -568,7 +568,11 @@ ReferencePatch MakeReferencePatch(DetailDatabase& details, const Heightmap& heig
     const float G = (float)N * (float)S;
     const bool billboard = renderMode == DetailDatabase::kBillboardGrass;
     float largestHeight = 0, largestHalfWidth = 0;
-    UInt32 written = 0;
+    UInt32 written = 0, indicesWritten = 0;
+    // The mesh never holds more than the counts give it, also where a layer cut short by the cap
+    // would leave the next one room.
+    UInt32 vertexCapacity, indexCapacity;
+    details.ComputePatchCounts(x, z, renderMode, density, vertexCapacity, indexCapacity);
     Rand random(0);
     for (size_t s = 0; s < patch.layerIndices.size(); ++s)
     {
@@ -583,7 +587,10 @@ ReferencePatch MakeReferencePatch(DetailDatabase& details, const Heightmap& heig
                 if (e == 0)
                     continue;
                 const UInt32 budget = (DetailDatabase::kMaxPatchVertices - written) / vc;
-                const UInt32 n = WholeCount((float)std::min<UInt32>(e, budget) * density + OrderedDither(j, k));
+                UInt32 n = WholeCount((float)std::min<UInt32>(e, budget) * density + OrderedDither(j, k));
+                n = std::min(n, (vertexCapacity - written) / vc);
+                if (!P.triangles.empty())
+                    n = std::min(n, (indexCapacity - indicesWritten) / (UInt32)P.triangles.size());
                 random.SetSeed((UInt32)((N * x + z) * 1013 + (((int)s * S + j) * S + k)));
                 for (UInt32 instance = 0; instance < n; ++instance)
                 {
@@ -640,6 +647,7 @@ ReferencePatch MakeReferencePatch(DetailDatabase& details, const Heightmap& heig
                     for (UInt16 t : P.triangles)
                         out.indices.push_back((UInt16)(t + written));
                     written += vc;
+                    indicesWritten += (UInt32)P.triangles.size();
                 }
             }
     }
@@ -706,10 +714,13 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
     const int lit = AddQuadPrototype(DetailDatabase::kVertexLit);
     const int five = AddQuadPrototype(DetailDatabase::kBillboardGrass);
     const int litFive = AddQuadPrototype(DetailDatabase::kVertexLit);
+    const int oneTriangle = AddQuadPrototype(DetailDatabase::kBillboardGrass);
     FillPatch(1, 1, {billboard, waving, lit}, 3);
     FillPatch(3, 3, {billboard, waving, lit}, 7);     // the far corner of the terrain
     FillPatch(0, 3, {waving, lit, billboard}, 2);     // the far edge in z, the near one in x
     FillPatch(2, 0, {five, billboard}, 255);          // past the vertex cap
+    FillPatch(0, 0, {five, billboard}, 216);          // the cap cuts the first layer short of its count
+    FillPatch(1, 0, {five, oneTriangle}, 216);        // and the next has room in the indices, not the vertices
     FillPatch(3, 1, {litFive, waving, lit}, 255);     // five-vertex meshes with their own normals, capped
     FillPatch(2, 2, {billboard, waving, lit}, 0);     // stored, but no instance anywhere
     // A sample pattern rather than one count: sparse and dense samples side by side.
@@ -733,6 +744,7 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
         for (size_t i = 0; i < prototypes[(size_t)p].vertices.size(); ++i)
             prototypes[(size_t)p].normals.push_back(Vector3f(0.6f - 0.3f * (float)i, 0.7f, -0.2f + 0.1f * (float)i));
     }
+    prototypes[(size_t)oneTriangle].triangles.resize_uninitialized(3);
     prototypes[(size_t)waving].minHeight = -0.5f;
     prototypes[(size_t)waving].noiseSpread = 0.37f;
     prototypes[(size_t)lit].maxWidth = -2.0f;
@@ -747,8 +759,9 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
         float density;
     };
     const Case cases[] = {{1, 1, 1.0f}, {3, 3, 1.0f}, {3, 3, 0.37f}, {0, 3, 0.8f}, {2, 0, 1.0f}, {2, 0, 0.72f},
-                          {3, 1, 1.0f}, {3, 1, 0.55f}, {2, 2, 1.0f}, {1, 2, 1.0f}, {1, 2, 0.5f}, {1, 1, 0.0f}};
-    int built = 0;
+                          {3, 1, 1.0f}, {3, 1, 0.55f}, {2, 2, 1.0f}, {1, 2, 1.0f}, {1, 2, 0.5f}, {1, 1, 0.0f},
+                          {0, 0, 0.72f}, {1, 0, 0.72f}};
+    int built = 0, shortOfTheCounts = 0;
     for (bool lanes : {true, false})
     for (const Case& c : cases)
         for (int mode : {DetailDatabase::kBillboardGrass, DetailDatabase::kVertexLit, DetailDatabase::kWavingGrass})
@@ -760,6 +773,10 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
             const ReferencePatch expected =
                 MakeReferencePatch(Details(), terrain->GetHeightmap(), c.x, c.z, size, mode, c.density);
             Details().GeneratePatchMesh(*mesh, c.x, c.z, size, mode, c.density);
+            UInt32 counted, countedIndices;
+            Details().ComputePatchCounts(c.x, c.z, mode, c.density, counted, countedIndices);
+            if (expected.positions.size() < counted)
+                ++shortOfTheCounts;
             ASSERT_EQ(expected.positions.size(), (size_t)mesh->GetVertexCount()) << where;
             ASSERT_EQ(1u, mesh->GetSubMeshCount()) << where;
             ASSERT_EQ(expected.indices.size(), (size_t)mesh->GetTotalIndexCount()) << where;
@@ -789,4 +806,5 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
         }
     SetDetailLanesAllowed(true);
     EXPECT_GE(built, 40) << "the table builds meshes, not only empty ones";
+    EXPECT_GE(shortOfTheCounts, 4) << "the table has meshes that hold fewer vertices than counted";
 }
