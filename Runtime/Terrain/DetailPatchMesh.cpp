@@ -231,13 +231,13 @@ __attribute__((target("avx"))) void PlaceInLanes(const SamplePlace& at, DetailGr
     _mm256_store_ps(g.pz, _mm256_mul_ps(v, _mm256_set1_ps(at.sizeZ)));
 }
 
-// The tint between the healthy and the dry colour by the noise, as bytes; and the instance's size
-// for a mesh (a billboard works its own out).
+// The noise brought to about [0, 1]; the tint between the healthy and the dry colour by it, as
+// bytes; and the instance's size for a mesh (a billboard works its own out).
 void TintPlain(const DetailPrototype& P, DetailGroup& g)
 {
     for (UInt32 l = 0; l < kDetailLanes; ++l)
     {
-        const float noise = g.noise[l];
+        const float noise = g.noise[l] = (g.noise[l] + 0.69f) / 1.483f;
         const ColorRGBAf tintf(P.healthyColor.r * noise + P.dryColor.r * (1 - noise),
                                P.healthyColor.g * noise + P.dryColor.g * (1 - noise),
                                P.healthyColor.b * noise + P.dryColor.b * (1 - noise),
@@ -261,7 +261,9 @@ __attribute__((target("avx"))) inline __m256i NormalizedToByteLanes(__m256 x)
 
 __attribute__((target("avx"))) void TintInLanes(const DetailPrototype& P, DetailGroup& g)
 {
-    const __m256 noise = _mm256_load_ps(g.noise);
+    const __m256 noise =
+        _mm256_div_ps(_mm256_add_ps(_mm256_load_ps(g.noise), _mm256_set1_ps(0.69f)), _mm256_set1_ps(1.483f));
+    _mm256_store_ps(g.noise, noise);
     const __m256 dryShare = _mm256_sub_ps(_mm256_set1_ps(1.0f), noise);
     const auto channel = [&](float healthy, float dry) __attribute__((target("avx"), always_inline)) {
         return NormalizedToByteLanes(
@@ -561,8 +563,6 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                         noiseZ[l] = P.noiseSpread * g.pz[l];
                     }
                     PerlinNoise2DEight(noiseX, noiseZ, g.noise, lanes);
-                    for (UInt32 l = 0; l < kDetailLanes; ++l)
-                        g.noise[l] = (g.noise[l] + 0.69f) / 1.483f;
                     lanes ? TintInLanes(P, g) : TintPlain(P, g);
                     if (groundNormals)
                         groundNormals->GetInterpolatedNormals8(g.u, g.v, group, g.normal, lanes);

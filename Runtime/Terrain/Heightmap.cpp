@@ -299,20 +299,6 @@ struct CornerLanes
     alignas(32) float tx[8], tz[8];
 };
 
-// CellOf in lanes. The truncation is FloatToIntSaturated's inside the int range; outside it (and
-// for NaN) the lane's cell is INT_MIN, which no window holds, so that point goes the plain way.
-__attribute__((target("avx"))) void CellsInLanes(int width, int height, const float* fx, const float* fz, int* ix,
-                                                 int* iz, float* tx, float* tz)
-{
-    const __m256 gx = _mm256_mul_ps(_mm256_set1_ps((float)(width - 1)), _mm256_loadu_ps(fx));
-    const __m256 gz = _mm256_mul_ps(_mm256_set1_ps((float)(height - 1)), _mm256_loadu_ps(fz));
-    const __m256i cx = _mm256_cvttps_epi32(gx), cz = _mm256_cvttps_epi32(gz);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), cx);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(iz), cz);
-    _mm256_store_ps(tx, _mm256_sub_ps(gx, _mm256_cvtepi32_ps(cx)));
-    _mm256_store_ps(tz, _mm256_sub_ps(gz, _mm256_cvtepi32_ps(cz)));
-}
-
 // BlendCornerNormals in lanes: the same products, sums, square root and quotients in its order.
 __attribute__((target("avx"))) void BlendCornerNormalsInLanes(const CornerLanes& c, float out[3][8])
 {
@@ -333,6 +319,51 @@ __attribute__((target("avx"))) void BlendCornerNormalsInLanes(const CornerLanes&
     for (int a = 0; a < 3; ++a)
         _mm256_store_ps(out[a], _mm256_blendv_ps(_mm256_div_ps(n[a], length), n[a], zeroLength));
 }
+static_assert(sizeof(Vector3f) == 3 * sizeof(float), "the window's normals are read as runs of floats");
+
+// The window's samples, as the lanes read them.
+struct WindowLayout
+{
+    const float* normals;
+    int x0, z0, columns, rows;
+};
+
+// CellOf and the window's reads in lanes, for the lanes whose cells the window holds (their bits
+// in the returned mask; below count only). The truncation is FloatToIntSaturated's inside the int
+// range; outside it (and for NaN) the cell is INT_MIN, which no window holds, so that point goes
+// the plain way.
+__attribute__((target("avx2"))) int GatherCornersInLanes(int width, int height, const WindowLayout& window,
+                                                         const float* fx, const float* fz, UInt32 count,
+                                                         CornerLanes& corners)
+{
+    const __m256 gx = _mm256_mul_ps(_mm256_set1_ps((float)(width - 1)), _mm256_loadu_ps(fx));
+    const __m256 gz = _mm256_mul_ps(_mm256_set1_ps((float)(height - 1)), _mm256_loadu_ps(fz));
+    const __m256i cx = _mm256_cvttps_epi32(gx), cz = _mm256_cvttps_epi32(gz);
+    _mm256_store_ps(corners.tx, _mm256_sub_ps(gx, _mm256_cvtepi32_ps(cx)));
+    _mm256_store_ps(corners.tz, _mm256_sub_ps(gz, _mm256_cvtepi32_ps(cz)));
+    // Relative to the window; a wrapped INT_MIN lands far beyond it.
+    const __m256i x = _mm256_sub_epi32(cx, _mm256_set1_epi32(window.x0));
+    const __m256i z = _mm256_sub_epi32(cz, _mm256_set1_epi32(window.z0));
+    const __m256i none = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(x, none), _mm256_cmpgt_epi32(z, none));
+    inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32(window.columns), _mm256_add_epi32(x, one)));
+    inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32(window.rows), _mm256_add_epi32(z, one)));
+    inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32((int)count), lane));
+    const __m256 mask = _mm256_castsi256_ps(inside);
+    // Float offsets of the corners (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1): columns of rows.
+    const __m256i first = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(window.rows)), z),
+                                             _mm256_set1_epi32(3));
+    const __m256i column = _mm256_set1_epi32(3 * window.rows), row = _mm256_set1_epi32(3);
+    const __m256i at[4] = {first, _mm256_add_epi32(first, column), _mm256_add_epi32(first, row),
+                           _mm256_add_epi32(_mm256_add_epi32(first, column), row)};
+    for (int c = 0; c < 4; ++c)
+        for (int a = 0; a < 3; ++a)
+            _mm256_store_ps(corners.n[c][a],
+                            _mm256_mask_i32gather_ps(_mm256_set1_ps(a == 1 ? 1.0f : 0.0f), window.normals,
+                                                     _mm256_add_epi32(at[c], _mm256_set1_epi32(a)), mask, 4));
+    return _mm256_movemask_ps(mask);
+}
 } // namespace
 
 void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float* fz, UInt32 count, Vector3f* out,
@@ -344,30 +375,22 @@ void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float
             out[i] = GetInterpolatedNormal(fx[i], fz[i]);
         return;
     }
-    CornerLanes corners;
-    alignas(32) int ix[8], iz[8];
-    CellsInLanes(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), fx, fz, ix, iz, corners.tx, corners.tz);
-    bool inside[8];
-    for (UInt32 i = 0; i < 8; ++i)
+    static const bool hasAVX2 = __builtin_cpu_supports("avx2");
+    if (!hasAVX2 || m_Normals.empty())
     {
-        const long long x = (long long)ix[i] - m_X0, z = (long long)iz[i] - m_Z0;
-        inside[i] = i < count && x >= 0 && z >= 0 && x + 1 < m_Columns && z + 1 < m_Rows;
-        corners.tx[i] = inside[i] ? corners.tx[i] : 0.0f;
-        corners.tz[i] = inside[i] ? corners.tz[i] : 0.0f;
-        const Vector3f* column = m_Normals.data() + (inside[i] ? (size_t)x * (size_t)m_Rows + (size_t)z : 0);
-        const Vector3f* next = column + (inside[i] ? m_Rows : 0);
-        const Vector3f* n[4] = {&column[0], &next[0], &column[inside[i] ? 1 : 0], &next[inside[i] ? 1 : 0]};
-        for (int c = 0; c < 4; ++c)
-        {
-            corners.n[c][0][i] = inside[i] ? n[c]->x : 0.0f;
-            corners.n[c][1][i] = inside[i] ? n[c]->y : 1.0f;
-            corners.n[c][2][i] = inside[i] ? n[c]->z : 0.0f;
-        }
+        for (UInt32 i = 0; i < count; ++i)
+            out[i] = GetInterpolatedNormal(fx[i], fz[i]);
+        return;
     }
+    CornerLanes corners;
+    const WindowLayout window = {&m_Normals.data()->x, m_X0, m_Z0, m_Columns, m_Rows};
+    const int inside = GatherCornersInLanes(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), window, fx, fz, count,
+                                            corners);
     alignas(32) float blended[3][8];
     BlendCornerNormalsInLanes(corners, blended);
     for (UInt32 i = 0; i < count; ++i)
-        out[i] = inside[i] ? Vector3f(blended[0][i], blended[1][i], blended[2][i]) : GetInterpolatedNormal(fx[i], fz[i]);
+        out[i] = (inside >> i) & 1 ? Vector3f(blended[0][i], blended[1][i], blended[2][i])
+                                   : GetInterpolatedNormal(fx[i], fz[i]);
 }
 
 float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const

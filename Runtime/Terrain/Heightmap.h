@@ -188,8 +188,9 @@ public:
     HeightmapNormalWindow(const Heightmap& heightmap, float fx0, float fz0, float fx1, float fz1);
     Vector3f GetInterpolatedNormal(float fx, float fz) const;
     // GetInterpolatedNormal of eight points (fx[i], fz[i]), the first count of them kept in out. With
-    // avx (the caller has checked the processor), the points whose cells lie inside the window are
-    // blended side by side in AVX lanes doing its very operations, so the bits are the same.
+    // avx (the caller has checked for AVX; AVX2 is checked here), the points whose cells lie inside
+    // the window are read by gathers and blended side by side in lanes doing its very operations,
+    // so the bits are the same.
     void GetInterpolatedNormals8(const float* fx, const float* fz, UInt32 count, Vector3f* out, bool avx) const;
 
 private:
