@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -294,7 +295,8 @@ namespace
 {
 // The window of worked-out normals against GetInterpolatedNormal itself, to the bit, for points
 // over and around rectangles inside the grid, at its edges, past them, the whole grid, an empty
-// one and one too large to hold (through the heightmap), on the sample lines and between them.
+// one and one too large to hold (through the heightmap), on the sample lines and between them;
+// one point at a time and eight at once, in lanes and without, with fewer than eight kept.
 TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
 {
     std::mt19937 random(154);
@@ -324,6 +326,7 @@ TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
         Fill(heightmap, c.width, c.length, 0, Vector3f(3, 1000, 2),
              [&](int x, int z) { return heights[(size_t)(x * 100 + z)]; });
         const HeightmapNormalWindow window(heightmap, c.fx0, c.fz0, c.fx1, c.fz1);
+        std::vector<float> xs, zs;
         for (int i = -8; i <= 72; ++i)
             for (int j = -8; j <= 72; ++j)
             {
@@ -333,6 +336,40 @@ TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
                 const Vector3f expected = heightmap.GetInterpolatedNormal(fx, fz);
                 const Vector3f got = window.GetInterpolatedNormal(fx, fz);
                 ASSERT_EQ(0, std::memcmp(&expected, &got, sizeof(Vector3f))) << "at " << fx << ", " << fz;
+                xs.push_back(fx);
+                zs.push_back(fz);
+            }
+        // The far corner exactly, and points no cell holds.
+        for (float f : {1.0f, c.fx1, c.fz1, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()})
+            for (float g : {1.0f, c.fz1, 0.5f})
+            {
+                xs.push_back(f);
+                zs.push_back(g);
+                xs.push_back(g);
+                zs.push_back(f);
+            }
+        while (xs.size() % 8)
+        {
+            xs.push_back(1.0f);
+            zs.push_back(1.0f);
+        }
+        for (bool lanes : {true, false})
+            for (size_t first = 0; first < xs.size(); first += 8)
+            {
+                const UInt32 count = 1 + (UInt32)(first / 8 % 8);
+                Vector3f got[8];
+                for (Vector3f& n : got)
+                    n = Vector3f(7, 7, 7);
+                window.GetInterpolatedNormals8(&xs[first], &zs[first], count, got, lanes);
+                for (UInt32 i = 0; i < 8; ++i)
+                {
+                    const Vector3f expected = i < count ? window.GetInterpolatedNormal(xs[first + i], zs[first + i])
+                                                        : Vector3f(7, 7, 7);
+                    ASSERT_EQ(0, std::memcmp(&expected, &got[i], sizeof(Vector3f)))
+                        << "at " << xs[first + i] << ", " << zs[first + i] << (lanes ? " in lanes" : " one at a time")
+                        << (i < count ? "" : ", a point not asked for");
+                }
             }
         for (int x = 0; x < c.width; ++x)
         {
