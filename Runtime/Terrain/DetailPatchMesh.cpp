@@ -181,6 +181,10 @@ namespace
 // code compares), so both give the same bits. The library's sine and cosine, the heightmap's reads
 // and the noise's table walks stay one instance at a time.
 constexpr UInt32 kDetailLanes = 8;
+// Prototypes of at most this many vertices have all of a group's vertices worked out before any is
+// written, so that each instance's vertices are written in memory order; larger ones vertex by
+// vertex.
+constexpr UInt32 kFewVertices = 8;
 
 bool g_DetailLanesAllowed = true;
 
@@ -581,19 +585,30 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                             largestHeight = std::max(largestHeight, g.height[l]);
                             largestHalfWidth = std::max(largestHalfWidth, g.width[l]);
                         }
-                        for (UInt32 i = 0; i < vc; ++i)
+                        const auto write = [&](UInt32 l, UInt32 i, ColorRGBA32 color) {
+                            const float w = g.width[l], h = g.height[l];
+                            const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
+                            const UInt32 at = written + l * vc + i;
+                            out.Write(at, Vector3f(g.px[l], g.py[l], g.pz[l]), g.normal[l], color, P.uvs[i],
+                                      Vector2f(g.u[l], g.v[l]));
+                            out.WriteTangent(at, i < 4 ? corners[i] : Vector4f(0, 0, 0, 0));
+                        };
+                        if (vc <= kFewVertices)
                         {
-                            ModulateByEightTints(P.colors[i], tints, modulated);
+                            ColorRGBA32 fewColors[kFewVertices][kDetailLanes];
+                            for (UInt32 i = 0; i < vc; ++i)
+                                ModulateByEightTints(P.colors[i], tints, fewColors[i]);
                             for (UInt32 l = 0; l < group; ++l)
-                            {
-                                const float w = g.width[l], h = g.height[l];
-                                const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
-                                const UInt32 at = written + l * vc + i;
-                                out.Write(at, Vector3f(g.px[l], g.py[l], g.pz[l]), g.normal[l], modulated[l], P.uvs[i],
-                                          Vector2f(g.u[l], g.v[l]));
-                                out.WriteTangent(at, i < 4 ? corners[i] : Vector4f(0, 0, 0, 0));
-                            }
+                                for (UInt32 i = 0; i < vc; ++i)
+                                    write(l, i, fewColors[i][l]);
                         }
+                        else
+                            for (UInt32 i = 0; i < vc; ++i)
+                            {
+                                ModulateByEightTints(P.colors[i], tints, modulated);
+                                for (UInt32 l = 0; l < group; ++l)
+                                    write(l, i, modulated[l]);
+                            }
                     }
                     else
                     {
@@ -604,18 +619,37 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                             g.cosine[l] = std::cos(angle / 2);
                         }
                         lanes ? MatricesInLanes(g, matrices) : MatricesPlain(g, matrices);
-                        for (UInt32 i = 0; i < vc; ++i)
+                        if (vc <= kFewVertices && !ownNormals)
                         {
-                            lanes ? TransformInLanes(matrices, P.vertices[i], points)
-                                  : TransformPlain(matrices, P.vertices[i], points);
-                            ModulateByEightTints(P.colors[i], tints, modulated);
+                            GroupPoints few[kFewVertices];
+                            ColorRGBA32 fewColors[kFewVertices][kDetailLanes];
+                            for (UInt32 i = 0; i < vc; ++i)
+                            {
+                                lanes ? TransformInLanes(matrices, P.vertices[i], few[i])
+                                      : TransformPlain(matrices, P.vertices[i], few[i]);
+                                ModulateByEightTints(P.colors[i], tints, fewColors[i]);
+                            }
                             for (UInt32 l = 0; l < group; ++l)
-                                out.Write(written + l * vc + i, Vector3f(points.x[l], points.y[l], points.z[l]),
-                                          ownNormals ? RotateVectorByQuat(Quaternionf(0, g.sine[l], 0, g.cosine[l]),
-                                                                          P.normals[i])
-                                                     : g.normal[l],
-                                          modulated[l], P.uvs[i], Vector2f(g.u[l], g.v[l]));
+                            {
+                                const Vector2f where(g.u[l], g.v[l]);
+                                for (UInt32 i = 0; i < vc; ++i)
+                                    out.Write(written + l * vc + i, Vector3f(few[i].x[l], few[i].y[l], few[i].z[l]),
+                                              g.normal[l], fewColors[i][l], P.uvs[i], where);
+                            }
                         }
+                        else
+                            for (UInt32 i = 0; i < vc; ++i)
+                            {
+                                lanes ? TransformInLanes(matrices, P.vertices[i], points)
+                                      : TransformPlain(matrices, P.vertices[i], points);
+                                ModulateByEightTints(P.colors[i], tints, modulated);
+                                for (UInt32 l = 0; l < group; ++l)
+                                    out.Write(written + l * vc + i, Vector3f(points.x[l], points.y[l], points.z[l]),
+                                              ownNormals ? RotateVectorByQuat(Quaternionf(0, g.sine[l], 0, g.cosine[l]),
+                                                                              P.normals[i])
+                                                         : g.normal[l],
+                                              modulated[l], P.uvs[i], Vector2f(g.u[l], g.v[l]));
+                            }
                     }
                     for (UInt32 l = 0; l < group; ++l)
                     {

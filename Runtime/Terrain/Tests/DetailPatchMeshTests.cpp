@@ -715,8 +715,11 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
     const int five = AddQuadPrototype(DetailDatabase::kBillboardGrass);
     const int litFive = AddQuadPrototype(DetailDatabase::kVertexLit);
     const int oneTriangle = AddQuadPrototype(DetailDatabase::kBillboardGrass);
+    const int plainLit = AddQuadPrototype(DetailDatabase::kVertexLit);      // no normals of its own
+    const int manyBillboard = AddQuadPrototype(DetailDatabase::kBillboardGrass);
+    const int manyWaving = AddQuadPrototype(DetailDatabase::kWavingGrass);
     FillPatch(1, 1, {billboard, waving, lit}, 3);
-    FillPatch(3, 3, {billboard, waving, lit}, 7);     // the far corner of the terrain
+    FillPatch(3, 3, {billboard, waving, lit, plainLit, manyBillboard, manyWaving}, 7);  // the far corner
     FillPatch(0, 3, {waving, lit, billboard}, 2);     // the far edge in z, the near one in x
     FillPatch(2, 0, {five, billboard}, 255);          // past the vertex cap
     FillPatch(0, 0, {five, billboard}, 216);          // the cap cuts the first layer short of its count
@@ -729,12 +732,14 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
     for (size_t i = 0; i < mixed.numberOfObjects.size(); ++i)
         mixed.numberOfObjects[i] = (UInt8)((i * 37) % 11);
     Prepare();
-    // Geometry the quads lack: a fifth vertex no triangle uses, tilted own normals, one colour
+    // Geometry the quads lack: vertices no triangle uses (up to ten in all), tilted own normals, one colour
     // and size per prototype, and layers growing downward and sideways.
     std::vector<DetailPrototype>& prototypes = Details().GetDetailPrototypes();
-    for (int p : {five, litFive})
+    for (int p : {five, litFive, manyBillboard, manyBillboard, manyBillboard, manyBillboard, manyBillboard,
+                  manyWaving, manyWaving, manyWaving, manyWaving, manyWaving, manyWaving})
     {
-        prototypes[(size_t)p].vertices.push_back(Vector3f(0.25f, 0.5f, -0.75f));
+        const float n = (float)prototypes[(size_t)p].vertices.size() - 4.0f;
+        prototypes[(size_t)p].vertices.push_back(Vector3f(0.25f - 0.2f * n, 0.5f + 0.1f * n, -0.75f + 0.3f * n));
         prototypes[(size_t)p].uvs.push_back(Vector2f(0.5f, 0.5f));
         prototypes[(size_t)p].colors.push_back(ColorRGBA32(30, 200, 90, 128));
     }
