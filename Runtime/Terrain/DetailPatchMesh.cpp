@@ -558,8 +558,7 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f&
                             g.r3[l] = real ? m_Random.GetFloat() : g.r3[0];
                     }
                     lanes ? PlaceInLanes(at, g) : PlacePlain(at, g);
-                    for (UInt32 l = 0; l < kDetailLanes; ++l)
-                        g.py[l] = heightmap.GetInterpolatedHeight(g.u[l], g.v[l]);
+                    heightmap.GetInterpolatedHeights8(g.u, g.v, g.py, lanes);
                     alignas(32) float noiseX[kDetailLanes], noiseZ[kDetailLanes];
                     for (UInt32 l = 0; l < kDetailLanes; ++l)
                     {

@@ -292,6 +292,56 @@ Vector3f HeightmapNormalWindow::GetInterpolatedNormal(float fx, float fz) const
 
 namespace
 {
+// The sample at each index as a float: the low half of the 32-bit word it starts (forward, for
+// indices with a sample after them) or the high half of the word it ends (backward, for indices
+// with one before them), so that no read leaves the array.
+__attribute__((target("avx2"))) inline __m256 SamplesForward(const SInt16* heights, __m256i index, __m256 mask)
+{
+    const __m256i words = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(heights),
+                                                      index, _mm256_castps_si256(mask), 2);
+    return _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(words, 16), 16));
+}
+
+__attribute__((target("avx2"))) inline __m256 SamplesBackward(const SInt16* heights, __m256i index, __m256 mask)
+{
+    const __m256i bytes = _mm256_sub_epi32(_mm256_slli_epi32(index, 1), _mm256_set1_epi32(2));
+    const __m256i words = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(heights),
+                                                      bytes, _mm256_castps_si256(mask), 1);
+    return _mm256_cvtepi32_ps(_mm256_srai_epi32(words, 16));
+}
+
+// GetInterpolatedHeight's direct path in lanes for the points whose cells lie inside the grid
+// (their bits in the returned mask).
+__attribute__((target("avx2"))) int InterpolatedHeightsInLanes(const SInt16* heights, int width, int height, float scale,
+                                                               const float* fx, const float* fz, float* out)
+{
+    const __m256 gx = _mm256_mul_ps(_mm256_loadu_ps(fx), _mm256_set1_ps((float)(width - 1)));
+    const __m256 gz = _mm256_mul_ps(_mm256_loadu_ps(fz), _mm256_set1_ps((float)(height - 1)));
+    // Outside the int range and for NaN the cell is INT_MIN: never inside.
+    const __m256i ix = _mm256_cvttps_epi32(gx), iz = _mm256_cvttps_epi32(gz);
+    const __m256 tx = _mm256_sub_ps(gx, _mm256_cvtepi32_ps(ix)), tz = _mm256_sub_ps(gz, _mm256_cvtepi32_ps(iz));
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i inside = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi32(ix, none), _mm256_cmpgt_epi32(iz, none)),
+        _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(width - 1), ix),
+                         _mm256_cmpgt_epi32(_mm256_set1_epi32(height - 1), iz)));
+    const __m256 mask = _mm256_castsi256_ps(inside);
+    const __m256i corner = _mm256_add_epi32(iz, _mm256_mullo_epi32(ix, _mm256_set1_epi32(height)));
+    const __m256 lower = _mm256_cmp_ps(tx, tz, _CMP_GT_OQ);
+    // The side sample: (ix + 1, iz) below the diagonal, (ix, iz + 1) above it.
+    const __m256i side = _mm256_add_epi32(
+        corner, _mm256_blendv_epi8(_mm256_set1_epi32(1), _mm256_set1_epi32(height), _mm256_castps_si256(lower)));
+    const __m256 s00 = SamplesForward(heights, corner, mask);
+    const __m256 s11 = SamplesBackward(heights, _mm256_add_epi32(corner, _mm256_set1_epi32(height + 1)), mask);
+    const __m256 sideSample = SamplesForward(heights, side, mask);
+    // std::max(tx, tz) and std::min(tx, tz) as the selects pick them.
+    const __m256 along = _mm256_max_ps(tz, tx), across = _mm256_min_ps(tz, tx);
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(s00, _mm256_mul_ps(along, _mm256_sub_ps(sideSample, s00))),
+                                     _mm256_mul_ps(across, _mm256_sub_ps(s11, sideSample)));
+    _mm256_storeu_ps(out, _mm256_mul_ps(sum, _mm256_set1_ps(scale)));
+    return _mm256_movemask_ps(mask);
+}
+
 // The four corners' normals of eight points, one float array per corner and axis.
 struct CornerLanes
 {
@@ -391,6 +441,17 @@ void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float
     for (UInt32 i = 0; i < count; ++i)
         out[i] = (inside >> i) & 1 ? Vector3f(blended[0][i], blended[1][i], blended[2][i])
                                    : GetInterpolatedNormal(fx[i], fz[i]);
+}
+
+void Heightmap::GetInterpolatedHeights8(const float* fx, const float* fz, float* out, bool lanes) const
+{
+    static const bool hasAVX2 = __builtin_cpu_supports("avx2");
+    int inside = 0;
+    if (lanes && hasAVX2 && m_Usable && m_Width >= 2 && m_Height >= 2)
+        inside = InterpolatedHeightsInLanes(m_Heights.data(), m_Width, m_Height, m_Scale.y / 32766.0f, fx, fz, out);
+    for (int i = 0; i < 8; ++i)
+        if (!((inside >> i) & 1))
+            out[i] = GetInterpolatedHeight(fx[i], fz[i]);
 }
 
 float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const

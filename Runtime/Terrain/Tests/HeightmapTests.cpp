@@ -277,6 +277,66 @@ TEST(HeightmapTests, InterpolatedNormalIsTheSameBlendInsideAndAtTheEdges)
 
 namespace
 {
+// Eight heights at once, in lanes and without, give each point's own to the bit: on grids of one
+// sample, two and more, with the extreme samples, over every cell's corners, diagonals and
+// insides, the far edges exactly, past them, and points no cell holds.
+TEST(HeightmapTests, EightInterpolatedHeightsAtOnceAreEachPointsBits)
+{
+    std::mt19937 random(1540);
+    std::uniform_int_distribution<int> samples(-32766, 32766);
+    struct Grid
+    {
+        int width, length;
+    };
+    for (const Grid grid : {Grid{17, 9}, Grid{2, 2}, Grid{1, 1}, Grid{2, 5}, Grid{33, 33}})
+    {
+        Heightmap heightmap(nullptr);
+        Fill(heightmap, grid.width, grid.length, 0, Vector3f(2, 50, 3), [&](int x, int z) {
+            return (x + z) % 5 == 0 ? ((x & 1) ? 32766 : -32766) : samples(random);
+        });
+        std::vector<float> xs, zs;
+        std::uniform_real_distribution<float> around(-0.1f, 1.1f);
+        for (int i = 0; i < 400; ++i)
+        {
+            xs.push_back(around(random));
+            zs.push_back(around(random));
+        }
+        for (int i = 0; i <= 4 * (grid.width - 1); ++i)
+            for (int j = 0; j <= 4 * (grid.length - 1); j += 3)
+            {
+                xs.push_back((float)i / (float)(4 * std::max(grid.width - 1, 1)));
+                zs.push_back((float)j / (float)(4 * std::max(grid.length - 1, 1)));
+            }
+        for (float f : {1.0f, 0.0f, -0.0f, 0.99999994f, 1.0000001f, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()})
+            for (float g : {1.0f, 0.5f, 0.0f})
+            {
+                xs.push_back(f);
+                zs.push_back(g);
+                xs.push_back(g);
+                zs.push_back(f);
+            }
+        while (xs.size() % 8)
+        {
+            xs.push_back(0.25f);
+            zs.push_back(0.75f);
+        }
+        for (bool lanes : {true, false})
+            for (size_t first = 0; first < xs.size(); first += 8)
+            {
+                float got[8];
+                heightmap.GetInterpolatedHeights8(&xs[first], &zs[first], got, lanes);
+                for (size_t i = 0; i < 8; ++i)
+                {
+                    const float expected = heightmap.GetInterpolatedHeight(xs[first + i], zs[first + i]);
+                    ASSERT_EQ(0, std::memcmp(&expected, &got[i], sizeof expected))
+                        << grid.width << " x " << grid.length << " at " << xs[first + i] << ", " << zs[first + i]
+                        << (lanes ? " in lanes: " : " one at a time: ") << got[i] << " against " << expected;
+                }
+            }
+    }
+}
+
 TEST(HeightmapTests, EmptyAndOneSampleGridsAnswerWithoutReadingPastTheArray)
 {
     Heightmap empty(nullptr);
