@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <vector>
@@ -30,6 +31,26 @@ void Fill(Heightmap& heightmap, int width, int height, int levels, const Vector3
 float Sample(int raw, float scaleY)
 {
     return (float)raw * (scaleY / 32766.0f);
+}
+
+// Points for the eight-at-once queries: each of edges against each of others, both ways round,
+// then padding to a whole number of eights.
+void AddCrossedPointsInEights(std::vector<float>& xs, std::vector<float>& zs, std::initializer_list<float> edges,
+                              std::initializer_list<float> others)
+{
+    for (float f : edges)
+        for (float g : others)
+        {
+            xs.push_back(f);
+            zs.push_back(g);
+            xs.push_back(g);
+            zs.push_back(f);
+        }
+    while (xs.size() % 8)
+    {
+        xs.push_back(0.25f);
+        zs.push_back(0.75f);
+    }
 }
 
 TEST(HeightmapTests, HeightsFollowTheSampleLayoutAndClamp)
@@ -307,20 +328,10 @@ TEST(HeightmapTests, EightInterpolatedHeightsAtOnceAreEachPointsBits)
                 xs.push_back((float)i / (float)(4 * std::max(grid.width - 1, 1)));
                 zs.push_back((float)j / (float)(4 * std::max(grid.length - 1, 1)));
             }
-        for (float f : {1.0f, 0.0f, -0.0f, 0.99999994f, 1.0000001f, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(),
-                        std::numeric_limits<float>::infinity()})
-            for (float g : {1.0f, 0.5f, 0.0f})
-            {
-                xs.push_back(f);
-                zs.push_back(g);
-                xs.push_back(g);
-                zs.push_back(f);
-            }
-        while (xs.size() % 8)
-        {
-            xs.push_back(0.25f);
-            zs.push_back(0.75f);
-        }
+        AddCrossedPointsInEights(xs, zs,
+                                 {1.0f, 0.0f, -0.0f, 0.99999994f, 1.0000001f, 3e9f, -3e9f,
+                                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()},
+                                 {1.0f, 0.5f, 0.0f});
         for (bool lanes : {true, false})
             for (size_t first = 0; first < xs.size(); first += 8)
             {
@@ -400,20 +411,10 @@ TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
                 zs.push_back(fz);
             }
         // The far corner exactly, and points no cell holds.
-        for (float f : {1.0f, c.fx1, c.fz1, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(),
-                        std::numeric_limits<float>::infinity()})
-            for (float g : {1.0f, c.fz1, 0.5f})
-            {
-                xs.push_back(f);
-                zs.push_back(g);
-                xs.push_back(g);
-                zs.push_back(f);
-            }
-        while (xs.size() % 8)
-        {
-            xs.push_back(1.0f);
-            zs.push_back(1.0f);
-        }
+        AddCrossedPointsInEights(xs, zs,
+                                 {1.0f, c.fx1, c.fz1, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity()},
+                                 {1.0f, c.fz1, 0.5f});
         for (bool lanes : {true, false})
             for (size_t first = 0; first < xs.size(); first += 8)
             {
