@@ -392,9 +392,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
             }
         }
         Vector3 size = upper - lower;
-        box.size = size;
-        box.center = lower + size * 0.5f;
-        box.isTrigger = true;
+        box.SetBox(size, lower + size * 0.5f, true);
     }
 
     // The edges of the sprite, its text and its shown layers, in this control's local space; the
