@@ -30,8 +30,9 @@ namespace CorvaEngine
 
         // Size, centre and trigger together, left as writing size, center and isTrigger in that
         // order would leave them: controls that refit their box whenever they are shown or clipped
-        // pay one internal call instead of three.
-        public void SetBox(Vector3 size, Vector3 center, bool isTrigger)
+        // pay one internal call instead of three. Not part of the scripts' API: the engine's own
+        // kits (EngineAssemblyInfo.cs) and its tests reach it.
+        internal void SetBox(Vector3 size, Vector3 center, bool isTrigger)
         {
             INTERNAL_CALL_SetBox(this, ref size, ref center, isTrigger);
         }
