@@ -6,10 +6,10 @@
 set(CORVA_TEST_COSTS
   RoomGamesEndToEndTests 192
   FrontEndEndToEndTests 129
-  FreeWalkGamesEndToEndTests 86
-  GameScenesEndToEndTests 79
   DunveloSessionEndToEndTests 72
-  CabinetControlsEndToEndTests 71
+  FreeWalkGamesEndToEndTests 74
+  GameScenesEndToEndTests 67
+  CabinetControlsEndToEndTests 66
   SkyraxSessionEndToEndTests 64
   ArcadeSessionTests 62
   KovixSessionEndToEndTests 60

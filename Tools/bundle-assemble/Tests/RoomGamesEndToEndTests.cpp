@@ -280,7 +280,7 @@ protected:
             fs::create_directories(out);
             s_Runs[run] = RunCommand("env XDG_DATA_HOME=" + Quoted(run == 2 ? s_Folder / "walk-data" : data) +
                                      " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" + Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY +
-                                     " --headless --unpaced --frame-time " + std::to_string(kFrameTime) + " --frames " +
+                                     " --headless --frame-time " + std::to_string(kFrameTime) + " --frames " +
                                      std::to_string(run == 0 ? kFrames : run == 1 ? kSecondRunFrames : kWalkRunFrames) + input +
                                      " --log " + Quoted(out.string() + ".log"));
             s_Logs[run] = ReadText(out.string() + ".log");
