@@ -30,7 +30,6 @@ set(CORVA_TEST_COSTS
   ManagedApiEndToEndTests 34
   HoopGameEndToEndTests 34
   DocumentedCommandsTests 33
-  TweenEndToEndTests 30
   SpriteKitControlsTests 26
   CabinetControlsEndToEndGLES20Tests 25
   CabinetScreensTests 25
@@ -38,7 +37,8 @@ set(CORVA_TEST_COSTS
   TableHockeyEndToEndTests 22
   UnlockEndToEndTests 21
   ParticleFramesEndToEndGLES20Tests 21
-  ParticleFramesEndToEndTests 20)
+  ParticleFramesEndToEndTests 20
+  TweenEndToEndTests 18)
 
 # corva_set_test_cost(test): the test's COST from the table, when it is there.
 function(corva_set_test_cost test)
