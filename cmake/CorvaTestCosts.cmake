@@ -36,8 +36,6 @@ set(CORVA_TEST_COSTS
   Z80ExerciserTests 25
   TableHockeyEndToEndTests 22
   UnlockEndToEndTests 21
-  ParticleFramesEndToEndGLES20Tests 21
-  ParticleFramesEndToEndTests 20
   TweenEndToEndTests 18)
 
 # corva_set_test_cost(test): the test's COST from the table, when it is there.
