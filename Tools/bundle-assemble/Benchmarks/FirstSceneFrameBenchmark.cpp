@@ -24,7 +24,8 @@
 // (and the engine's calls into them) allocate while idle (goal: none). Those frames show the intro
 // (its slides, each a prefab made when it comes, and the curtain's fades); the room's run goes on
 // for kIdleFrames more once the intro's show object is gone, and its managed bytes over those frames
-// are reported as well.
+// are reported as well. With CORVA_BENCH_TRACE_ALLOCATIONS=1 every managed allocation over those
+// counted frames is printed to stderr with the methods that made it (ManagedAllocationTrace.h).
 //   FirstSceneFrameBenchmark [FRAMES [--without-speaker | --controls-demo | --arcade-room]]
 //   (default 300; the first 30 are left out as warm-up; the second argument runs only that part)
 #include <GLES3/gl3.h>
@@ -67,6 +68,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
 #include "Tools/bundle-assemble/Benchmarks/HeadlessStart.h"
+#include "Tools/bundle-assemble/Benchmarks/ManagedAllocationTrace.h"
 #include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
@@ -346,6 +348,8 @@ void OnPresent(const CorvaFrameStats& stats)
         g_Run.collectionsStart = mono_gc_collection_count(0);
         g_Run.mixerMeasured = GetAudioMixerThreadCpuSeconds(g_Run.mixerStartCpu);
         g_Run.mixerStartWall = WallSeconds();
+        if (!g_Run.arcadeRoom)
+            TraceManagedAllocations(true);
     }
     // After its present, from the state the next frame starts from: the recorded calls issued again,
     // their pixels set against the frame's, then timed (none of it in a frame's figures).
@@ -371,6 +375,7 @@ void OnPresent(const CorvaFrameStats& stats)
     g_Run.lastWall = wall;
     if (++g_Run.presented == g_Run.frames)
     {
+        TraceManagedAllocations(false);
         g_Run.allocatedEnd = ManagedAllocatedBytes();
         g_Run.collectionsEnd = mono_gc_collection_count(0);
         Report();
@@ -401,11 +406,13 @@ void WatchIntro()
     {
         g_Run.introGoneFrame = g_Run.presented;
         g_Run.allocatedIntroGone = ManagedAllocatedBytes();
+        TraceManagedAllocations(true);
     }
     const int gone = g_Run.introGoneFrame;
     const bool idleDone = gone >= 0 && g_Run.presented == gone + kIdleFrames;
     if (idleDone)
     {
+        TraceManagedAllocations(false);
         // Each read's boxed answer counts in the next: the one at the intro's end, and the measured
         // frames' last when it fell among these frames.
         const int reads = 1 + (gone < g_Run.frames && g_Run.frames <= gone + kIdleFrames ? 1 : 0);
@@ -572,6 +579,7 @@ int main(int argc, char** argv)
     }
     std::string error;
     SetApplicationFolders(folder, folder / "Bundle");
+    InstallManagedAllocationTrace();
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;
