@@ -3,7 +3,8 @@
 // loop run here (as its main does, headless, no pictures written) and every presented frame is
 // timed: the player loop's script update and render phases, the cameras' culling (the same cull
 // run once more on the frame's scene state, so that rendering = render phase - culling), the
-// shell's present, and the main thread's CPU time for the whole frame. The baseline, in the same
+// shell's present, and the main thread's CPU time for the whole frame (without that second cull
+// and its search for the cameras, which are the benchmark's own). The baseline, in the same
 // run on the same context, is the shell benchmark's bare loop: a 1024 x 768 framebuffer blit and
 // glFinish. llvmpipe rasterises on threads of its own: the main thread's CPU time is the engine's
 // own work plus the driver's command building.
@@ -197,8 +198,17 @@ void MeasureBaseline()
     g_Run.baselineWall = Median(wall);
 }
 
-double CullAllCameras()
+struct CullFigures
 {
+    // The cull run again, and the search for the cameras it needs: the benchmark's own work, which
+    // no frame of the application does (it walks every object of the registry), left out of the
+    // frame's figures with the cull.
+    double cull, search;
+};
+
+CullFigures CullAllCameras()
+{
+    const double searchStart = ThreadCpuSeconds();
     std::vector<Object*> cameras;
     FindAllDerivedObjects(Camera::ClassID, &cameras, 0);
     const double start = ThreadCpuSeconds();
@@ -207,7 +217,7 @@ double CullAllCameras()
         CullResults results;
         static_cast<Camera*>(object)->CullDefault(results);
     }
-    return ThreadCpuSeconds() - start;
+    return CullFigures{ThreadCpuSeconds() - start, start - searchStart};
 }
 
 // The managed bytes over the measured frames, the count's own boxed answers taken off.
@@ -319,7 +329,8 @@ void OnPresent(const CorvaFrameStats& stats)
 {
     if (g_Run.presented == 0)
         MeasureBaseline();
-    const double cull = CullAllCameras();
+    const CullFigures culled = CullAllCameras();
+    const double cull = culled.cull;
     // The recorded frame ends here, before its present: its picture is read while it is in its
     // framebuffer, outside the frame's figures.
     const bool recorded = g_SamePixels.Recording();
@@ -339,7 +350,8 @@ void OnPresent(const CorvaFrameStats& stats)
     if (g_Run.presented > 0)
         g_Run.figures.push_back(FrameFigures{MonotonicTicksToSeconds(stats.timing.scriptUpdate), cull,
                                              MonotonicTicksToSeconds(stats.timing.render), now - presentStart,
-                                             now - g_Run.lastCpu - cull - baselineWork, wall - g_Run.lastWall, audio});
+                                             now - g_Run.lastCpu - cull - culled.search - baselineWork,
+                                             wall - g_Run.lastWall, audio});
     if (g_Run.presented == kWarmUpFrames)
     {
         const int64_t first = ManagedAllocatedBytes();
