@@ -6,6 +6,9 @@ using CorvaEngine;
 
 public class InertialDragView : MonoBehaviour
 {
+    // One yield object for every frame of its routines (it carries no state), so that they allocate nothing a frame.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     const string kCoastRoutine = "CoastRoutine";
 
     public float horizontalVelocity;
@@ -36,7 +39,7 @@ public class InertialDragView : MonoBehaviour
             horizontalVelocity = Slowed(horizontalVelocity, slowing);
             verticalVelocity = Slowed(verticalVelocity, slowing);
             ApplyVelocities();
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
     }
 

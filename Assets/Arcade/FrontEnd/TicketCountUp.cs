@@ -5,6 +5,9 @@ using CorvaEngine;
 
 public class TicketCountUp : MonoBehaviour
 {
+    // One yield object for every frame of its routines (it carries no state), so that they allocate nothing a frame.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     public const string Suffix = " tickets";
 
     public SpriteText label;
@@ -36,7 +39,7 @@ public class TicketCountUp : MonoBehaviour
             if (label != null)
                 label.SetText(Text(AmountAt(t, countSeconds, target)));
             t += Time.deltaTime;
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
         if (label != null)
             label.SetText(Text(target));

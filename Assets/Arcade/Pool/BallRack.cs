@@ -6,6 +6,9 @@ using CorvaEngine;
 
 public class BallRack : MonoBehaviour
 {
+    // One yield object for every frame of its routines (it carries no state), so that they allocate nothing a frame.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     public const string kColorProperty = "_Color";
     public const float kFadeTime = 1.0f;
 
@@ -48,7 +51,7 @@ public class BallRack : MonoBehaviour
             float alpha = Mathf.SmoothStep(start, target, t / duration);
             SetMarkerAlpha(material, alpha);
             SetLabelAlpha(label, alpha);
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             t += Time.deltaTime;
         }
     }

@@ -7,6 +7,9 @@ using CorvaEngine;
 
 public class PoolBall : MonoBehaviour
 {
+    // One yield object for every frame of its routines (it carries no state), so that they allocate nothing a frame.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     public Action<PoolBall, Collision> onCollision;
     public Action<PoolBall, Collider> onTrigger;
     public SphereCollider sphere;
@@ -95,7 +98,7 @@ public class PoolBall : MonoBehaviour
             float across = 1f - Mathf.Pow(1f - s, 4f);
             float down = Mathf.Pow(h, 4f);
             transform.position = start + new Vector3(delta.x * across, delta.y * down, delta.z * across);
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             t += Time.deltaTime;
         }
         Hide(true);

@@ -6,6 +6,9 @@ using CorvaEngine;
 
 public partial class ArcadeSceneController
 {
+    // One yield object for every frame of its routines (it carries no state), so that they allocate nothing a frame.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     const float kBlendSeconds = 0.5f;
     const float kZoomFadeSeconds = 0.25f;
     const float kZoomFadeStrength = 0.75f;
@@ -50,7 +53,7 @@ public partial class ArcadeSceneController
             camera.position = cameraBasePosition + offset * ((kBlendSeconds - t) / kBlendSeconds);
             if (t < kZoomFadeSeconds)
                 SetTint(Color.black * (kZoomFadeStrength * Mathf.Clamp01(1f - t / kZoomFadeSeconds)));
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             t += Time.deltaTime;
         } while (t < kBlendSeconds && CameraFree());
         SetTint(kClear);
@@ -70,7 +73,7 @@ public partial class ArcadeSceneController
             float share = (kBlendSeconds - t) / kBlendSeconds;
             camera.position = cameraBasePosition + offset * share;
             SetTint(start * share);
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             t += Time.deltaTime;
         } while (t < kBlendSeconds && CameraFree());
         SetTint(kClear);

@@ -165,7 +165,7 @@ public partial class ArcadeSceneController
         {
             cameraController.SetOrbitAngles(yaw0, pitch0);
             while (!DollyIsMoving())
-                yield return new WaitForEndOfFrame();
+                yield return s_EndOfFrame;
             cameraController.storedYaw = NormaliseYaw(cameraController.storedYaw);
             cameraController.GetOrbitAngles(out yaw0, out pitch0);
         }
@@ -178,7 +178,7 @@ public partial class ArcadeSceneController
             cameraController.storedPitch = pitch0 * share;
             cameraController.ResetCameraPose();
             PlaceRig(cameraController.storedYaw, cameraController.storedPitch);
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
             t += Time.deltaTime;
         }
     }

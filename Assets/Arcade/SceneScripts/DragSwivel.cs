@@ -6,6 +6,9 @@ using CorvaEngine;
 
 public class DragSwivel : MonoBehaviour
 {
+    // One yield object for every frame of its routines (it carries no state), so that they allocate nothing a frame.
+    static readonly WaitForEndOfFrame s_EndOfFrame = new WaitForEndOfFrame();
+
     public const float kYawLimit = 45f;
     public const float kPitchLimit = -45f;
 
@@ -96,7 +99,7 @@ public class DragSwivel : MonoBehaviour
             yaw = Mathf.Sign(yaw) * Mathf.Max(Mathf.Abs(yaw) - step, 0f);
             pitch = Mathf.Sign(pitch) * Mathf.Max(Mathf.Abs(pitch) - step, 0f);
             ApplyPose();
-            yield return new WaitForEndOfFrame();
+            yield return s_EndOfFrame;
         }
     }
 }

@@ -3,7 +3,8 @@
 // loop run here (as its main does, headless, no pictures written) and every presented frame is
 // timed: the player loop's script update and render phases, the cameras' culling (the same cull
 // run once more on the frame's scene state, so that rendering = render phase - culling), the
-// shell's present, and the main thread's CPU time for the whole frame. The baseline, in the same
+// shell's present, and the main thread's CPU time for the whole frame (without that second cull
+// and its search for the cameras, which are the benchmark's own). The baseline, in the same
 // run on the same context, is the shell benchmark's bare loop: a 1024 x 768 framebuffer blit and
 // glFinish. llvmpipe rasterises on threads of its own: the main thread's CPU time is the engine's
 // own work plus the driver's command building.
@@ -24,7 +25,8 @@
 // (and the engine's calls into them) allocate while idle (goal: none). Those frames show the intro
 // (its slides, each a prefab made when it comes, and the curtain's fades); the room's run goes on
 // for kIdleFrames more once the intro's show object is gone, and its managed bytes over those frames
-// are reported as well.
+// are reported as well. With CORVA_BENCH_TRACE_ALLOCATIONS=1 every managed allocation over those
+// counted frames is printed to stderr with the methods that made it (ManagedAllocationTrace.h).
 //   FirstSceneFrameBenchmark [FRAMES [--without-speaker | --controls-demo | --arcade-room]]
 //   (default 300; the first 30 are left out as warm-up; the second argument runs only that part)
 #include <GLES3/gl3.h>
@@ -67,6 +69,7 @@
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
 #include "Tools/bundle-assemble/Benchmarks/HeadlessStart.h"
+#include "Tools/bundle-assemble/Benchmarks/ManagedAllocationTrace.h"
 #include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
@@ -195,8 +198,17 @@ void MeasureBaseline()
     g_Run.baselineWall = Median(wall);
 }
 
-double CullAllCameras()
+struct CullFigures
 {
+    // The cull run again, and the search for the cameras it needs: the benchmark's own work, which
+    // no frame of the application does (it walks every object of the registry), left out of the
+    // frame's figures with the cull.
+    double cull, search;
+};
+
+CullFigures CullAllCameras()
+{
+    const double searchStart = ThreadCpuSeconds();
     std::vector<Object*> cameras;
     FindAllDerivedObjects(Camera::ClassID, &cameras, 0);
     const double start = ThreadCpuSeconds();
@@ -205,7 +217,7 @@ double CullAllCameras()
         CullResults results;
         static_cast<Camera*>(object)->CullDefault(results);
     }
-    return ThreadCpuSeconds() - start;
+    return CullFigures{ThreadCpuSeconds() - start, start - searchStart};
 }
 
 // The managed bytes over the measured frames, the count's own boxed answers taken off.
@@ -317,7 +329,8 @@ void OnPresent(const CorvaFrameStats& stats)
 {
     if (g_Run.presented == 0)
         MeasureBaseline();
-    const double cull = CullAllCameras();
+    const CullFigures culled = CullAllCameras();
+    const double cull = culled.cull;
     // The recorded frame ends here, before its present: its picture is read while it is in its
     // framebuffer, outside the frame's figures.
     const bool recorded = g_SamePixels.Recording();
@@ -337,7 +350,8 @@ void OnPresent(const CorvaFrameStats& stats)
     if (g_Run.presented > 0)
         g_Run.figures.push_back(FrameFigures{MonotonicTicksToSeconds(stats.timing.scriptUpdate), cull,
                                              MonotonicTicksToSeconds(stats.timing.render), now - presentStart,
-                                             now - g_Run.lastCpu - cull - baselineWork, wall - g_Run.lastWall, audio});
+                                             now - g_Run.lastCpu - cull - culled.search - baselineWork,
+                                             wall - g_Run.lastWall, audio});
     if (g_Run.presented == kWarmUpFrames)
     {
         const int64_t first = ManagedAllocatedBytes();
@@ -346,6 +360,8 @@ void OnPresent(const CorvaFrameStats& stats)
         g_Run.collectionsStart = mono_gc_collection_count(0);
         g_Run.mixerMeasured = GetAudioMixerThreadCpuSeconds(g_Run.mixerStartCpu);
         g_Run.mixerStartWall = WallSeconds();
+        if (!g_Run.arcadeRoom)
+            TraceManagedAllocations(true);
     }
     // After its present, from the state the next frame starts from: the recorded calls issued again,
     // their pixels set against the frame's, then timed (none of it in a frame's figures).
@@ -371,6 +387,7 @@ void OnPresent(const CorvaFrameStats& stats)
     g_Run.lastWall = wall;
     if (++g_Run.presented == g_Run.frames)
     {
+        TraceManagedAllocations(false);
         g_Run.allocatedEnd = ManagedAllocatedBytes();
         g_Run.collectionsEnd = mono_gc_collection_count(0);
         Report();
@@ -401,11 +418,13 @@ void WatchIntro()
     {
         g_Run.introGoneFrame = g_Run.presented;
         g_Run.allocatedIntroGone = ManagedAllocatedBytes();
+        TraceManagedAllocations(true);
     }
     const int gone = g_Run.introGoneFrame;
     const bool idleDone = gone >= 0 && g_Run.presented == gone + kIdleFrames;
     if (idleDone)
     {
+        TraceManagedAllocations(false);
         // Each read's boxed answer counts in the next: the one at the intro's end, and the measured
         // frames' last when it fell among these frames.
         const int reads = 1 + (gone < g_Run.frames && g_Run.frames <= gone + kIdleFrames ? 1 : 0);
@@ -572,6 +591,7 @@ int main(int argc, char** argv)
     }
     std::string error;
     SetApplicationFolders(folder, folder / "Bundle");
+    InstallManagedAllocationTrace();
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;

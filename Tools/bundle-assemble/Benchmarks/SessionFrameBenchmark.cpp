@@ -18,7 +18,8 @@
 //   SessionFrameBenchmark [FRAMES [SCENE [BUNDLE]]]   (SCENE one of the games table's scenes; default 300 frames of Ostrak,
 //   the first 30 left out as warm-up; BUNDLE another assembly of the arcade bundle). The Ostrak scene
 //   is set against the bundle's OstrakBare scene, the same session without the cabinet, run first
-//   in a child process: the cabinet's cost.
+//   in a child process: the cabinet's cost. With CORVA_BENCH_TRACE_ALLOCATIONS=1 every managed
+//   allocation over the measured frames is printed to stderr with the methods that made it.
 #include <GLES3/gl3.h>
 #include <signal.h>
 #include <time.h>
@@ -57,6 +58,7 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/Player/Loop/MonotonicTicks.h"
 #include "Tools/bundle-assemble/Benchmarks/HeadlessStart.h"
+#include "Tools/bundle-assemble/Benchmarks/ManagedAllocationTrace.h"
 #include "Tools/bundle-assemble/Benchmarks/SamePixelsBaseline.h"
 
 namespace fs = std::filesystem;
@@ -317,6 +319,7 @@ void OnPresent(const CorvaFrameStats& stats)
         const int64_t first = ManagedAllocatedBytes();
         g_Run.allocatedStart = ManagedAllocatedBytes();
         g_Run.readCost = g_Run.allocatedStart - first;
+        TraceManagedAllocations(true);
     }
     // After the recorded frame's present, from the state the next frame starts from.
     if (recorded)
@@ -331,6 +334,7 @@ void OnPresent(const CorvaFrameStats& stats)
     g_Run.lastCpu = ThreadCpuSeconds();
     if (++g_Run.presented == g_Run.frames)
     {
+        TraceManagedAllocations(false);
         g_Run.allocatedEnd = ManagedAllocatedBytes();
         g_SamePixels.Time(kBaselineFrames);
         MeasureBaseline();
@@ -409,6 +413,7 @@ int main(int argc, char** argv)
     }
     std::string error;
     SetApplicationFolders(folder, bundle);
+    InstallManagedAllocationTrace();
 
     // The application's start, headless, without pictures.
     ConfigurationRecord record;

@@ -1,8 +1,10 @@
 // The room's front-end parts inside the engine: the bootstrap registers the front end once and a
 // second copy destroys itself; the registered front end answers for cabinet launchers only; the
 // cabinet actions report the empty cabinet name without a focus; the game leaderboard action opens
-// the board the game's scores go to; the label's rolling digits; the launcher's spin limit.
+// the board the game's scores go to; the label's rolling digits; the launcher's spin limit; the
+// ticket count-up's frames, which allocate nothing.
 using System.Collections;
+using System.Reflection;
 using CorvaEngine;
 using CorvaTests;
 using ArcadeTests;
@@ -204,6 +206,28 @@ namespace FrontEndTests
             for (int i = 0; i < t.Length; ++i)
                 Assert.Equal(shown[i], TicketCountUp.AmountAt(t[i], 1.5f, 200), "t " + t[i]);
             Assert.Equal("200 tickets", TicketCountUp.Text(200));
+        }
+
+        [CorvaTest]
+        public static void TheCountUpsFramesAllocateNothingWhileItCounts()
+        {
+            // Without a label (as before its Start), each frame of the count is its own arithmetic and
+            // its wait for the frame's end: nothing there needs a new object.
+            GameObject banner = new GameObject("Banner");
+            TicketCountUp count = banner.AddComponent<TicketCountUp>();
+            count.target = 500;
+            count.countSeconds = 1000f;
+            MethodInfo routine = typeof(TicketCountUp).GetMethod("Count", BindingFlags.NonPublic | BindingFlags.Instance);
+            IEnumerator frames = (IEnumerator)routine.Invoke(count, null);
+            Assert.True(frames.MoveNext() && frames.Current is WaitForEndOfFrame, "the count waits for the frame's end");
+            long before = System.GC.GetAllocatedBytesForCurrentThread();
+            bool counting = true;
+            for (int frame = 0; frame < 100; ++frame)
+                counting &= frames.MoveNext() && frames.Current is WaitForEndOfFrame;
+            long allocated = System.GC.GetAllocatedBytesForCurrentThread() - before;
+            Assert.True(counting, "it counts on for 100 frames, each ending at the frame's end");
+            Assert.Equal(0L, allocated, "bytes allocated by 100 frames of the count");
+            Object.DestroyImmediate(banner);
         }
     }
 }
