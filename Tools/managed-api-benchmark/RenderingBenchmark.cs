@@ -1,8 +1,8 @@
 // The camera, texture and material wrappers against what they end in, in one run: Camera.
 // WorldToScreenPoint and Texture2D.SetPixel against the engine's own internal call of each, called
 // bare under a second name; Material.SetColor by name against the ID form (on the managed test
-// host's material doubles until the material calls are registered); and, marked until the physics
-// layer registers its queries, Physics.Raycast from C#. Goals: a wrapper within 1.1x its bare
+// host's material doubles until the material calls are registered); and Physics.Raycast from C#
+// against the physics layer's query from C++. Goals: a wrapper within 1.1x its bare
 // call, the name form within 2x the ID form, the managed ray cast within the C++ query plus 1.5x
 // an empty internal call.
 using System;
@@ -34,6 +34,7 @@ namespace CorvaTests.Benchmarks
         const int kSide = 64;
         const double kForwardGoal = 1.1;
         const double kNameGoal = 2.0;
+        const double kRayGoal = 1.5;
 
         static readonly Vector3[] s_Points = new Vector3[kPoints];
 
@@ -163,9 +164,8 @@ namespace CorvaTests.Benchmarks
             Figures.FailOnMissedGoals();
         }
 
-        // The managed query's cost over the physics layer's own: written now, run once the physics
-        // layer registers its query and gives the managed test host a timing of its C++ query to
-        // compare with; until then it fails after printing the managed figure, as a reminder.
+        // The managed query against the physics layer's own in C++ on the same ray and scene, and an
+        // empty internal call: the binding may cost at most 1.5 empty calls over the query.
         [CorvaTest]
         [NeedsInternalCall("CorvaEngine.Physics::INTERNAL_CALL_Internal_Raycast")]
         public static System.Collections.IEnumerator PhysicsRaycastAgainstTheCppQuery()
@@ -176,14 +176,34 @@ namespace CorvaTests.Benchmarks
             Vector3 origin = Vector3.zero, direction = Vector3.forward;
             RaycastHit hit;
             Assert.True(Physics.Raycast(origin, direction, out hit), "the ray hits the box");
-            double managed = Best(() => Figures.Seconds(() =>
+            int hits = 0;
+            Native.TimePhysicsRaycast(ref origin, ref direction, 1, out hits);
+            Assert.Equal(1, hits, "the C++ query hits the box too");
+            Transform t = box.transform;
+            Figures.EmptyCalls(t, 1);
+            // The three loops take turns in every round, so that a busy moment of the machine falls on
+            // all of them alike; the best round of each counts.
+            double managed = double.MaxValue, native = double.MaxValue, empty = double.MaxValue;
+            for (int r = 0; r < Figures.kRounds; ++r)
             {
-                for (int i = 0; i < kCount; ++i)
-                    Physics.Raycast(origin, direction, out hit);
-            }));
-            Figures.Report("  Physics.Raycast from C# " + Figures.Format(Figures.NanosecondsPer(managed, kCount)) + " ns per call");
+                managed = Math.Min(managed, Figures.Seconds(() =>
+                {
+                    for (int i = 0; i < kCount; ++i)
+                        Physics.Raycast(origin, direction, out hit);
+                }));
+                native = Math.Min(native, Native.TimePhysicsRaycast(ref origin, ref direction, kCount, out hits));
+                Assert.Equal(kCount, hits, "every C++ query hit");
+                empty = Math.Min(empty, Figures.Seconds(() => Figures.EmptyCalls(t, kCount)));
+            }
+            double managedNs = Figures.NanosecondsPer(managed, kCount), nativeNs = Figures.NanosecondsPer(native, kCount);
+            double emptyNs = Figures.NanosecondsPer(empty, kCount);
+            Figures.Report("physics ray cast, ns per call, best of " + Figures.kRounds + " rounds:");
+            Figures.Report("  Physics.Raycast from C# " + Figures.Format(managedNs) + ", PhysicsManager::Raycast from C++ " +
+                           Figures.Format(nativeNs) + ", empty internal call " + Figures.Format(emptyNs) + ": " +
+                           Figures.Format(managedNs / (nativeNs + kRayGoal * emptyNs)) + " of the goal");
+            Figures.Goal(managedNs <= nativeNs + kRayGoal * emptyNs, "Physics.Raycast within the C++ query plus " + kRayGoal + "x an empty internal call");
             CorvaEngine.Object.DestroyImmediate(box);
-            Assert.Fail("no C++ query timing to compare with: add one beside the physics layer's query in NativeBenchmarkCalls.cpp");
+            Figures.FailOnMissedGoals();
         }
     }
 }
