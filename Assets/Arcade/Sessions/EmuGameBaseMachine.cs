@@ -59,10 +59,12 @@ public partial class EmuGameBase
             machine.afterFrame();
     }
 
-    // The table as the machine holds it: highScoreEntryCount records of highScoreEntrySize bytes.
+    // The table as the machine holds it: highScoreEntryCount records of highScoreEntrySize bytes. The
+    // machine writes its whole table into the array it is given, so there is none before the machine's
+    // set-up has said how many records it holds.
     public virtual byte[] GetHighScoreTable()
     {
-        if (machine.getHighScoreTable == null)
+        if (machine.getHighScoreTable == null || highScoreEntryCount <= 0)
             return null;
         byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
         machine.getHighScoreTable(table);
