@@ -3,18 +3,13 @@
 
 #include <cmath>
 
+#include "Runtime/Particles/Modules/ModuleKernels.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleModules.h"
 #include "Runtime/Particles/ParticleRandom.h"
 
 namespace
 {
-float BlendFactor(UInt32 seed, UInt32 offset)
-{
-    ParticleRandom random(seed, offset);
-    return random.GetFloat();
-}
-
 void Scale(float& size, float factor)
 {
     size *= factor > 0.0f ? factor : 0.0f;
@@ -47,23 +42,24 @@ void ScaleSizesTwoCubics(const ParticleCurve& curve, const ParticleBuffer& parti
     }
 }
 
+// The keyframe curves as segment tables made once for the range: the particles' ages and speeds
+// fall on the curves at random, which would refill a curve's one-segment cache at nearly each.
 template <class Input>
 void ScaleSizesCurves(const ParticleCurve& curve, const ParticleBuffer& particles, UInt32 offset, float* sizes,
                       int first, int end, Input input)
 {
+    const KeyframeCurves curves(curve);
     if (curve.mode == kParticleCurveRandomCurves)
     {
         for (int i = first; i < end; ++i)
         {
             const float x = input(i);
-            const float r = BlendFactor(particles.randomSeed[i], offset);
-            Scale(sizes[i], r * (curve.curveMax.Evaluate(x) * curve.scalar) +
-                                (1.0f - r) * (curve.curveMin.Evaluate(x) * curve.scalar));
+            Scale(sizes[i], curves.Evaluate(x, BlendFactor(particles.randomSeed[i], offset)));
         }
         return;
     }
     for (int i = first; i < end; ++i)
-        Scale(sizes[i], curve.curveMax.Evaluate(input(i)) * curve.scalar);
+        Scale(sizes[i], curves.Evaluate(input(i), 0.0f));
 }
 
 template <class Input>

@@ -57,6 +57,16 @@ unsigned char Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* self, const Sc
     return 1;
 }
 
+// Size, centre and trigger in one call, through the same three setters in the order a script
+// writing the properties would run them (each setter leaves an unchanged value alone).
+void BoxCollider_INTERNAL_CALL_SetBox(MonoObject* self, const Vector3f* size, const Vector3f* center, int trigger)
+{
+    BoxCollider& box = Self<BoxCollider>(self);
+    box.SetSize(*size);
+    box.SetCenter(*center);
+    box.SetIsTrigger(ScriptingBoolToBool(trigger));
+}
+
 void BoxCollider_INTERNAL_get_center(MonoObject* self, Vector3f* out) { *out = Self<BoxCollider>(self).GetCenter(); }
 void BoxCollider_INTERNAL_set_center(MonoObject* self, const Vector3f* value) { Self<BoxCollider>(self).SetCenter(*value); }
 void BoxCollider_INTERNAL_get_size(MonoObject* self, Vector3f* out) { *out = Self<BoxCollider>(self).GetSize(); }
@@ -119,6 +129,7 @@ const InternalCallEntry kColliderCalls[] = {
     {"CorvaEngine.BoxCollider::INTERNAL_set_center", (const void*)&BoxCollider_INTERNAL_set_center},
     {"CorvaEngine.BoxCollider::INTERNAL_get_size", (const void*)&BoxCollider_INTERNAL_get_size},
     {"CorvaEngine.BoxCollider::INTERNAL_set_size", (const void*)&BoxCollider_INTERNAL_set_size},
+    {"CorvaEngine.BoxCollider::INTERNAL_CALL_SetBox", (const void*)&BoxCollider_INTERNAL_CALL_SetBox},
     {"CorvaEngine.SphereCollider::INTERNAL_get_center", (const void*)&SphereCollider_INTERNAL_get_center},
     {"CorvaEngine.SphereCollider::INTERNAL_set_center", (const void*)&SphereCollider_INTERNAL_set_center},
     {"CorvaEngine.SphereCollider::get_radius", (const void*)&SphereCollider_get_radius},

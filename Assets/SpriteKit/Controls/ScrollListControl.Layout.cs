@@ -79,9 +79,7 @@ public partial class ScrollListControl
             }
             return;
         }
-        box.size = new Vector3(viewableAreaActual.x, viewableAreaActual.y, 0.001f);
-        box.center = WindowBoxCentre();
-        box.isTrigger = true;
+        box.SetBox(new Vector3(viewableAreaActual.x, viewableAreaActual.y, 0.001f), WindowBoxCentre(), true);
     }
 
     // The touch box lies just behind the items as the list's camera sees them, on the far side of the

@@ -371,8 +371,10 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
     {
         if (destroyed || quad == null || hidden || keepOwnCollider)
             return;
+        // The engine answers a live component or none, so a reference test is enough: the engine's
+        // null test would be another internal call on every refit.
         BoxCollider box = collider as BoxCollider;
-        if (box == null)
+        if (ReferenceEquals(box, null))
             return;
         Vector3[] v = quad.Vertices;
         if (v == null || v.Length < 4)
@@ -392,9 +394,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IDragDropObject, IUIC
             }
         }
         Vector3 size = upper - lower;
-        box.size = size;
-        box.center = lower + size * 0.5f;
-        box.isTrigger = true;
+        box.SetBox(size, lower + size * 0.5f, true);
     }
 
     // The edges of the sprite, its text and its shown layers, in this control's local space; the

@@ -132,9 +132,7 @@ public class UIKnobSlider : FilledBarControl
         if (box == null)
             return;
         Vector3 start = ComputeKnobStart();
-        box.size = new Vector3(width, height, 0.001f);
-        box.center = new Vector3(start.x - knobInset + 0.5f * width, start.y, 0f);
-        box.isTrigger = true;
+        box.SetBox(new Vector3(width, height, 0.001f), new Vector3(start.x - knobInset + 0.5f * width, start.y, 0f), true);
     }
 
     // The share of the bar's width each inset takes, and that the travel takes.

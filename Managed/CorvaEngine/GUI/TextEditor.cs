@@ -190,44 +190,90 @@ namespace CorvaEngine
             return IndexAt(position, p);
         }
 
+        // What a scroll pass measures: the caret's pixel, the padding's edges, the content's size
+        // and the line height. Within one key, HandleKey's pass follows the operation's own with the
+        // same caret, text, rectangle and style, and so measures the same values: the second reuses
+        // the first's (its arithmetic, which is not idempotent below a pixel, runs again).
+        bool m_KeyPass;
+        bool m_Measured;
+        int m_MeasuredIndex;
+        Rect m_MeasuredPosition;
+        GUIContent m_MeasuredContent;
+        string m_MeasuredText;
+        GUIStyle m_MeasuredStyle;
+        Vector2 m_MeasuredCaret;
+        int m_LeftEdge, m_RightEdge, m_TopEdge, m_BottomEdge;
+        float m_ContentWidth, m_ContentHeight, m_LineHeight;
+
+        // Test seam: when set, every pass measures, as if each were the only one of its key.
+        internal bool measureEveryPass;
+
+        bool MeasuresHold(GUIStyle s)
+        {
+            return m_KeyPass && m_Measured && !measureEveryPass && m_MeasuredIndex == cursorIndex &&
+                   SameRect(m_MeasuredPosition, position) && ReferenceEquals(m_MeasuredContent, content) &&
+                   ReferenceEquals(m_MeasuredText, content.text) && ReferenceEquals(m_MeasuredStyle, s);
+        }
+
+        static bool SameRect(Rect a, Rect b)
+        {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        }
+
+        void Measure(GUIStyle s)
+        {
+            m_MeasuredCaret = PixelAt(new Rect(0f, 0f, position.width, position.height), cursorIndex);
+            // The edges in one internal call: this runs after every key.
+            s.padding.GetEdges(out m_LeftEdge, out m_RightEdge, out m_TopEdge, out m_BottomEdge);
+            m_ContentWidth = ContentWidth();
+            m_ContentHeight = ContentHeight(position.width);
+            m_LineHeight = LineHeight;
+            m_MeasuredIndex = cursorIndex;
+            m_MeasuredPosition = position;
+            m_MeasuredContent = content;
+            m_MeasuredText = content.text;
+            m_MeasuredStyle = s;
+            m_Measured = m_KeyPass;
+        }
+
         public void ScrollToCaret()
         {
-            Rect local = new Rect(0f, 0f, position.width, position.height);
-            caretPixel = PixelAt(local, cursorIndex);
             GUIStyle s = Style;
-            RectOffset padding = s.padding;
-            Rect inner = padding.Remove(position);
-            // The edges in one internal call instead of three: this runs after every key.
-            int leftEdge, rightEdge, topEdge, bottomEdge;
-            padding.GetEdges(out leftEdge, out rightEdge, out topEdge, out bottomEdge);
-            float left = leftEdge, top = topEdge, bottom = bottomEdge;
-            float contentWidth = ContentWidth();
-            float contentHeight = ContentHeight(position.width);
-            float lineHeight = LineHeight;
+            if (!MeasuresHold(s))
+                Measure(s);
+            caretPixel = m_MeasuredCaret;
+            // The padded rectangle's sides as the padding's Remove works them out, in single
+            // precision, one edge at a time.
+            float innerWidth = (float)((float)(position.width - m_LeftEdge) - m_RightEdge);
+            float innerHeight = (float)((float)(position.height - m_TopEdge) - m_BottomEdge);
+            float left = m_LeftEdge, top = m_TopEdge, bottom = m_BottomEdge;
+            float contentWidth = m_ContentWidth;
+            float contentHeight = m_ContentHeight;
+            float lineHeight = m_LineHeight;
             Vector2 offset = scrollOffset;
 
             if (contentWidth < position.width)
                 offset.x = 0f;
             else
             {
-                if (caretPixel.x + 1f > offset.x + inner.width)
-                    offset.x = caretPixel.x - inner.width;
+                if (caretPixel.x + 1f > offset.x + innerWidth)
+                    offset.x = caretPixel.x - innerWidth;
                 if (caretPixel.x < offset.x + left)
                     offset.x = caretPixel.x - left;
             }
 
-            if (contentHeight < inner.height)
+            if (contentHeight < innerHeight)
                 offset.y = 0f;
             else
             {
-                if (caretPixel.y + lineHeight > offset.y + inner.height + top)
-                    offset.y = caretPixel.y - inner.height - top + lineHeight;
+                if (caretPixel.y + lineHeight > offset.y + innerHeight + top)
+                    offset.y = caretPixel.y - innerHeight - top + lineHeight;
                 if (caretPixel.y < offset.y + top)
                     offset.y = caretPixel.y - top;
             }
 
-            if (offset.y > 0f && contentHeight - offset.y < inner.height)
-                offset.y = contentHeight - inner.height - top - bottom;
+            if (offset.y > 0f && contentHeight - offset.y < innerHeight)
+                offset.y = contentHeight - innerHeight - top - bottom;
             if (offset.y < 0f)
                 offset.y = 0f;
             scrollOffset = offset;

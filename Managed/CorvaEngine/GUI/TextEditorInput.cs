@@ -74,24 +74,44 @@ namespace CorvaEngine
         public bool HandleKey(Event e)
         {
             BuildKeyMap();
-            // Caps lock is left out of the lookup; without it the event is looked up as it is, and
-            // its modifiers are neither written nor put back.
-            EventModifiers saved = e.modifiers;
-            bool capsLock = (saved & EventModifiers.CapsLock) != 0;
-            if (capsLock)
-                e.modifiers = saved & ~EventModifiers.CapsLock;
+            m_KeyPass = true;
+            m_Measured = false;
+            try
+            {
+                return LookUpAndPerform(e);
+            }
+            finally
+            {
+                m_KeyPass = false;
+                m_Measured = false;
+            }
+        }
+
+        // Caps lock is left out of the lookup. No binding holds it, so a hit means the event has
+        // none and its modifiers are neither read nor written; after a miss an event with caps lock
+        // is looked up again without it, its modifiers put back after the operation.
+        bool LookUpAndPerform(Event e)
+        {
             TextEditOp operation;
             if (s_Keyactions.TryGetValue(e, out operation))
             {
                 Perform(operation);
-                if (capsLock)
-                    e.modifiers = saved;
                 ScrollToCaret();
                 return true;
             }
-            if (capsLock)
+            EventModifiers saved = e.modifiers;
+            if ((saved & EventModifiers.CapsLock) == 0)
+                return false;
+            e.modifiers = saved & ~EventModifiers.CapsLock;
+            if (!s_Keyactions.TryGetValue(e, out operation))
+            {
                 e.modifiers = saved;
-            return false;
+                return false;
+            }
+            Perform(operation);
+            e.modifiers = saved;
+            ScrollToCaret();
+            return true;
         }
 
         // The key descriptions of the 26 modified rows are listed in the assembly's README.

@@ -751,5 +751,95 @@ namespace CorvaTests.GUITests
                 GUIUtility.systemCopyBuffer = saved;
             }
         }
+
+        // A key's second scroll pass reuses what its operation's pass measured. In lockstep with an
+        // editor that measures every pass, on fields with padding (one whose inner width less its
+        // left padding is below a pixel, where the second pass is not idempotent), with caps lock
+        // held on some keys and the field's padding, rectangle, text and caret changed between keys:
+        // the text, indices, scroll offset, caret pixel and the event's modifiers agree after every
+        // step.
+        [CorvaTest]
+        public static void KeysGiveTheSameStateWhenTheSecondPassReusesTheFirstsMeasures()
+        {
+            string saved = GUIUtility.systemCopyBuffer;
+            Rect[] fields = { new Rect(3, 4, 47, 31), new Rect(0, 0, 5.5f, 22), new Rect(1, 2, 1000, 1000), new Rect(0, 0, 33.25f, 45.5f) };
+            string[] texts = { "ab cd.ef\ngh ij\nkl mn", "a much longer single line of words", "x\n\ny\nzz zz\n", "" };
+            System.Random random = new System.Random(211);
+            try
+            {
+                for (int f = 0; f < fields.Length; ++f)
+                {
+                    TextEditor fast = Mono(texts[f], 3, 1), plain = Mono(texts[f], 3, 1);
+                    Set(plain, "measureEveryPass", true);
+                    GUIStyle fastStyle = new GUIStyle(), plainStyle = new GUIStyle();
+                    foreach (GUIStyle st in new[] { fastStyle, plainStyle })
+                    {
+                        st.padding.left = 3;
+                        st.padding.right = 2;
+                        st.padding.top = 4;
+                        st.padding.bottom = 1;
+                    }
+                    fast.style = fastStyle;
+                    plain.style = plainStyle;
+                    fast.position = plain.position = fields[f];
+                    fast.multiline = plain.multiline = true;
+                    for (int step = 0; step < 600; ++step)
+                    {
+                        int kind = random.Next(12);
+                        string description;
+                        if (kind < 8)
+                        {
+                            string key = (string)s_Bindings[random.Next(s_Bindings.Length)][0];
+                            bool caps = random.Next(3) == 0;
+                            Event a = Event.KeyboardEvent(key), b = Event.KeyboardEvent(key);
+                            if (caps)
+                            {
+                                a.modifiers |= EventModifiers.CapsLock;
+                                b.modifiers |= EventModifiers.CapsLock;
+                            }
+                            description = (caps ? "caps " : "") + key;
+                            bool handledFast = fast.HandleKey(a), handledPlain = plain.HandleKey(b);
+                            Assert.Equal(handledPlain, handledFast, description + " handled");
+                            Assert.Equal(b.modifiers, a.modifiers, description + ": the event's modifiers afterwards");
+                        }
+                        else if (kind == 8)
+                        {
+                            int left = random.Next(0, 12);
+                            fastStyle.padding.left = plainStyle.padding.left = left;
+                            description = "padding left " + left;
+                        }
+                        else if (kind == 9)
+                        {
+                            Rect r = fields[random.Next(fields.Length)];
+                            fast.position = plain.position = r;
+                            description = "field " + r;
+                        }
+                        else if (kind == 10)
+                        {
+                            string t = texts[random.Next(texts.Length)];
+                            fast.content.text = plain.content.text = t.Substring(0, random.Next(t.Length + 1));
+                            description = "text \"" + fast.content.text + "\"";
+                        }
+                        else
+                        {
+                            Vector2 at = new Vector2(random.Next(-20, 120), random.Next(-10, 60));
+                            fast.PlaceCaretAt(at);
+                            plain.PlaceCaretAt(at);
+                            description = "caret placed at " + at;
+                        }
+                        fast.ScrollToCaretIfChanged();
+                        plain.ScrollToCaretIfChanged();
+                        string where = "field " + f + ", step " + step + " (" + description + ")";
+                        Assert.Equal(State(plain), State(fast), where + ": text and indices");
+                        Assert.Equal(plain.scrollOffset, fast.scrollOffset, where + ": scroll offset");
+                        Assert.Equal(plain.caretPixel, fast.caretPixel, where + ": caret pixel");
+                    }
+                }
+            }
+            finally
+            {
+                GUIUtility.systemCopyBuffer = saved;
+            }
+        }
     }
 }

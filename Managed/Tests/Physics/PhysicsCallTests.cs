@@ -258,6 +258,48 @@ namespace CorvaTests.PhysicsTests
             Report(failures);
         }
 
+        // The box's one call for size, centre and trigger leaves what the three setters leave: the
+        // same values read back and the same surface for a ray (rays hit triggers by default), made a
+        // trigger and back, and written again unchanged.
+        [CorvaTest]
+        public static IEnumerator SetBoxLeavesWhatTheThreeSettersLeave()
+        {
+            GameObject bySetters = Make(kCube, new Vector3(0, 0, 10));
+            GameObject byOneCall = Make(kCube, new Vector3(10, 0, 10));
+            yield return null;
+            BoxCollider a = (BoxCollider)bySetters.collider, b = (BoxCollider)byOneCall.collider;
+            List<string> failures = new List<string>();
+            RaycastHit hit;
+            object[][] steps = {
+                new object[] { new Vector3(1, 1, 4), new Vector3(0, 0, -1), false, 7f },
+                new object[] { new Vector3(1, 1, 4), new Vector3(0, 0, -1), true, 7f },
+                new object[] { new Vector3(2, 2, 2), new Vector3(0, 0, 1), false, 10f },
+                new object[] { new Vector3(2, 2, 2), new Vector3(0, 0, 1), false, 10f },
+            };
+            foreach (object[] step in steps)
+            {
+                Vector3 size = (Vector3)step[0], centre = (Vector3)step[1];
+                bool trigger = (bool)step[2];
+                float near = (float)step[3];
+                a.size = size;
+                a.center = centre;
+                a.isTrigger = trigger;
+                b.SetBox(size, centre, trigger);
+                string what = "size " + size + ", centre " + centre + ", trigger " + trigger;
+                if (b.size != a.size || b.center != a.center || b.isTrigger != a.isTrigger)
+                    failures.Add(what + ": read back " + b.size + " " + b.center + " " + b.isTrigger + " against " + a.size + " " + a.center + " " + a.isTrigger);
+                for (int k = 0; k < 2; ++k)
+                {
+                    bool got = Physics.Raycast(new Vector3(10 * k, 0, 0), Vector3.forward, out hit, 100f, -1);
+                    bool wanted = !float.IsNaN(near);
+                    if (got != wanted || (got && Math.Abs(hit.distance - near) > 1e-4))
+                        failures.Add(what + ", " + (k == 0 ? "setters" : "one call") + ": hit " + got + " at " + Recorded.Text(hit.distance));
+                }
+            }
+            Remove(bySetters, byOneCall);
+            Report(failures);
+        }
+
         // A trigger still answers its flag; a child collider of a body names that body; bounds and
         // the nearest point of a turned-free box by hand: a unit box scaled (2, 4, 6) at (1, 2, 3)
         // spans 0..2, 0..4, 0..6; the nearest point to (5, -1, 3) is (2, 0, 3); inside, the point.
@@ -377,6 +419,7 @@ namespace CorvaTests.PhysicsTests
                 new MemberRow("BoxCollider.center =", g => Get<BoxCollider>(g).center = v),
                 new MemberRow("BoxCollider.size", g => Use(Get<BoxCollider>(g).size)),
                 new MemberRow("BoxCollider.size =", g => Get<BoxCollider>(g).size = v),
+                new MemberRow("BoxCollider.SetBox", g => Get<BoxCollider>(g).SetBox(v, v, true)),
                 new MemberRow("SphereCollider.center", g => Use(Get<SphereCollider>(g).center)),
                 new MemberRow("SphereCollider.center =", g => Get<SphereCollider>(g).center = v),
                 new MemberRow("SphereCollider.radius", g => Use(Get<SphereCollider>(g).radius)),

@@ -16,8 +16,15 @@ struct ControllerClipTable
     const void* m_Entries = nullptr;
     size_t m_Stride = sizeof(const ClipMuscleConstant*);
 };
-// The constant of entry n, null when the table or the entry holds none.
-const ClipMuscleConstant* GetClipTableConstant(const ControllerClipTable* table, UInt32 n);
+// The constant of entry n, null when the table or the entry holds none. Inline: the evaluation
+// looks up every weighted leaf's clip on every update.
+inline const ClipMuscleConstant* GetClipTableConstant(const ControllerClipTable* table, UInt32 n)
+{
+    if (!table || !table->m_Entries)
+        return nullptr;
+    const UInt8* entry = static_cast<const UInt8*>(table->m_Entries) + (size_t)n * table->m_Stride;
+    return *reinterpret_cast<const ClipMuscleConstant* const*>(entry);
+}
 
 struct BlendTreeLeaf
 {

@@ -5,13 +5,6 @@
 
 namespace tarvolo
 {
-const ClipMuscleConstant* GetClipTableConstant(const ControllerClipTable* table, UInt32 n)
-{
-    if (!table || !table->m_Entries)
-        return nullptr;
-    const UInt8* entry = static_cast<const UInt8*>(table->m_Entries) + (size_t)n * table->m_Stride;
-    return *reinterpret_cast<const ClipMuscleConstant* const*>(entry);
-}
 
 BlendTreeNodeConstant* CreateBlendTreeNodeConstant(memory::Allocator& allocator, size_t alignment)
 {

@@ -32,9 +32,13 @@ struct MotionSetWorkspaces
     UInt32 count = 0;
 };
 
+struct StateMachinePlan;
+
 struct StateMachineWorkspace
 {
     MotionSetWorkspaces* motionSets = nullptr;
+    // Made with the workspace for its machine; the evaluation walks the constants without it.
+    StateMachinePlan* plan = nullptr;
     // Set by the caller before each evaluation.
     const ValueArrayConstant* values = nullptr;
     // One byte per bool value; the evaluation sets those of the triggers a completed transition used.
@@ -103,6 +107,11 @@ float EvaluateState(const ValueArrayConstant* values, const StateConstant& state
 float CollectStateClips(const StateConstant& state, StateOutput& output, MotionSetWorkspaces& workspaces,
                         const ValueArrayConstant* values, const StateMachineInput& input, float weight,
                         const ControllerClipTable* clipTable);
+// One motion set's tree through the node walk: its leaves appended to the set's list at weight, and
+// the tree's duration sum (1 when no leaf carries weight).
+float CollectTreeClips(const StateConstant& state, const BlendTreeConstant& tree, UInt32 set, StateOutput& output,
+                       MotionSetWorkspaces& workspaces, const ValueArrayConstant* values, const StateMachineInput& input,
+                       float weight, const ControllerClipTable* clipTable);
 void EvaluateConditions(const TransitionConstant& transition, const ConditionContext& context,
                         ConditionResult& result, const ValueArrayConstant* values);
 } // namespace tarvolo

@@ -1,12 +1,22 @@
 #include <cmath>
 
-#include "Runtime/Animator/Tarvolo/StateMachine.h"
+#include "Runtime/Animator/Tarvolo/StateMachinePlan.h"
 
 namespace tarvolo
 {
 namespace
 {
-bool ExitTimeHolds(float e, float t0, float t1, float& excess)
+// fmod(t, 1) without the library call: the part past the whole number, with t's sign. It is exact,
+// as fmod is: below 2^23 the subtraction of the truncated value loses no bit, and from there on
+// every float is whole (infinities and non-numbers give a non-number, as fmod does).
+inline float WholeRemainder(float t)
+{
+    const float a = std::fabs(t);
+    const float r = a < 8388608.0f ? a - (float)(SInt32)a : a - a;
+    return std::copysign(r, t);
+}
+
+[[gnu::always_inline]] inline bool ExitTimeHolds(float e, float t0, float t1, float& excess)
 {
     if (e > 1.0f)
     {
@@ -18,7 +28,7 @@ bool ExitTimeHolds(float e, float t0, float t1, float& excess)
         }
         return false;
     }
-    const float f0 = std::fmod(t0, 1.0f), f1 = std::fmod(t1, 1.0f);
+    const float f0 = WholeRemainder(t0), f1 = WholeRemainder(t1);
     float a0 = f0, a1 = f1;
     if (f0 > f1)
     {
@@ -39,7 +49,7 @@ bool ExitTimeHolds(float e, float t0, float t1, float& excess)
     return false;
 }
 
-bool ConditionHolds(const ConditionConstant& condition, const ConditionContext& context,
+[[gnu::always_inline]] inline bool ConditionHolds(const ConditionConstant& condition, const ConditionContext& context,
                     const ValueArrayConstant* values, float& excess)
 {
     const UInt32 mode = condition.m_ConditionMode;
@@ -73,6 +83,20 @@ bool ConditionHolds(const ConditionConstant& condition, const ConditionContext& 
     }
 }
 
+// A transition without conditions never starts; excess is left as the last exit time wrote it.
+[[gnu::always_inline]] inline bool TransitionHolds(const TransitionConstant& transition, const ConditionContext& context,
+                            const ValueArrayConstant* values, float& excess)
+{
+    const UInt32 count = transition.m_ConditionConstantCount;
+    if (count == 0)
+        return false;
+    const OffsetPtr<ConditionConstant>* conditions = transition.m_ConditionConstantArray.Get();
+    for (UInt32 c = 0; c < count; ++c)
+        if (!ConditionHolds(*conditions[c], context, values, excess))
+            return false;
+    return true;
+}
+
 // The triggers a completed transition consumed, for the caller to clear after every machine ran.
 void MarkConsumedTriggers(const TransitionConstant& transition, const StateMachineWorkspace& workspace)
 {
@@ -93,16 +117,45 @@ void MarkConsumedTriggers(const TransitionConstant& transition, const StateMachi
 void EvaluateConditions(const TransitionConstant& transition, const ConditionContext& context,
                         ConditionResult& result, const ValueArrayConstant* values)
 {
-    // A transition without conditions never starts.
-    result.holds = transition.m_ConditionConstantCount > 0;
     result.excess = 0.0f;
-    for (UInt32 c = 0; c < transition.m_ConditionConstantCount; ++c)
+    result.holds = TransitionHolds(transition, context, values, result.excess);
+}
+
+float CollectTreeClips(const StateConstant& state, const BlendTreeConstant& tree, UInt32 set, StateOutput& output,
+                       MotionSetWorkspaces& workspaces, const ValueArrayConstant* values, const StateMachineInput& input,
+                       float weight, const ControllerClipTable* clipTable)
+{
+    const LeafInfoConstant& leafInfo = state.m_LeafInfoArray[set];
+    BlendTreeInput& treeInput = *workspaces.inputs[set];
+    BlendTreeOutput& treeOutput = *workspaces.outputs[set];
+    treeInput.values = values;
+    treeInput.valueArray = input.m_Values;
+    EvaluateBlendTree(tree, treeInput, treeOutput, *workspaces.workspaces[set], clipTable, leafInfo.m_IndexOffset);
+
+    MotionSetLeafList& list = output.m_MotionSetLeafLists[set];
+    const UInt32* ids = leafInfo.m_IDArray.Get();
+    UInt32 search = 0;
+    for (UInt32 l = 0; l < treeOutput.capacity; ++l)
     {
-        result.holds = false;
-        if (!ConditionHolds(*transition.m_ConditionConstantArray[c], context, values, result.excess))
-            return;
-        result.holds = true;
+        const BlendTreeLeaf& leaf = treeOutput.leaves[l];
+        if (leaf.clipID == kNoIndex)
+            break;
+        const UInt32 slot = list.m_Count;
+        list.m_Weights[slot] = leaf.weight * weight;
+        list.m_Reverse[slot] = state.m_Speed < 0.0f ? !leaf.reverse : leaf.reverse;
+        list.m_Mirror[slot] = state.m_Mirror != leaf.mirror;
+        list.m_CycleOffsets[slot] = leaf.cycleOffset + state.m_CycleOffset;
+        // The leaves come in node order, as the IDs do: the search goes on after the last match,
+        // and a leaf without a match leaves it at the end, so that no later leaf enters.
+        while (search < leafInfo.m_Count && ids[search] != leaf.clipID)
+            ++search;
+        if (search == leafInfo.m_Count)
+            break;
+        list.m_ClipIndices[slot] = leafInfo.m_IndexOffset + search;
+        ++search;
+        ++list.m_Count;
     }
+    return treeOutput.durationSum;
 }
 
 float CollectStateClips(const StateConstant& state, StateOutput& output, MotionSetWorkspaces& workspaces,
@@ -116,60 +169,28 @@ float CollectStateClips(const StateConstant& state, StateOutput& output, MotionS
         const BlendTreeConstant* tree = GetBlendTreeConstant(state, i);
         if (!tree)
             continue;
-        const LeafInfoConstant& leafInfo = state.m_LeafInfoArray[i];
-        BlendTreeInput& treeInput = *workspaces.inputs[i];
-        BlendTreeOutput& treeOutput = *workspaces.outputs[i];
-        treeInput.values = values;
-        treeInput.valueArray = input.m_Values;
-        EvaluateBlendTree(*tree, treeInput, treeOutput, *workspaces.workspaces[i], clipTable, leafInfo.m_IndexOffset);
-
-        MotionSetLeafList& list = output.m_MotionSetLeafLists[i];
-        const UInt32* ids = leafInfo.m_IDArray.Get();
-        UInt32 search = 0;
-        for (UInt32 l = 0; l < treeOutput.capacity; ++l)
-        {
-            const BlendTreeLeaf& leaf = treeOutput.leaves[l];
-            if (leaf.clipID == kNoIndex)
-                break;
-            const UInt32 slot = list.m_Count;
-            list.m_Weights[slot] = leaf.weight * weight;
-            list.m_Reverse[slot] = state.m_Speed < 0.0f ? !leaf.reverse : leaf.reverse;
-            list.m_Mirror[slot] = state.m_Mirror != leaf.mirror;
-            list.m_CycleOffsets[slot] = leaf.cycleOffset + state.m_CycleOffset;
-            // The leaves come in node order, as the IDs do: the search goes on after the last match,
-            // and a leaf without a match leaves it at the end, so that no later leaf enters.
-            while (search < leafInfo.m_Count && ids[search] != leaf.clipID)
-                ++search;
-            if (search == leafInfo.m_Count)
-                break;
-            list.m_ClipIndices[slot] = leafInfo.m_IndexOffset + search;
-            ++search;
-            ++list.m_Count;
-        }
-
+        const float durationSum =
+            CollectTreeClips(state, *tree, i, output, workspaces, values, input, weight, clipTable);
         float f = 1.0f;
         for (UInt32 g = sets; g-- > i + 1;)
             if (GetBlendTreeConstant(state, g))
                 f *= 1.0f - input.m_MotionSetWeights[g];
-        sum += f * input.m_MotionSetWeights[i] * treeOutput.durationSum;
+        sum += f * input.m_MotionSetWeights[i] * durationSum;
     }
     return sum;
 }
 
-float EvaluateState(const ValueArrayConstant* values, const StateConstant& state, const StateMachineInput& input,
-                    StateMachineMemory& memory, StateOutput& result, MotionSetWorkspaces& workspaces, bool isCurrent,
-                    const ControllerClipTable* clipTable)
+namespace
 {
-    const UInt32 sets = state.m_MotionSetCount < workspaces.count ? state.m_MotionSetCount : workspaces.count;
-    for (UInt32 i = 0; i < sets; ++i)
-        result.m_MotionSetLeafLists[i].m_Count = 0;
-    result.m_IKOnFeet = state.m_IKOnFeet;
-    const float raw = CollectStateClips(state, result, workspaces, values, input, 1.0f, clipTable);
-
+// The state's time and duration from its clips' raw duration, into result and the machine's memory.
+[[gnu::always_inline]] inline float AdvanceStateTime(const StateConstant& state, float raw, const StateMachineInput& input,
+                       StateMachineMemory& memory, StateOutput& result, bool isCurrent)
+{
     // A state of speed 0 keeps its time and reports its clips' duration unscaled, so that no time
     // and no transition progress becomes a non-number.
+    // Speed 1 (the usual one) skips a division that would give raw back bit for bit.
     const float speed = std::fabs(state.m_Speed);
-    const float duration = speed == 0.0f ? raw : raw / speed;
+    const float duration = speed == 0.0f || speed == 1.0f ? raw : raw / speed;
     const float divisor = duration == 0.0f ? 1.0f : duration;
     const float advance = speed == 0.0f ? 0.0f : input.m_DeltaTime / divisor;
 
@@ -204,6 +225,36 @@ float EvaluateState(const ValueArrayConstant* values, const StateConstant& state
     return duration;
 }
 
+// EvaluateState for state stateIndex of machine, through the workspace's plan when it holds for
+// the machine. The lists were cleared by the caller.
+[[gnu::always_inline]] inline float EvaluateMachineState(const StateMachineConstant& machine, UInt32 stateIndex, const StateMachineInput& input,
+                           StateMachineMemory& memory, StateOutput& result, StateMachineWorkspace& workspace,
+                           bool isCurrent, const ControllerClipTable* clipTable)
+{
+    const StateConstant& state = *machine.m_StateConstantArray[stateIndex];
+    MotionSetWorkspaces& sets = *workspace.motionSets;
+    StateMachinePlan* plan = workspace.plan;
+    if (!plan || plan->machine != &machine || plan->motionSets != &sets)
+        return EvaluateState(workspace.values, state, input, memory, result, sets, isCurrent, clipTable);
+    result.m_IKOnFeet = state.m_IKOnFeet;
+    const float raw =
+        CollectPlannedStateClips(*plan, stateIndex, state, result, sets, workspace.values, input, clipTable);
+    return AdvanceStateTime(state, raw, input, memory, result, isCurrent);
+}
+} // namespace
+
+float EvaluateState(const ValueArrayConstant* values, const StateConstant& state, const StateMachineInput& input,
+                    StateMachineMemory& memory, StateOutput& result, MotionSetWorkspaces& workspaces, bool isCurrent,
+                    const ControllerClipTable* clipTable)
+{
+    const UInt32 sets = state.m_MotionSetCount < workspaces.count ? state.m_MotionSetCount : workspaces.count;
+    for (UInt32 i = 0; i < sets; ++i)
+        result.m_MotionSetLeafLists[i].m_Count = 0;
+    result.m_IKOnFeet = state.m_IKOnFeet;
+    const float raw = CollectStateClips(state, result, workspaces, values, input, 1.0f, clipTable);
+    return AdvanceStateTime(state, raw, input, memory, result, isCurrent);
+}
+
 void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachineInput& input,
                           StateMachineOutput& output, StateMachineMemory& memory, StateMachineWorkspace& workspace,
                           const ControllerClipTable* clipTable)
@@ -224,18 +275,25 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
     }
 
     // A request record for callers that pass none: a started transition still places its destination.
+    // The caller's input is read in place when it brings a request record: a copy of a record the
+    // caller has just written waits on those writes.
     GotoStateInfo scratch;
-    StateMachineInput in = input;
-    if (!in.m_GotoStateInfo)
-        in.m_GotoStateInfo = &scratch;
+    StateMachineInput withScratch;
+    const StateMachineInput* inputUsed = &input;
+    if (!input.m_GotoStateInfo)
+    {
+        withScratch = input;
+        withScratch.m_GotoStateInfo = &scratch;
+        inputUsed = &withScratch;
+    }
+    const StateMachineInput& in = *inputUsed;
     GotoStateInfo& request = *in.m_GotoStateInfo;
 
     const ValueArrayConstant* values = workspace.values;
-    MotionSetWorkspaces& motionSets = *workspace.motionSets;
     const float dt = in.m_DeltaTime;
     const StateConstant& current = *machine.m_StateConstantArray[memory.m_CurrentStateIndex];
-    const float duration =
-        EvaluateState(values, current, in, memory, output.m_CurrentState, motionSets, true, clipTable);
+    const float duration = EvaluateMachineState(machine, memory.m_CurrentStateIndex, in, memory,
+                                                output.m_CurrentState, workspace, true, clipTable);
 
     const bool wasInTransition = memory.m_InTransition;
     const TransitionConstant* running =
@@ -294,8 +352,7 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
                                                           ? *machine.m_AnyStateTransitionConstantArray[k]
                                                           : *current.m_TransitionConstantArray[k];
                 ConditionResult result;
-                EvaluateConditions(candidate, context, result, values);
-                if (!result.holds)
+                if (!TransitionHolds(candidate, context, values, result.excess))
                     continue;
                 if (!candidate.m_CanTransitionToSelf && candidate.m_DestinationState == memory.m_CurrentStateIndex)
                     continue;
@@ -325,8 +382,8 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
     const float progress = memory.m_TransitionTime;
     output.m_BlendFactor = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
 
-    const StateConstant& next = *machine.m_StateConstantArray[memory.m_NextStateIndex];
-    EvaluateState(values, next, in, memory, output.m_NextState, motionSets, false, clipTable);
+    EvaluateMachineState(machine, memory.m_NextStateIndex, in, memory, output.m_NextState, workspace, false,
+                         clipTable);
 
     for (UInt32 i = 0; i < sets; ++i)
     {

@@ -1,5 +1,5 @@
 #include "Runtime/Animator/Tarvolo/Memory.h"
-#include "Runtime/Animator/Tarvolo/StateMachine.h"
+#include "Runtime/Animator/Tarvolo/StateMachinePlan.h"
 
 // The creators answer null when the allocator refuses, after freeing what they took, rather than
 // filling records through a null block.
@@ -149,9 +149,13 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& m
         return nullptr;
     workspace->motionSets = CreateMotionSetWorkspaces(machine.m_MotionSetCount, GetStateMachineMaxNodeCount(machine),
                                                       maxLeafCount, allocator);
-    if (!workspace->motionSets)
+    if (workspace->motionSets)
+        workspace->plan = CreateStateMachinePlan(machine, workspace->motionSets->count, maxLeafCount, allocator);
+    if (workspace->plan)
+        workspace->plan->motionSets = workspace->motionSets;
+    if (!workspace->plan)
     {
-        allocator.Deallocate(workspace);
+        DestroyStateMachineWorkspace(workspace, allocator);
         return nullptr;
     }
     return workspace;
@@ -161,6 +165,7 @@ void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allo
 {
     if (!workspace)
         return;
+    DestroyStateMachinePlan(workspace->plan, allocator);
     DestroyMotionSetWorkspaces(workspace->motionSets, allocator);
     allocator.Deallocate(workspace);
 }

@@ -94,11 +94,15 @@ protected:
         return *clip;
     }
 
-    Animator& Playing(Corva::GameObject& g, AnimationClip& clip)
+    // The clip's state plays at stateSpeed, written into the built controller before any Animator
+    // binds it, as a controller built with that speed would hold it.
+    Animator& Playing(Corva::GameObject& g, AnimationClip& clip, float stateSpeed = 1.0f)
     {
         auto* controller = static_cast<AnimatorController*>(
             Object::Produce(AnimatorController::ClassID, 0, kMemAnimation, kCreateAndRegister));
         AnimatorAssetBuilders::SetOneLayerController(*controller, {&clip});
+        auto* constant = const_cast<tarvolo::ControllerConstant*>(controller->GetControllerConstant());
+        constant->m_StateMachineArray[0]->m_StateConstantArray[0]->m_Speed = stateSpeed;
         controllers.push_back(controller);
         auto* animator = static_cast<Animator*>(Object::Produce(Animator::ClassID, 0, kMemAnimation, kCreateAndRegister));
         animator->ResetToDefaults();
@@ -155,9 +159,7 @@ TEST_F(AnimatorScripts, ReversedEventsFireInTheExchangedRange)
 {
     Corva::GameObject& g = ScriptWorld::MakeGameObject("Reverser");
     ScriptWorld::AddScript(g, "AnimatorEventScript");
-    Animator& a = Playing(g, Clip({Event(0.25f, "Step"), Event(0.75f, "Late", 0.5f)}));
-    auto* constant = const_cast<tarvolo::ControllerConstant*>(controllers.back()->GetControllerConstant());
-    constant->m_StateMachineArray[0]->m_StateConstantArray[0]->m_Speed = -1.0f;
+    Animator& a = Playing(g, Clip({Event(0.25f, "Step"), Event(0.75f, "Late", 0.5f)}), -1.0f);
     ASSERT_TRUE(a.IsInitialized());
     Animator* list[1] = {&a};
     for (int frame = 1; frame <= 10; ++frame)

@@ -1,6 +1,8 @@
 // The mesh operations behind the managed Mesh members: whole-channel setters, index lists per
 // submesh, strips, normals and colours. A refused call logs and leaves the mesh unchanged.
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -39,6 +41,29 @@ void CopyIntoChannel(const VertexData& data, int channel, const T* values, UInt3
         std::memcpy(out, values + v, sizeof(T));
 }
 
+inline __m128i LoadFourBytes(const UInt8* at)
+{
+    int value;
+    std::memcpy(&value, at, 4);
+    return _mm_cvtsi32_si128(value);
+}
+
+// Four-byte elements at a stride (colours between the positions of one interleaved stream): four
+// loads joined in a register and one 16-byte store, instead of four loads and four stores; the last
+// count % 4 one at a time. The bytes are moved unchanged.
+void GatherFourByteElements(const UInt8* in, size_t stride, UInt8* out, UInt32 count)
+{
+    UInt32 v = 0;
+    for (; v + 4 <= count; v += 4, in += 4 * stride, out += 16)
+    {
+        const __m128i low = _mm_unpacklo_epi32(LoadFourBytes(in), LoadFourBytes(in + stride));
+        const __m128i high = _mm_unpacklo_epi32(LoadFourBytes(in + 2 * stride), LoadFourBytes(in + 3 * stride));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(low, high));
+    }
+    for (; v < count; ++v, in += stride, out += 4)
+        std::memcpy(out, in, 4);
+}
+
 template <class T>
 void CopyFromChannel(const VertexData& data, int channel, T* values, UInt32 count)
 {
@@ -50,6 +75,11 @@ void CopyFromChannel(const VertexData& data, int channel, T* values, UInt32 coun
     }
     const UInt8* in = reinterpret_cast<const UInt8*>(it.pointer);
     const size_t stride = it.stride;
+    if constexpr (sizeof(T) == 4)
+    {
+        GatherFourByteElements(in, stride, reinterpret_cast<UInt8*>(values), count);
+        return;
+    }
     for (UInt32 v = 0; v < count; ++v, in += stride)
         std::memcpy(values + v, in, sizeof(T));
 }

@@ -137,15 +137,29 @@ const Matrix4x4f& Transform::GetLocalToWorldMatrix()
 
 Matrix4x4f Transform::GetWorldToLocalMatrix()
 {
-    // diag(1/s) * TR^-1 of each level, from the root down to this transform.
-    std::vector<Transform*> chain;
-    for (Transform* t = this; t && (int)chain.size() < kMaxHierarchyDepth; t = t->GetParent())
-        chain.push_back(t);
+    // diag(1/s) * TR^-1 of each level, from the root down to this transform. The chain of a
+    // usual hierarchy sits on the stack: sprite code asks for this matrix on every clip, and a heap
+    // array grown level by level cost more than the products.
+    Transform* shallow[kMaxIterativeChain];
+    std::vector<Transform*> deep;
+    int count = 0;
+    for (Transform* t = this; t && count < kMaxHierarchyDepth; t = t->GetParent(), ++count)
+    {
+        if (count < kMaxIterativeChain)
+        {
+            shallow[count] = t;
+            continue;
+        }
+        if (count == kMaxIterativeChain)
+            deep.assign(shallow, shallow + kMaxIterativeChain);
+        deep.push_back(t);
+    }
+    Transform* const* chain = count > kMaxIterativeChain ? deep.data() : shallow;
     Matrix4x4f result;
     result.SetIdentity();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (int i = count - 1; i >= 0; --i)
     {
-        Transform* t = *it;
+        Transform* t = chain[i];
         Matrix4x4f level;
         level.SetTRInverse(t->m_LocalPosition, t->m_LocalRotation);
         if (t->m_LocalScaleKind != kTransformNoScale)

@@ -34,6 +34,16 @@ public:
     // False when every time goes through the curve's Evaluate.
     bool CoversCurve() const { return m_Segments > 0; }
 
+    // The table itself, for a caller that evaluates it in lanes: segment k of GetSegmentCount()
+    // spans key times GetKeyTime(k) to GetKeyTime(k + 1); before the first key the curve holds
+    // GetFirstValue() (its cache set at t - 1000), from the last on GetAfterCache().
+    int GetSegmentCount() const { return m_Segments; }
+    float GetKeyTime(int k) const { return m_Times[k]; }
+    const AnimationCurveCache<float>& GetSegmentCache(int k) const { return m_Caches[k]; }
+    float GetFirstValue() const { return m_FirstValue; }
+    const AnimationCurveCache<float>& GetAfterCache() const { return m_After; }
+    static constexpr int kMaxSegments = 15;
+
 private:
     // The curve's cached evaluation, operation for operation.
     static float EvaluateCache(const AnimationCurveCache<float>& cache, float t)
@@ -53,7 +63,6 @@ private:
         return cache;
     }
 
-    static constexpr int kMaxSegments = 15;
     const AnimationCurve& m_Curve;
     int m_Segments = 0;
     float m_FirstValue = 0.0f;

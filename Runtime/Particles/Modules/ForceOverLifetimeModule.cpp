@@ -16,49 +16,6 @@ bool ModuleMatrix(Matrix4x4f& m, const ForceOverLifetimeModule& module, const Pa
     return GetModuleSpaceMatrix(m, settings.simulateInLocalSpace ? 0 : 1, module.inWorldSpace,
                                 runtime.emitterLocalToWorld);
 }
-
-template <class Force>
-void ApplyForce(const Force& force, ParticleBuffer& particles, int first, int end, bool transform,
-                const Matrix4x4f& m, float deltaTime)
-{
-    Vector3f* velocity = particles.velocity.data();
-    for (int i = first; i < end; ++i)
-    {
-        const Vector3f f = force(particles, i);
-        velocity[i] += (transform ? m.MultiplyVector3(f) : f) * deltaTime;
-    }
-}
-
-void ApplyForceConstant(const ForceOverLifetimeModule& module, ParticleBuffer& particles, int first, int end,
-                        bool transform, const Matrix4x4f& m, float deltaTime)
-{
-    const Vector3f f(module.x.scalar, module.y.scalar, module.z.scalar);
-    ApplyForce([&f](const ParticleBuffer&, int) { return f; }, particles, first, end, transform, m, deltaTime);
-}
-
-void ApplyForceTwoCubics(const ForceOverLifetimeModule& module, ParticleBuffer& particles, int first, int end,
-                         bool transform, const Matrix4x4f& m, float deltaTime)
-{
-    ApplyForce(
-        [&module](const ParticleBuffer& p, int i) {
-            const float t = NormalizedAge(p, i);
-            const BlendFactors3 f = BlendFactors(p.randomSeed[(size_t)i], kParticleRandomForce);
-            return Vector3f(EvaluateTwoCubics(module.x, t, f.r[0]), EvaluateTwoCubics(module.y, t, f.r[1]),
-                            EvaluateTwoCubics(module.z, t, f.r[2]));
-        },
-        particles, first, end, transform, m, deltaTime);
-}
-
-void ApplyForceCubic(const ForceOverLifetimeModule& module, ParticleBuffer& particles, int first, int end,
-                     bool transform, const Matrix4x4f& m, float deltaTime)
-{
-    ApplyForce(
-        [&module](const ParticleBuffer& p, int i) {
-            const float t = NormalizedAge(p, i);
-            return Vector3f(module.x.polyMax.Evaluate(t), module.y.polyMax.Evaluate(t), module.z.polyMax.Evaluate(t));
-        },
-        particles, first, end, transform, m, deltaTime);
-}
 } // namespace
 
 void ForceOverLifetimeModule::Update(ForceOverLifetimeModule& module, const ParticleSystemSettings& settings,
@@ -89,13 +46,13 @@ void ForceOverLifetimeModule::Update(ForceOverLifetimeModule& module, const Part
     switch (GetCurveForm(module.x, module.y, module.z))
     {
     case kCurveFormConstant:
-        ApplyForceConstant(module, particles, first, end, transform, m, deltaTime);
+        ApplyForceConstant(module.x, module.y, module.z, particles, first, end, transform, m, deltaTime);
         break;
     case kCurveFormTwoCubics:
-        ApplyForceTwoCubics(module, particles, first, end, transform, m, deltaTime);
+        ApplyForceTwoCubics(module.x, module.y, module.z, particles, first, end, transform, m, deltaTime);
         break;
     case kCurveFormCubic:
-        ApplyForceCubic(module, particles, first, end, transform, m, deltaTime);
+        ApplyForceCubics(module.x, module.y, module.z, particles, first, end, transform, m, deltaTime);
         break;
     default:
         ApplyForceCurves(module.x, module.y, module.z, particles, first, end, transform, m, deltaTime);

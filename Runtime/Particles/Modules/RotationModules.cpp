@@ -2,6 +2,7 @@
 
 #include "Runtime/Particles/Modules/AgeIntegral.h"
 #include "Runtime/Particles/Modules/ModuleKernels.h"
+#include "Runtime/Particles/Modules/ModuleLanes.h"
 
 namespace
 {
@@ -29,6 +30,23 @@ struct SpeedTime
     }
 };
 
+// The curve times of eight particles in lanes, as AgeTime and SpeedTime give them.
+PARTICLE_LANES __m256 LaneTime(const AgeTime&, const ParticleBuffer& p, int i)
+{
+    return ParticleLanes::Age(p, i);
+}
+PARTICLE_LANES __m256 LaneTime(const SpeedTime& s, const ParticleBuffer& p, int i)
+{
+    using namespace ParticleLanes;
+    const __m256 speed = Magnitude(Add(Load(p.velocity.data() + i), Load(p.animatedVelocity.data() + i)));
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    if (s.isStep)
+        return _mm256_blendv_ps(zero, one, _mm256_cmp_ps(speed, _mm256_set1_ps(s.threshold), _CMP_GT_OQ));
+    const __m256 x = _mm256_add_ps(_mm256_mul_ps(speed, _mm256_set1_ps(s.k)), _mm256_set1_ps(s.o));
+    const __m256 below = _mm256_blendv_ps(one, x, _mm256_cmp_ps(x, one, _CMP_LT_OQ));
+    return _mm256_blendv_ps(below, zero, _mm256_cmp_ps(x, zero, _CMP_LT_OQ));
+}
+
 template <class Time, class Value>
 void AddAngularVelocity(ParticleBuffer& particles, int first, int end, Time time, Value value)
 {
@@ -37,20 +55,47 @@ void AddAngularVelocity(ParticleBuffer& particles, int first, int end, Time time
         angular[i] += value(i, time(particles, i));
 }
 
+// The same eight particles at a time in lanes, the curve's lanes giving the values; plain(first,
+// end) is the per-particle kernel of the same form.
+template <class Curve, class Time, class Plain>
+void AddAngularVelocityInLanes(const Curve& curve, UInt32 offset, ParticleBuffer& particles, int first, int end,
+                               const Time& time, const Plain& plain)
+{
+    using namespace ParticleLanes;
+    float* angular = particles.angularVelocity.data();
+    const UInt32* seeds = particles.randomSeed.data();
+    const auto group = [&](int i) __attribute__((target("avx2"), always_inline)) {
+        const __m256 t = LaneTime(time, particles, i);
+        if (!AllFinite(t))
+            return false;
+        const __m256 w = EvaluateOne(curve, t, seeds, i, offset);
+        _mm256_storeu_ps(angular + i, _mm256_add_ps(_mm256_loadu_ps(angular + i), w));
+        return true;
+    };
+    RunInLanes(first, end, group, plain);
+}
+
 // The kernels of both modules; the age and speed twins differ only in the curve time.
 template <class Time>
 void AddAngularVelocityTwoCubicsAt(const ParticleCurve& curve, UInt32 offset, ParticleBuffer& particles, int first,
                                    int end, Time time)
 {
     const UInt32* seeds = particles.randomSeed.data();
-    AddAngularVelocity(particles, first, end, time,
-                       [&](int i, float x) { return EvaluateTwoCubics(curve, x, BlendFactor(seeds[i], offset)); });
+    const auto plain = [&](int a, int b) {
+        AddAngularVelocity(particles, a, b, time,
+                           [&](int i, float x) { return EvaluateTwoCubics(curve, x, BlendFactor(seeds[i], offset)); });
+    };
+    AddAngularVelocityInLanes(TwoCubicsLanes{&curve.polyMax, &curve.polyMin}, offset, particles, first, end, time,
+                              plain);
 }
 
 template <class Time>
 void AddAngularVelocityCubicAt(const ParticleCurve& curve, ParticleBuffer& particles, int first, int end, Time time)
 {
-    AddAngularVelocity(particles, first, end, time, [&](int, float x) { return curve.polyMax.Evaluate(x); });
+    const auto plain = [&](int a, int b) {
+        AddAngularVelocity(particles, a, b, time, [&](int, float x) { return curve.polyMax.Evaluate(x); });
+    };
+    AddAngularVelocityInLanes(CubicLanes{&curve.polyMax}, 0, particles, first, end, time, plain);
 }
 
 template <class Time>
@@ -59,8 +104,17 @@ void AddAngularVelocityCurvesAt(const ParticleCurve& curve, UInt32 offset, Parti
 {
     const UInt32* seeds = particles.randomSeed.data();
     const KeyframeCurves curves(curve);
-    AddAngularVelocity(particles, first, end, time,
-                       [&](int i, float x) { return curves.Evaluate(x, BlendFactor(seeds[i], offset)); });
+    const auto plain = [&](int a, int b) {
+        AddAngularVelocity(particles, a, b, time,
+                           [&](int i, float x) { return curves.Evaluate(x, BlendFactor(seeds[i], offset)); });
+    };
+    CurveLanes lanes;
+    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(lanes, curves))
+    {
+        plain(first, end);
+        return;
+    }
+    AddAngularVelocityInLanes(lanes, offset, particles, first, end, time, plain);
 }
 
 void AddAngularVelocityTwoCubics(const ParticleCurve& curve, ParticleBuffer& particles, int first, int end)

@@ -5,6 +5,7 @@
 #include "Runtime/Particles/ModuleSpace.h"
 #include "Runtime/Particles/Modules/AgeIntegral.h"
 #include "Runtime/Particles/Modules/ModuleKernels.h"
+#include "Runtime/Particles/Modules/ModuleLanes.h"
 #include "Runtime/Particles/ParticleRecords.h"
 
 namespace
@@ -62,6 +63,24 @@ void AddVelocity(const Kernel& kernel, ParticleBuffer& particles, int first, int
     }
 }
 
+// The curve vectors of eight particles at a time added to their animated velocities, in lanes;
+// plain(first, end) is the per-particle kernel of the same form.
+template <class Curve, class Plain>
+void AddVelocityInLanes(const Curve& x, const Curve& y, const Curve& z, ParticleBuffer& particles, int first, int end,
+                        bool transform, const Matrix4x4f& m, const Plain& plain)
+{
+    using namespace ParticleLanes;
+    Vector3f* animated = particles.animatedVelocity.data();
+    const auto group = [&](int i) __attribute__((target("avx2"), always_inline)) {
+        Vec3 v;
+        if (!CurveVector(v, x, y, z, particles, i, kParticleRandomVelocity, transform, m))
+            return false;
+        Store(animated + i, Add(Load(animated + i), v));
+        return true;
+    };
+    RunInLanes(first, end, group, plain);
+}
+
 void AddVelocityConstant(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
                          const Matrix4x4f& m)
 {
@@ -72,19 +91,33 @@ void AddVelocityConstant(const VelocityModule& module, ParticleBuffer& particles
 void AddVelocityTwoCubics(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
                           const Matrix4x4f& m)
 {
-    AddVelocity(TwoCubicsVelocity{module}, particles, first, end, transform, m);
+    const auto plain = [&](int a, int b) { AddVelocity(TwoCubicsVelocity{module}, particles, a, b, transform, m); };
+    const TwoCubicsLanes x{&module.x.polyMax, &module.x.polyMin}, y{&module.y.polyMax, &module.y.polyMin},
+        z{&module.z.polyMax, &module.z.polyMin};
+    AddVelocityInLanes(x, y, z, particles, first, end, transform, m, plain);
 }
 
 void AddVelocityCubics(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
                        const Matrix4x4f& m)
 {
-    AddVelocity(CubicVelocity{module}, particles, first, end, transform, m);
+    const auto plain = [&](int a, int b) { AddVelocity(CubicVelocity{module}, particles, a, b, transform, m); };
+    const CubicLanes x{&module.x.polyMax}, y{&module.y.polyMax}, z{&module.z.polyMax};
+    AddVelocityInLanes(x, y, z, particles, first, end, transform, m, plain);
 }
 
 void AddVelocityCurves(const VelocityModule& module, ParticleBuffer& particles, int first, int end, bool transform,
                        const Matrix4x4f& m)
 {
-    AddVelocity(CurvesVelocity(module), particles, first, end, transform, m);
+    const CurvesVelocity kernel(module);
+    const auto plain = [&](int a, int b) { AddVelocity(kernel, particles, a, b, transform, m); };
+    CurveLanes x, y, z;
+    if (!ParticleLanesRun(first, end) || !BuildCurveLanes(x, kernel.x) || !BuildCurveLanes(y, kernel.y) ||
+        !BuildCurveLanes(z, kernel.z))
+    {
+        plain(first, end);
+        return;
+    }
+    AddVelocityInLanes(x, y, z, particles, first, end, transform, m, plain);
 }
 
 bool ModuleMatrix(Matrix4x4f& m, const VelocityModule& module, const ParticleSystemSettings& settings,

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/WindSources.h"
 #include "Runtime/Core/Memory/LabelledAllocation.h"
+#include "Runtime/Particles/Modules/ModuleLanes.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleRecords.h"
 
@@ -107,13 +108,36 @@ void ApplySphericalWind(ParticleBuffer& particles, int first, int end, const Vec
 {
     Vector3f* velocity = particles.velocity.data();
     const Vector3f* position = particles.position.data();
-    for (int i = first; i < end; ++i)
-    {
-        const Vector3f delta = centre - position[i];
-        const float dist = Magnitude(delta);
-        const Vector3f n = dist > 1e-5f ? delta / dist : Vector3f(0.0f, 0.0f, 0.0f);
-        float f = dist / radius;
-        f = f < 0.0f ? 0.0f : (f < 1.0f ? f : 1.0f);
-        velocity[i] += n * (strength * (1.0f - f * f) * deltaTime);
-    }
+    const auto plain = [&](int a, int b) {
+        for (int i = a; i < b; ++i)
+        {
+            const Vector3f delta = centre - position[i];
+            const float dist = Magnitude(delta);
+            const Vector3f n = dist > 1e-5f ? delta / dist : Vector3f(0.0f, 0.0f, 0.0f);
+            float f = dist / radius;
+            f = f < 0.0f ? 0.0f : (f < 1.0f ? f : 1.0f);
+            velocity[i] += n * (strength * (1.0f - f * f) * deltaTime);
+        }
+    };
+    // The same eight particles at a time in lanes.
+    const auto group = [&](int i) __attribute__((target("avx2"), always_inline)) {
+        using namespace ParticleLanes;
+        const Vec3 p = Load(position + i);
+        const Vec3 delta{_mm256_sub_ps(Splat(centre.x), p.x), _mm256_sub_ps(Splat(centre.y), p.y),
+                         _mm256_sub_ps(Splat(centre.z), p.z)};
+        const __m256 dist = Magnitude(delta);
+        const __m256 near = _mm256_cmp_ps(dist, _mm256_set1_ps(1e-5f), _CMP_GT_OQ);
+        const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+        const Vec3 n{_mm256_blendv_ps(zero, _mm256_div_ps(delta.x, dist), near),
+                     _mm256_blendv_ps(zero, _mm256_div_ps(delta.y, dist), near),
+                     _mm256_blendv_ps(zero, _mm256_div_ps(delta.z, dist), near)};
+        const __m256 f = _mm256_div_ps(dist, Splat(radius));
+        __m256 clamped = _mm256_blendv_ps(one, f, _mm256_cmp_ps(f, one, _CMP_LT_OQ));
+        clamped = _mm256_blendv_ps(clamped, zero, _mm256_cmp_ps(f, zero, _CMP_LT_OQ));
+        const __m256 s = _mm256_mul_ps(
+            _mm256_mul_ps(Splat(strength), _mm256_sub_ps(one, _mm256_mul_ps(clamped, clamped))), Splat(deltaTime));
+        Store(velocity + i, Add(Load(velocity + i), Scale(n, s)));
+        return true;
+    };
+    RunInLanes(first, end, group, plain);
 }

@@ -320,6 +320,18 @@ TEST(ParticleSizeModules, KernelsMatchGenericEvaluation)
                     << form.name << " trial " << trial << " particle " << i;
                 EXPECT_GE(life[k], 0.0f);
                 EXPECT_GE(speed[k], 0.0f);
+                if (!form.polynomials && form.mode != 0)
+                {
+                    // The keyframe forms are the curves' own Evaluate to the bit, in the blend's order
+                    // (at the age; the speeds' mapping above is the test's own, not the module's).
+                    const auto exact = [&](float t, float r) {
+                        const float hi = curve.curveMax.Evaluate(t) * curve.scalar;
+                        const float lo = curve.curveMin.Evaluate(t) * curve.scalar;
+                        const float v = form.mode == 2 ? r * hi + (1.0f - r) * lo : hi;
+                        return particles.size[k] * (v > 0.0f ? v : 0.0f);
+                    };
+                    EXPECT_EQ(life[k], exact(age, rLife)) << form.name << " trial " << trial << " particle " << i;
+                }
             }
         }
 }

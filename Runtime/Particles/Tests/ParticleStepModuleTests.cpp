@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -22,7 +23,9 @@
 #include "Runtime/Particles/Modules/ForceOverLifetimeModule.h"
 #include "Runtime/Particles/Modules/RotationModules.h"
 #include "Runtime/Particles/Modules/VelocityLimitModule.h"
+#include "Runtime/Particles/Modules/ModuleLanesSwitch.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/Modules/WindModule.h"
 #include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
 
 namespace
@@ -732,3 +735,184 @@ TEST(ParticleStepTables, PerAxisLimitsInAnotherSpaceLimitTheVelocityAsThatSpaceS
                "limited to 1 along world x");
 }
 } // namespace
+
+// The lanes (eight particles at a time) against the plain per-particle loops: the same particles
+// stepped by every module with the lanes on and off must come out the same to the bit, for every
+// curve form, counts that leave a tail, ranges that start inside a group, turned and unturned
+// modules, and ages and speeds on the curves' keys and ends.
+struct LaneCurveCase
+{
+    const char* name;
+    int form;          // MakeCurve's form
+    int polynomial;    // -1: as made; 0: the keyframe curves; 1: the polynomial forms
+};
+const LaneCurveCase kLaneCurveCases[] = {
+    {"constant", kConstant, -1},
+    {"random constants, polynomial", kRandomConstants, 1},
+    {"random constants, keyframe", kRandomConstants, 0},
+    {"curve, polynomial", kCubic, 1},
+    {"curve, keyframe", kCubic, 0},
+    {"random curves, polynomial", kTwoCubics, 1},
+    {"random curves, keyframe", kTwoCubics, 0},
+    {"curve of five keys", kCurve, -1},
+    {"random curves of four and six keys", kRandomCurves, -1},
+    {"random curves of twelve and ten keys", kManyKeys, -1},
+};
+
+ParticleCurve LaneCurve(const LaneCurveCase& c, std::mt19937& rng)
+{
+    ParticleCurve curve = MakeCurve(c.form, rng);
+    if (c.polynomial >= 0)
+        curve.usePolynomials = c.polynomial == 1;
+    return curve;
+}
+
+struct LaneModules
+{
+    VelocityModule velocity;
+    ForceOverLifetimeModule force;
+    VelocityLimitModule limit;
+    RotationModule rotation;
+    RotationBySpeedModule bySpeed;
+};
+
+// Ages on the keys (0, 0.5 and 1 are keys of every curve made here, 0.5 the cubics' split), before
+// the first and after the last, and speeds of zero, on the speed range's ends and on the limit.
+void SetEdgeValues(ParticleBuffer& p, int n)
+{
+    const float ages[] = {0.0f, 0.5f, 1.0f, 0.25f, 0.75f, -0.25f, 1.5f, 1.0f / 3.0f};
+    for (int i = 0; i < n; i += 3)
+    {
+        const size_t k = (size_t)i;
+        p.lifetime[k] = p.startLifetime[k] * (1.0f - ages[(i / 3) % 8]);
+    }
+    const Vector3f speeds[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 5, 0), Vector3f(0, 0, 2)};
+    for (int i = 1; i < n; i += 5)
+    {
+        const size_t k = (size_t)i;
+        p.animatedVelocity[k] = Vector3f(0, 0, 0);
+        p.velocity[k] = speeds[(i / 5) % 4];
+    }
+    if (n > 2)
+        p.position[2] = Vector3f(0.5f, -0.5f, 1.0f); // on the wind's centre
+}
+
+// Every lane kernel's module over [first, end), three steps with the ages moving on. Rotation by
+// speed and the velocity limit first, while the speeds are still those set (at rest, on the
+// range's ends).
+void StepModules(const LaneModules& m, const ParticleSystemSettings& settings, const ParticleRuntimeState& runtime,
+                 ParticleBuffer& p, int first, int end)
+{
+    for (int step = 0; step < 3; ++step)
+    {
+        RotationBySpeedModule::Update(m.bySpeed, p, first, end);
+        VelocityLimitModule::Update(m.limit, settings, runtime, p, first, end);
+        RotationModule::Update(m.rotation, p, first, end);
+        VelocityModule::Update(m.velocity, settings, runtime, p, first, end);
+        ForceOverLifetimeModule::Update(const_cast<ForceOverLifetimeModule&>(m.force), settings, runtime, p, first,
+                                        end, 0.02f);
+        ApplySphericalWind(p, first, end, Vector3f(0.5f, -0.5f, 1.0f), 3.0f, 2.5f, 0.02f);
+        for (int i = 0; i < p.GetCount(); ++i)
+            p.lifetime[(size_t)i] -= 0.05f;
+    }
+}
+
+// The first element that differs in bits, or -1.
+template <class T>
+int FirstDifference(const dynamic_array<T>& a, const dynamic_array<T>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(T)) != 0)
+            return (int)i;
+    return a.size() == b.size() ? -1 : (int)a.size();
+}
+
+void ExpectSameBits(const ParticleBuffer& a, const ParticleBuffer& b, const std::string& what)
+{
+    EXPECT_EQ(FirstDifference(a.position, b.position), -1) << what << ": position";
+    EXPECT_EQ(FirstDifference(a.velocity, b.velocity), -1) << what << ": velocity";
+    EXPECT_EQ(FirstDifference(a.animatedVelocity, b.animatedVelocity), -1) << what << ": animated velocity";
+    EXPECT_EQ(FirstDifference(a.rotation, b.rotation), -1) << what << ": rotation";
+    EXPECT_EQ(FirstDifference(a.angularVelocity, b.angularVelocity), -1) << what << ": angular velocity";
+    EXPECT_EQ(FirstDifference(a.lifetime, b.lifetime), -1) << what << ": lifetime";
+    EXPECT_EQ(FirstDifference(a.randomSeed, b.randomSeed), -1) << what << ": seed";
+}
+
+// The lanes stay on after the test whatever it does.
+struct LanesOnAtExit
+{
+    ~LanesOnAtExit() { SetParticleLanesEnabled(true); }
+};
+
+// Particles stepped once with the lanes and once through the plain loops, compared to the bit.
+void ExpectLanesEqualPlain(const LaneModules& m, const ParticleSystemSettings& settings,
+                           const ParticleRuntimeState& runtime, int n, int first, bool nonFiniteAge,
+                           const std::string& what)
+{
+    LanesOnAtExit restore;
+    ParticleBuffer lanes, plain;
+    std::mt19937 same(100 + n);
+    FillParticles(lanes, n, same);
+    same.seed(100 + n);
+    FillParticles(plain, n, same);
+    SetEdgeValues(lanes, n);
+    SetEdgeValues(plain, n);
+    if (nonFiniteAge)
+    {
+        // An age without end, which a keyframe curve answers itself (its last value held), and a
+        // particle with no life, whose age is 0 / 0.
+        const size_t k = (size_t)(n - 1);
+        lanes.lifetime[k] = plain.lifetime[k] = -INFINITY;
+        if (n > 1)
+        {
+            lanes.startLifetime[k - 1] = lanes.lifetime[k - 1] = 0.0f;
+            plain.startLifetime[k - 1] = plain.lifetime[k - 1] = 0.0f;
+        }
+    }
+    SetParticleLanesEnabled(true);
+    StepModules(m, settings, runtime, lanes, first, n);
+    SetParticleLanesEnabled(false);
+    StepModules(m, settings, runtime, plain, first, n);
+    ExpectSameBits(lanes, plain, what);
+}
+
+TEST(ParticleStepLanes, EveryModuleInLanesEqualsItsPlainLoopToTheBit)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "the processor has no AVX2: the plain loops are all that runs";
+    ParticleSystemSettings local;
+    local.simulateInLocalSpace = true;
+    ParticleRuntimeState turned;
+    QuaternionToMatrix(EulerToQuaternion(Vector3f(0.3f, 1.1f, -0.7f)), turned.emitterLocalToWorld);
+    const ParticleSystemSettings world = WorldSettings();
+    const ParticleRuntimeState unturned;
+    const int counts[] = {1, 7, 8, 9, 16, 17, 203};
+    std::mt19937 rng(77);
+    for (const LaneCurveCase& c : kLaneCurveCases)
+        for (int space = 0; space < 2; ++space)
+        {
+            LaneModules m;
+            m.velocity.x = LaneCurve(c, rng), m.velocity.y = LaneCurve(c, rng), m.velocity.z = LaneCurve(c, rng);
+            m.force.x = LaneCurve(c, rng), m.force.y = LaneCurve(c, rng), m.force.z = LaneCurve(c, rng);
+            m.limit.magnitude = LaneCurve(c, rng);
+            m.limit.dampen = 0.35f;
+            m.rotation.angularVelocity = LaneCurve(c, rng);
+            m.bySpeed.angularVelocity = LaneCurve(c, rng);
+            // Turned: the emitter's rotation carries world-space modules into the local simulation.
+            m.velocity.inWorldSpace = m.force.inWorldSpace = space;
+            // A range of 1 to 5, or one speed that is a step.
+            m.bySpeed.speedRange = space == 0 ? Vector2f(1.0f, 5.0f) : Vector2f(2.0f, 2.0f);
+            const ParticleSystemSettings& settings = space == 0 ? world : local;
+            const ParticleRuntimeState& runtime = space == 0 ? unturned : turned;
+            for (int n : counts)
+                for (int first : {0, 3})
+                {
+                    if (first >= n)
+                        continue;
+                    const std::string what = std::string(c.name) + (space ? ", turned" : "") + ", " +
+                                             std::to_string(n) + " particles from " + std::to_string(first);
+                    ExpectLanesEqualPlain(m, settings, runtime, n, first, false, what);
+                    ExpectLanesEqualPlain(m, settings, runtime, n, first, true, what + ", ages not finite");
+                }
+        }
+}

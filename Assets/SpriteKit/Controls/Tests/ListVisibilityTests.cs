@@ -86,6 +86,53 @@ namespace SpriteKitControlsTests.Drawn
             }
         }
 
+        // Each shown item's box covers the part of it the window shows, as a trigger, and a hidden
+        // item's box has no size, at every place of a scroll through the list in steps that cut the
+        // items anywhere and back: worked out from the window's edges and the mover's place.
+        [CorvaTest]
+        public static IEnumerator ShownItemsBoxesCoverWhatTheWindowShows()
+        {
+            ListScene scene = new ListScene(PointerInputMode.MouseOnly);
+            try
+            {
+                ProbeList list = scene.Column("Boxes", kCentre, new Vector2(100f, 2f * kHalf), null);
+                List<UIListItemButton> items = scene.Fill(list, 30, kItem, 100f);
+                yield return null;
+                List<float> offsets = new List<float>();
+                for (float o = 0f; o <= 490f; o += 7.25f)
+                    offsets.Add(o);
+                for (float o = 490f; o >= 0f; o -= 13.5f)
+                    offsets.Add(o);
+                foreach (float offset in offsets)
+                {
+                    list.ScrollListTo(offset / 490f);
+                    float m = list.Mover.transform.localPosition.y;
+                    string at = "at " + offset + ": ";
+                    for (int i = 0; i < 30; ++i)
+                    {
+                        BoxCollider box = items[i].collider as BoxCollider;
+                        Assert.True(box != null, at + "item " + i + " has its box");
+                        float top = Mathf.Min(Top(i, m), kCentre.y + kHalf), bottom = Mathf.Max(Bottom(i, m), kCentre.y - kHalf);
+                        if (!items[i].gameObject.activeSelf)
+                        {
+                            Assert.True(box.size == Vector3.zero, at + "hidden item " + i + ": a box of no size, not " + box.size);
+                            continue;
+                        }
+                        Assert.True(top >= bottom, at + "item " + i + " is shown only inside the window (or on its edge)");
+                        Assert.True(box.isTrigger, at + "item " + i + "'s box is a trigger");
+                        SpriteHarness.Near(new Vector3(100f, top - bottom, 0f), box.size, 1e-3, at + "item " + i + "'s box size");
+                        Vector3 centre = items[i].transform.TransformPoint(box.center);
+                        Assert.Near(kCentre.x, centre.x, 1e-3, at + "item " + i + "'s box centre across");
+                        Assert.Near((top + bottom) / 2f, centre.y, 1e-3, at + "item " + i + "'s box centre along");
+                    }
+                }
+            }
+            finally
+            {
+                scene.Discard();
+            }
+        }
+
         [CorvaTest]
         public static IEnumerator ManagedItemsStayActiveWhenHidden()
         {

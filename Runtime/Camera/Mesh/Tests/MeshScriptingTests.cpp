@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "Runtime/Camera/Mesh/Tests/MeshTestSupport.h"
@@ -251,4 +252,69 @@ TEST(MeshScripting, ChannelsAloneInTheirStreamAndInterleavedCopyTheSameValues)
     EXPECT_EQ(0xEEEEEEEEu, back[kCount].GetUInt32()) << "nothing written past the last vertex";
     DestroyMesh(alone);
     DestroyMesh(mixed);
+}
+
+// The colour read gathers four colours at a time when they sit between other channels: for every
+// layout and vertex count around the groups of four it must give exactly what reading the channel
+// vertex by vertex gives, whether the colours are interleaved (at several strides) or alone in their
+// stream, and write nothing past the last vertex or into a mesh without colours.
+TEST(MeshScripting, ColourReadsMatchTheVertexByVertexReadInEveryLayout)
+{
+    struct Layout
+    {
+        const char* name;
+        UInt32 channels;
+        const StreamLayout* streams;
+    };
+    const UInt32 position = 1u << kChannelPosition, normal = 1u << kChannelNormal, colour = 1u << kChannelColor,
+                 uv = 1u << kChannelUV, uv2 = 1u << kChannelUV2, tangent = 1u << kChannelTangent;
+    const Layout layouts[] = {
+        {"position and colour", position | colour, &kStreamLayoutDefault},
+        {"position, normal and colour", position | normal | colour, &kStreamLayoutDefault},
+        {"position, colour and uv", position | colour | uv, &kStreamLayoutDefault},
+        {"every channel", position | normal | colour | uv | uv2 | tangent, &kStreamLayoutDefault},
+        {"colour alone in its stream", position | normal | colour, &kStreamLayoutSkinned},
+        {"colour beside the uvs in their stream", position | colour | uv | uv2, &kStreamLayoutSkinned},
+    };
+    std::set<UInt32> strides;
+    for (const Layout& layout : layouts)
+        for (UInt32 count : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 13u, 16u, 17u, 1001u})
+        {
+            Mesh& mesh = NewMesh();
+            mesh.ResizeVertices(count, layout.channels, *layout.streams, kChannelLayoutFloat);
+            ASSERT_EQ(count, mesh.GetVertexCount()) << layout.name;
+            const VertexData& data = mesh.GetVertexData();
+            // Every byte of the block differs from its neighbours, so a colour taken from the wrong
+            // vertex or the wrong offset shows.
+            for (UInt32 i = 0; i < data.GetDataSize(); ++i)
+                data.GetDataPtr()[i] = UInt8(i * 7u + 3u + (i >> 8));
+            const StrideIterator<ColorRGBA32> it = data.MakeStrideIterator<ColorRGBA32>(kChannelColor);
+            ASSERT_NE(nullptr, it.pointer) << layout.name;
+            strides.insert(it.stride);
+            std::vector<ColorRGBA32> back(count + 4);
+            std::memset(back.data(), 0xEE, back.size() * sizeof(ColorRGBA32));
+            mesh.GetColors32(back.data());
+            for (UInt32 v = 0; v < count; ++v)
+                ASSERT_EQ(it[v].GetUInt32(), back[v].GetUInt32())
+                    << layout.name << " (stride " << it.stride << "), " << count << " vertices: vertex " << v;
+            for (UInt32 v = count; v < count + 4; ++v)
+                ASSERT_EQ(0xEEEEEEEEu, back[v].GetUInt32())
+                    << layout.name << ", " << count << " vertices: written past the end at " << v;
+            DestroyMesh(mesh);
+        }
+    EXPECT_TRUE(strides.count(4u)) << "a layout with the colours alone in their stream";
+    EXPECT_GE(strides.size(), 4u) << "several interleaved strides";
+
+    // No colours, or no vertices: nothing is written.
+    for (UInt32 count : {0u, 6u})
+    {
+        Mesh& bare = NewMesh();
+        FillMesh(bare, count, {});
+        ColorRGBA32 untouched[8];
+        std::memset(untouched, 0xEE, sizeof(untouched));
+        bare.GetColors32(untouched);
+        for (const ColorRGBA32& c : untouched)
+            EXPECT_EQ(0xEEEEEEEEu, c.GetUInt32()) << count << " vertices without colours";
+        DestroyMesh(bare);
+    }
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "Runtime/Core/GameObjects/Tests/GameObjectTestSupport.h"
@@ -454,6 +455,59 @@ Matrix4x4f NaiveLocalToWorld(Transform& transform)
         result = product;
     }
     return result;
+}
+
+// The world-to-local matrix as the plain walk gives it: each level's diag(1/s) * TR^-1 (a scale of
+// at most 1e-5 inverts to 0), multiplied on from the root down, the chain held in a heap array.
+Matrix4x4f PlainWorldToLocal(Transform& transform)
+{
+    std::vector<Transform*> chain;
+    for (Transform* t = &transform; t; t = t->GetParent())
+        chain.push_back(t);
+    Matrix4x4f result;
+    result.SetIdentity();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        Matrix4x4f level;
+        level.SetTRInverse((*it)->GetLocalPosition(), (*it)->GetLocalRotation());
+        const Vector3f s = (*it)->GetLocalScale();
+        if (!(s.x == 1 && s.y == 1 && s.z == 1))
+        {
+            auto inverse = [](float v) { return std::fabs(v) <= 0.00001f ? 0.0f : 1.0f / v; };
+            Matrix4x4f scale, scaled;
+            scale.SetScale(Vector3f(inverse(s.x), inverse(s.y), inverse(s.z)));
+            MultiplyMatrices4x4(&scale, &level, &scaled);
+            level = scaled;
+        }
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&level, &result, &product);
+        result = product;
+    }
+    return result;
+}
+
+// The chain of a shallow hierarchy is walked on the stack, a deeper one in a heap array: at every
+// depth around the change the matrix is bit for bit the plain walk's.
+TEST_F(TransformTest, WorldToLocalAtEveryDepthIsThePlainWalksBitForBit)
+{
+    std::vector<Transform*> chain = {&Make("root")};
+    chain.back()->SetLocalPosition(Vector3f(3, -2, 7));
+    chain.back()->SetLocalScale(Vector3f(2, 0.5f, 1.25f));
+    for (int i = 1; i < 40; ++i)
+    {
+        Transform& next = Make("n");
+        next.SetParent(chain.back());
+        next.SetLocalPosition(Vector3f(0.37f * i, -0.11f * i, 0.05f));
+        next.SetLocalRotation(AxisAngle(Normalize(Vector3f(1, (float)i, 2)), 0.07f * i));
+        next.SetLocalScale(i % 7 == 0 ? Vector3f(1.5f, 0.75f, 1) : (i == 33 ? Vector3f(1, 0, 1) : Vector3f(1, 1, 1)));
+        chain.push_back(&next);
+    }
+    for (int depth : {0, 1, 2, 5, 29, 30, 31, 32, 33, 39})
+    {
+        const Matrix4x4f got = chain[depth]->GetWorldToLocalMatrix(), wanted = PlainWorldToLocal(*chain[depth]);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(0, std::memcmp(&got[k], &wanted[k], sizeof(float))) << "depth " << depth << ", element " << k << ": " << got[k] << " against " << wanted[k];
+    }
 }
 
 TEST_F(TransformTest, DeepDirtyChainEqualsTheNaiveProduct)
