@@ -107,10 +107,6 @@ public class Morbrel : EmuGameBase
     {
         programRomChoice = 1;
         gameKey = "Morbrel";
-        machine.pressStart = p => Morbrel_PressStart(machineHandle, p);
-        machine.render = (texture, width, height) => Morbrel_Render(machineHandle, texture, width, height);
-        machine.getPlayedSounds = (output, max) => Morbrel_GetPlayedSounds(machineHandle, output, max);
-        machine.setHighScoreTable = table => Morbrel_SetHighScoreTable(machineHandle, table);
     }
 
     int AddressSet
@@ -121,6 +117,11 @@ public class Morbrel : EmuGameBase
     public Texture2D ScreenTexture
     {
         get { return m_ScreenTexture; }
+    }
+
+    public override void PressStart()
+    {
+        Morbrel_PressStart(machineHandle, playerIndex);
     }
 
     // Outside a game a coin is followed by a start at the next request; in a game every request is a
@@ -141,6 +142,16 @@ public class Morbrel : EmuGameBase
             Morbrel_AddCoin(machineHandle, playerIndex);
             coinPending = true;
         }
+    }
+
+    public override void RenderScreen()
+    {
+        Morbrel_Render(machineHandle, m_ScreenTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
+    }
+
+    public override void CollectPlayedSounds()
+    {
+        Morbrel_GetPlayedSounds(machineHandle, playedSounds, playedSounds.Length);
     }
 
     // The stick and keys read after the frame reach the machine at the start of the next one, with
@@ -511,6 +522,11 @@ public class Morbrel : EmuGameBase
         table[r + 2] = (byte)(entry.score & 0xFF);
         table[r + 3] = packed[0];
         table[r + 4] = packed[1];
+    }
+
+    public override void SetHighScoreTable(byte[] table)
+    {
+        Morbrel_SetHighScoreTable(machineHandle, table);
     }
 
     public override byte[] GetHighScoreTable()
