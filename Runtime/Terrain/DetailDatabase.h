@@ -178,6 +178,5 @@ inline ColorRGBA32 ModulateColor32(ColorRGBA32 c, ColorRGBA32 tint)
 void ModulateColors32(const ColorRGBA32* source, ColorRGBA32* target, ColorRGBA32 tint, size_t first, size_t count);
 
 // Patch meshes work out eight instances at a time in AVX lanes where the processor has them, and
-// otherwise in the plain loop; both give the same bits. Tests turn the lanes off to hold the two
-// to each other.
-void SetDetailLanesAllowed(bool allowed);
+// otherwise in the plain loop; both give the same bits. Tests turn the lanes off
+// (SetVectorLanesEnabled) to hold the two to each other.

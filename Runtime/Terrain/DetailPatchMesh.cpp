@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 
 namespace
 {
@@ -186,12 +187,9 @@ constexpr UInt32 kDetailLanes = 8;
 // vertex.
 constexpr UInt32 kFewVertices = 8;
 
-bool g_DetailLanesAllowed = true;
-
 bool DetailLanesInUse()
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has && g_DetailLanesAllowed;
+    return ProcessorHasAVX() && VectorLanesEnabled();
 }
 
 struct DetailGroup
@@ -472,11 +470,6 @@ private:
     bool m_Packed = false;
 };
 } // namespace
-
-void SetDetailLanesAllowed(bool allowed)
-{
-    g_DetailLanesAllowed = allowed;
-}
 
 void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int x, int z, const Vector3f& size, int renderMode, float density)
 {

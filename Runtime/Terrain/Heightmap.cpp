@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/LabelledAllocation.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 
 namespace
 {
@@ -425,8 +426,7 @@ void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float
             out[i] = GetInterpolatedNormal(fx[i], fz[i]);
         return;
     }
-    static const bool hasAVX2 = __builtin_cpu_supports("avx2");
-    if (!hasAVX2 || m_Normals.empty())
+    if (!ProcessorHasAVX2() || m_Normals.empty())
     {
         for (UInt32 i = 0; i < count; ++i)
             out[i] = GetInterpolatedNormal(fx[i], fz[i]);
@@ -445,9 +445,8 @@ void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float
 
 void Heightmap::GetInterpolatedHeights8(const float* fx, const float* fz, float* out, bool lanes) const
 {
-    static const bool hasAVX2 = __builtin_cpu_supports("avx2");
     int inside = 0;
-    if (lanes && hasAVX2 && m_Usable && m_Width >= 2 && m_Height >= 2)
+    if (lanes && ProcessorHasAVX2() && m_Usable && m_Width >= 2 && m_Height >= 2)
         inside = InterpolatedHeightsInLanes(m_Heights.data(), m_Width, m_Height, m_Scale.y / 32766.0f, fx, fz, out);
     for (int i = 0; i < 8; ++i)
         if (!((inside >> i) & 1))

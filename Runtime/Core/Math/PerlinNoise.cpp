@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include "Runtime/Core/Math/VectorLanes.h"
+
 #define CORVA_PERLIN_PERMUTATION                                                                                     \
     151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, 37, 240, \
         21, 10, 23, 190, 6, 148, 247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32, 57, 177, 33,  \
@@ -159,8 +161,7 @@ __attribute__((target("avx2"))) void PerlinNoise2DInLanes(const float* xs, const
 
 void PerlinNoise2DEight(const float* x, const float* y, float* out, bool lanes)
 {
-    static const bool hasAVX2 = __builtin_cpu_supports("avx2");
-    if (lanes && hasAVX2)
+    if (lanes && ProcessorHasAVX2())
     {
         PerlinNoise2DInLanes(x, y, out);
         return;

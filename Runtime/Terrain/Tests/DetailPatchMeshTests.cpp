@@ -17,6 +17,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Rand.h"
 #include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -771,7 +772,7 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
     for (const Case& c : cases)
         for (int mode : {DetailDatabase::kBillboardGrass, DetailDatabase::kVertexLit, DetailDatabase::kWavingGrass})
         {
-            SetDetailLanesAllowed(lanes);
+            SetVectorLanesEnabled(lanes);
             const std::string where = "patch (" + std::to_string(c.x) + ", " + std::to_string(c.z) + ") mode " +
                                       std::to_string(mode) + " density " + std::to_string(c.density) +
                                       (lanes ? " in lanes" : " in the plain loop");
@@ -809,7 +810,7 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
             ExpectSameBits(expected.bounds, mesh->GetBounds(), "bounds", where);
             ExpectSameBits(expected.submeshBounds, sub.localAABB, "submesh bounds", where);
         }
-    SetDetailLanesAllowed(true);
+    SetVectorLanesEnabled(true);
     EXPECT_GE(built, 40) << "the table builds meshes, not only empty ones";
     EXPECT_GE(shortOfTheCounts, 4) << "the table has meshes that hold fewer vertices than counted";
 }
