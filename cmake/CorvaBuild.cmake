@@ -81,6 +81,21 @@ endfunction()
 # context, call recorder, device fixture and scene helpers, is compiled with CORVA_TEST_GLES_API set
 # to the device's major version and runs with Mesa giving that version, so that a test reads back
 # what that version's context really drew.
+# Test program TEST run again as test NAME on the device capped at ES 2.0, in the tests' environment:
+# ARGS are its arguments, FILTER its GTEST_FILTER, TIMEOUT its time-out (CTest's default when none).
+function(corva_add_gles20_run)
+  cmake_parse_arguments(R "" "NAME;TEST;TIMEOUT;FILTER" "ARGS" ${ARGN})
+  add_test(NAME ${R_NAME} COMMAND ${R_TEST} ${R_ARGS})
+  corva_set_test_environment(${R_NAME})
+  set_property(TEST ${R_NAME} APPEND PROPERTY ENVIRONMENT MESA_GLES_VERSION_OVERRIDE=2.0)
+  if(R_FILTER)
+    set_property(TEST ${R_NAME} APPEND PROPERTY ENVIRONMENT GTEST_FILTER=${R_FILTER})
+  endif()
+  if(R_TIMEOUT)
+    set_property(TEST ${R_NAME} PROPERTY TIMEOUT ${R_TIMEOUT})
+  endif()
+endfunction()
+
 function(corva_add_gl_gtests)
   cmake_parse_arguments(G "" "NAME;ES30_NAME;TIMEOUT" "SOURCES;LIBS;LABELS;DEVICES" ${ARGN})
   if(NOT G_DEVICES)

@@ -62,40 +62,28 @@ public class Brixom : EmuGameBase
     public UIPushButton startButton;
     public bool inGame;
 
-    readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[3];
 
     public Brixom()
     {
         gameKey = "Brixom";
-    }
-
-    public override void PressStart()
-    {
-        Brixom_PressStart(playerIndex);
+        machine.pressStart = Brixom_PressStart;
+        machine.render = Brixom_Render;
+        machine.getPlayedSounds = Brixom_GetPlayedSounds;
+        machine.runForOneFrame = Brixom_RunForOneFrame;
+        machine.afterFrame = TrackGameOver;
+        machine.getHighScoreTable = Brixom_GetHighScoreTable;
+        machine.setHighScoreTable = Brixom_SetHighScoreTable;
+        machine.readMemBlock = Brixom_ReadMemBlock;
+        machine.dispose = () => Brixom_Dispose();
+        machine.addCoin = Brixom_AddCoin;
     }
 
     // Every coin also presses start.
     public override void AddCoin()
     {
-        Brixom_AddCoin(playerIndex);
+        base.AddCoin();
         PressStart();
-    }
-
-    public override void RenderScreen()
-    {
-        Brixom_Render(m_ScreenTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Brixom_GetPlayedSounds(playedSounds, 64);
-    }
-
-    public override void RunFrame()
-    {
-        Brixom_RunForOneFrame();
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -187,12 +175,6 @@ public class Brixom : EmuGameBase
             inGame = false;
             ReportScore(ReadFinalScore());
         }
-    }
-
-    public byte ReadMachineByte(int address)
-    {
-        Brixom_ReadMemBlock(m_ByteBuffer, address, 1);
-        return m_ByteBuffer[0];
     }
 
     public int ReadFinalScore()
@@ -300,18 +282,6 @@ public class Brixom : EmuGameBase
             fireStick.SetHidden(hide);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Brixom_SetHighScoreTable(table);
-    }
-
-    public override byte[] GetHighScoreTable()
-    {
-        byte[] table = new byte[kEntryCount * 7];
-        Brixom_GetHighScoreTable(table);
-        return table;
-    }
-
     // The end of the session, once: a followed game reports its score, then the machine goes. At the
     // application's quit this runs while the ticket tracker that keeps the high scores is still there.
     protected override void ReportGameAtRelease()
@@ -323,8 +293,4 @@ public class Brixom : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Brixom_Dispose();
-    }
 }

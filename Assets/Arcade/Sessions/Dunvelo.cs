@@ -56,38 +56,21 @@ public class Dunvelo : EmuGameBase
     public Texture2D foregroundTexture;
     public bool inGame;
 
-    readonly byte[] m_ByteBuffer = new byte[1];
-
     public Dunvelo()
     {
         gameKey = "Dunvelo";
-    }
-
-    public override void PressStart()
-    {
-        Dunvelo_PressStart(machineHandle, playerIndex);
-    }
-
-    public override void AddCoin()
-    {
-        Dunvelo_AddCoin(machineHandle, playerIndex);
+        machine.pressStart = p => Dunvelo_PressStart(machineHandle, p);
+        machine.addCoin = p => Dunvelo_AddCoin(machineHandle, p);
+        machine.getPlayedSounds = (output, max) => Dunvelo_GetPlayedSounds(machineHandle, output, max);
+        machine.runForOneFrame = () => Dunvelo_RunForOneFrame(machineHandle);
+        machine.afterFrame = TrackGameOver;
+        machine.readMemBlock = (output, address, length) => Dunvelo_ReadMemBlock(machineHandle, output, address, length);
     }
 
     public override void RenderScreen()
     {
         Dunvelo_RenderBackground(machineHandle, backgroundTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
         Dunvelo_RenderForeground(machineHandle, foregroundTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Dunvelo_GetPlayedSounds(machineHandle, playedSounds, playedSounds.Length);
-    }
-
-    public override void RunFrame()
-    {
-        Dunvelo_RunForOneFrame(machineHandle);
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -216,12 +199,6 @@ public class Dunvelo : EmuGameBase
     {
         return ReadMachineByte(0x60393) * 1000 + ReadMachineByte(0x60395) * 1005 + ReadMachineByte(0x60373) * 1000 +
                ReadMachineByte(0x60399) * 1000;
-    }
-
-    public byte ReadMachineByte(int address)
-    {
-        Dunvelo_ReadMemBlock(machineHandle, m_ByteBuffer, address, 1);
-        return m_ByteBuffer[0];
     }
 
     public override void LoadSoundTable()

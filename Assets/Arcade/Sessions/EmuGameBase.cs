@@ -77,12 +77,8 @@ public partial class EmuGameBase : MonoBehaviour
         set { m_ProgressiveSteering = value; }
     }
 
-    // The virtual-operation contract, in its order; the base does nothing where a game must act.
-    public virtual void PressStart() { }
-    public virtual void AddCoin() { }
-    public virtual void RenderScreen() { }
-    public virtual void CollectPlayedSounds() { }
-    public virtual void RunFrame() { }
+    // The virtual-operation contract, in its order (the machine's own operations are in
+    // EmuGameBaseMachine.cs); the base does nothing where a game must act.
     public virtual void UpdateControls() { }
     public virtual void SaveGameOption() { }
     public virtual void ApplyFrameRateSetting() { }

@@ -221,9 +221,7 @@ public partial class EmuGameBase
         return new HighScores.HighScoreEntry(null, name, score);
     }
 
-    public virtual void SetHighScoreTable(byte[] table) { }
 
-    public virtual byte[] GetHighScoreTable() { return null; }
 
     public virtual void WriteInitialHighScores()
     {

@@ -18,7 +18,6 @@ public partial class EmuGameBase
     // A game the session still follows reports its score once.
     protected virtual void ReportGameAtRelease() { }
 
-    protected virtual void DisposeMachine() { }
 
     public void OnApplicationQuit()
     {

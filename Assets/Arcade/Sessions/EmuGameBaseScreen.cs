@@ -48,6 +48,7 @@ public partial class EmuGameBase
 
     // The session's one screen texture, the machine renders into.
     protected Texture2D m_ScreenTexture;
+    int m_ScreenTextureSize;
 
     public Texture2D screenTexture
     {
@@ -58,6 +59,7 @@ public partial class EmuGameBase
     protected bool SetupScreen(string game, int size, float uScale, float vScale, bool mirrored)
     {
         m_ScreenTexture = MakeScreenTexture(size, uScale, vScale, mirrored);
+        m_ScreenTextureSize = size;
         if (m_ScreenTexture == null)
             Debug.LogError(game + ": the screen texture could not be made");
         return m_ScreenTexture != null;

@@ -83,33 +83,24 @@ public class Kovix : EmuGameBase
     public Vector3 filteredAcceleration = new Vector3(0f, 0f, 0f);
     public int currentTune;
 
-    readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[3];
 
     public Kovix()
     {
         gameKey = "Kovix";
-    }
-
-    public override void PressStart()
-    {
-        Kovix_PressStart(playerIndex);
-    }
-
-    public override void AddCoin()
-    {
-        Kovix_AddCoin(playerIndex);
+        machine.pressStart = Kovix_PressStart;
+        machine.addCoin = Kovix_AddCoin;
+        machine.getPlayedSounds = Kovix_GetPlayedSounds;
+        machine.getHighScoreTable = Kovix_GetHighScoreTable;
+        machine.setHighScoreTable = Kovix_SetHighScoreTable;
+        machine.readMemBlock = Kovix_ReadMemBlock;
+        machine.dispose = () => Kovix_Dispose();
     }
 
     public override void RenderScreen()
     {
         for (int i = 0; i < kLayers; ++i)
             Kovix_Render(layerTextures[i].GetNativeTextureID(), i, kTextureSize, kTextureSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Kovix_GetPlayedSounds(playedSounds, playedSounds.Length);
     }
 
     // Two machine frames; the first one's sounds are dispatched here, before the second frame
@@ -398,15 +389,9 @@ public class Kovix : EmuGameBase
         return table;
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Kovix_SetHighScoreTable(table);
-    }
-
     public void TrackGameOver()
     {
-        Kovix_ReadMemBlock(m_ByteBuffer, kGameStateAddress, 1);
-        if (m_ByteBuffer[0] != kGameFinished)
+        if (ReadMachineByte(kGameStateAddress) != kGameFinished)
             return;
         int score = ReadFinalScore();
         if (score == 0)
@@ -442,8 +427,4 @@ public class Kovix : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Kovix_Dispose();
-    }
 }

@@ -65,7 +65,6 @@ public class Ostrak : EmuGameBase
     public bool lossPending;
     public int heldScore;
 
-    readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
     readonly WaitForEndOfFrame m_CoinWait = new WaitForEndOfFrame();
 
@@ -77,6 +76,14 @@ public class Ostrak : EmuGameBase
         for (int p = 0; p < kPlayers; ++p)
             for (int c = 0; c < kInputBitsOfByte.Length; ++c)
                 inputBits[p, c] = kInputBitsOfByte[c] << (8 * (p + 1));
+        machine.render = Ostrak_Render;
+        machine.getPlayedSounds = Ostrak_GetPlayedSounds;
+        machine.runForOneFrame = Ostrak_RunForOneFrame;
+        machine.afterFrame = TrackGameOver;
+        machine.getHighScoreTable = Ostrak_GetHighScoreTable;
+        machine.setHighScoreTable = Ostrak_SetHighScoreTable;
+        machine.readMemBlock = Ostrak_ReadMemBlock;
+        machine.dispose = () => Ostrak_Dispose();
     }
 
     public override void PressStart()
@@ -101,22 +108,6 @@ public class Ostrak : EmuGameBase
         yield return m_CoinWait;
         yield return m_CoinWait;
         controlBits |= (int)inputBits[playerIndex, kStartColumn];
-    }
-
-    public override void RenderScreen()
-    {
-        Ostrak_Render(m_ScreenTexture.GetNativeTextureID(), kScreenSize, kScreenSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Ostrak_GetPlayedSounds(playedSounds, playedSounds.Length);
-    }
-
-    public override void RunFrame()
-    {
-        Ostrak_RunForOneFrame();
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -316,18 +307,6 @@ public class Ostrak : EmuGameBase
         return new HighScores.HighScoreEntry(null, "", score);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Ostrak_SetHighScoreTable(table);
-    }
-
-    public override byte[] GetHighScoreTable()
-    {
-        byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
-        Ostrak_GetHighScoreTable(table);
-        return table;
-    }
-
     // The machine's table is cleared.
     public override void WriteInitialHighScores()
     {
@@ -397,20 +376,14 @@ public class Ostrak : EmuGameBase
             new string[] { ReadAnalyticsByte().ToString(System.Globalization.CultureInfo.InvariantCulture) });
     }
 
-    byte ReadByte(int address)
-    {
-        Ostrak_ReadMemBlock(m_ByteBuffer, address, 1);
-        return m_ByteBuffer[0];
-    }
-
     public bool IsGameActive()
     {
-        return ReadByte(kGameActiveAddress) != 0;
+        return ReadMachineByte(kGameActiveAddress) != 0;
     }
 
     public int ReadAnalyticsByte()
     {
-        return ReadByte(kAnalyticsAddress);
+        return ReadMachineByte(kAnalyticsAddress);
     }
 
     // Seven bytes of one decimal digit each, most significant first.
@@ -431,9 +404,9 @@ public class Ostrak : EmuGameBase
         return false;
     }
 
-    public int ReadFlag1(int p) { return ValidPlayer(p) ? ReadByte(kFlag1Addresses[p]) : 0; }
-    public int ReadFlag2(int p) { return ValidPlayer(p) ? ReadByte(kFlag2Addresses[p]) : 0; }
-    public int ReadFlag3(int p) { return ValidPlayer(p) ? ReadByte(kFlag3Addresses[p]) : 0; }
+    public int ReadFlag1(int p) { return ValidPlayer(p) ? ReadMachineByte(kFlag1Addresses[p]) : 0; }
+    public int ReadFlag2(int p) { return ValidPlayer(p) ? ReadMachineByte(kFlag2Addresses[p]) : 0; }
+    public int ReadFlag3(int p) { return ValidPlayer(p) ? ReadMachineByte(kFlag3Addresses[p]) : 0; }
     public int ReadPlayerScore(int p) { return ValidPlayer(p) ? ReadDigitScore(kScoreAddresses[p]) : 0; }
 
     // The end of the session: what a running game scored so far is reported once. It runs once, at
@@ -448,8 +421,4 @@ public class Ostrak : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Ostrak_Dispose();
-    }
 }

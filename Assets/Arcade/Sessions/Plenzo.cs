@@ -71,28 +71,20 @@ public class Plenzo : EmuGameBase
     {
         alphabet = kAlphabet.ToCharArray();
         gameKey = "Plenzo";
-    }
-
-    public override void PressStart()
-    {
-        Plenzo_PressStart(playerIndex);
+        machine.pressStart = Plenzo_PressStart;
+        machine.addCoin = Plenzo_AddCoin;
+        machine.render = Plenzo_Render;
+        machine.getPlayedSounds = Plenzo_GetPlayedSounds;
+        machine.getHighScoreTable = Plenzo_GetHighScoreTable;
+        machine.setHighScoreTable = Plenzo_SetHighScoreTable;
+        machine.dispose = () => Plenzo_Dispose();
     }
 
     // Every coin presses start, in a game too.
     public override void AddCoin()
     {
-        Plenzo_AddCoin(playerIndex);
+        base.AddCoin();
         PressStart();
-    }
-
-    public override void RenderScreen()
-    {
-        Plenzo_Render(m_ScreenTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Plenzo_GetPlayedSounds(playedSounds, playedSounds.Length);
     }
 
     public override void RunFrame()
@@ -333,11 +325,6 @@ public class Plenzo : EmuGameBase
         SetHighScoreTable(table);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Plenzo_SetHighScoreTable(table);
-    }
-
     public override byte[] GetHighScoreTable()
     {
         byte[] table = new byte[(highScoreEntryCount - 1) * highScoreEntrySize + kTextLength];
@@ -371,8 +358,4 @@ public class Plenzo : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Plenzo_Dispose();
-    }
 }

@@ -84,6 +84,12 @@ public class Quendal : EmuGameBase
     public Quendal()
     {
         gameKey = "Quendal";
+        machine.render = Quendal_Render;
+        machine.getPlayedSounds = Quendal_GetPlayedSounds;
+        machine.runForOneFrame = Quendal_RunForOneFrame;
+        machine.afterFrame = TrackGameOver;
+        machine.readMemBlock = Quendal_ReadMemBlock;
+        machine.dispose = () => Quendal_Dispose();
     }
 
     // Ignored in a game and while the start guard holds (nothing of the session starts the guard).
@@ -98,22 +104,6 @@ public class Quendal : EmuGameBase
     {
         Quendal_AddCoin(0);
         PressStart();
-    }
-
-    public override void RenderScreen()
-    {
-        Quendal_Render(m_ScreenTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Quendal_GetPlayedSounds(playedSounds, playedSounds.Length);
-    }
-
-    public override void RunFrame()
-    {
-        Quendal_RunForOneFrame();
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -280,8 +270,7 @@ public class Quendal : EmuGameBase
 
     public int ReadGameByte()
     {
-        Quendal_ReadMemBlock(m_ByteBuffer, GameAddress, 1);
-        return m_ByteBuffer[0];
+        return ReadMachineByte(GameAddress);
     }
 
     public bool IsGameRunning()
@@ -436,8 +425,4 @@ public class Quendal : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Quendal_Dispose();
-    }
 }

@@ -69,40 +69,28 @@ public class Saldrin : EmuGameBase
     public Color pressedColour = new Color(1f, 1f, 0f, 1f);
     public int trackedValue;
 
-    readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
     readonly WaitForEndOfFrame m_EndOfStep = new WaitForEndOfFrame();
 
     public Saldrin()
     {
         gameKey = "Saldrin";
-    }
-
-    public override void PressStart()
-    {
-        Saldrin_PressStart(playerIndex);
+        machine.pressStart = Saldrin_PressStart;
+        machine.addCoin = Saldrin_AddCoin;
+        machine.render = Saldrin_Render;
+        machine.getPlayedSounds = Saldrin_GetPlayedSounds;
+        machine.runForOneFrame = Saldrin_RunForOneFrame;
+        machine.afterFrame = TrackGameOver;
+        machine.getHighScoreTable = Saldrin_GetHighScoreTable;
+        machine.setHighScoreTable = Saldrin_SetHighScoreTable;
+        machine.readMemBlock = Saldrin_ReadMemBlock;
+        machine.dispose = () => Saldrin_Dispose();
     }
 
     public override void AddCoin()
     {
-        Saldrin_AddCoin(playerIndex);
+        base.AddCoin();
         PressStart();
-    }
-
-    public override void RenderScreen()
-    {
-        Saldrin_Render(m_ScreenTexture.GetNativeTextureID(), kScreenSize, kScreenSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Saldrin_GetPlayedSounds(playedSounds, playedSounds.Length);
-    }
-
-    public override void RunFrame()
-    {
-        Saldrin_RunForOneFrame();
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -362,18 +350,6 @@ public class Saldrin : EmuGameBase
             stick.SetHidden(hide);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Saldrin_SetHighScoreTable(table);
-    }
-
-    public override byte[] GetHighScoreTable()
-    {
-        byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
-        Saldrin_GetHighScoreTable(table);
-        return table;
-    }
-
     // After each machine frame: the game byte back at 0 after a followed game reports its score; the
     // first non-zero value after a 0 starts following a game.
     public void TrackGameOver()
@@ -401,8 +377,7 @@ public class Saldrin : EmuGameBase
 
     public int ReadGameByte()
     {
-        Saldrin_ReadMemBlock(m_ByteBuffer, GameByteAddress, 1);
-        return m_ByteBuffer[0];
+        return ReadMachineByte(GameByteAddress);
     }
 
     // Six bytes of one decimal digit each, most significant first.
@@ -426,8 +401,4 @@ public class Saldrin : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Saldrin_Dispose();
-    }
 }

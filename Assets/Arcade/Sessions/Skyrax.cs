@@ -85,11 +85,15 @@ public class Skyrax : EmuGameBase
     public Skyrax()
     {
         gameKey = "Skyrax";
-    }
-
-    public override void PressStart()
-    {
-        Skyrax_PressStart(playerIndex);
+        machine.pressStart = Skyrax_PressStart;
+        machine.addCoin = Skyrax_AddCoin;
+        machine.render = Skyrax_Render;
+        machine.getPlayedSounds = Skyrax_GetPlayedSounds;
+        machine.runForOneFrame = Skyrax_RunForOneFrame;
+        machine.afterFrame = TrackGameOver;
+        machine.getHighScoreTable = Skyrax_GetHighScoreTable;
+        machine.setHighScoreTable = Skyrax_SetHighScoreTable;
+        machine.dispose = () => Skyrax_Dispose();
     }
 
     // Refused in a game; an accepted coin also presses start.
@@ -97,19 +101,14 @@ public class Skyrax : EmuGameBase
     {
         if (inGame)
             return;
-        Skyrax_AddCoin(playerIndex);
+        base.AddCoin();
         PressStart();
-    }
-
-    public override void RenderScreen()
-    {
-        Skyrax_Render(m_ScreenTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
     }
 
     // Every sound 0 lets the forward input go (the button shown released) and raises the event.
     public override void CollectPlayedSounds()
     {
-        Skyrax_GetPlayedSounds(playedSounds, playedSounds.Length);
+        base.CollectPlayedSounds();
         HandleSoundZero(playedSounds);
     }
 
@@ -139,12 +138,6 @@ public class Skyrax : EmuGameBase
     {
         soundNumber = entry & 0xFFFF;
         kind = (entry >> 16) & 0xF;
-    }
-
-    public override void RunFrame()
-    {
-        Skyrax_RunForOneFrame();
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -430,18 +423,6 @@ public class Skyrax : EmuGameBase
         return new HighScores.HighScoreEntry(null, new string(name), score);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Skyrax_SetHighScoreTable(table);
-    }
-
-    public override byte[] GetHighScoreTable()
-    {
-        byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
-        Skyrax_GetHighScoreTable(table);
-        return table;
-    }
-
     public override void WriteInitialHighScores()
     {
         SetHighScoreTable(InitialHighScoreTable());
@@ -468,8 +449,4 @@ public class Skyrax : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Skyrax_Dispose();
-    }
 }

@@ -66,39 +66,26 @@ public class Trovel : EmuGameBase
     public UIPushButton fourthButton;
     public bool inGame;
 
-    readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_ScoreBuffer = new byte[4];
 
     public Trovel()
     {
         gameKey = "Trovel";
-    }
-
-    public override void PressStart()
-    {
-        Trovel_PressStart(playerIndex);
+        machine.pressStart = Trovel_PressStart;
+        machine.render = Trovel_Render;
+        machine.getPlayedSounds = Trovel_GetPlayedSounds;
+        machine.runForOneFrame = Trovel_RunForOneFrame;
+        machine.afterFrame = TrackGameOver;
+        machine.getHighScoreTable = Trovel_GetHighScoreTable;
+        machine.setHighScoreTable = Trovel_SetHighScoreTable;
+        machine.readMemBlock = Trovel_ReadMemBlock;
+        machine.dispose = () => Trovel_Dispose();
     }
 
     // A coin is only a start press: the machine's coin entry point is never called.
     public override void AddCoin()
     {
         PressStart();
-    }
-
-    public override void RenderScreen()
-    {
-        Trovel_Render(m_ScreenTexture.GetNativeTextureID(), kTextureSize, kTextureSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Trovel_GetPlayedSounds(playedSounds, 64);
-    }
-
-    public override void RunFrame()
-    {
-        Trovel_RunForOneFrame();
-        TrackGameOver();
     }
 
     public override void UpdateControls()
@@ -212,12 +199,6 @@ public class Trovel : EmuGameBase
             inGame = false;
             ReportScore(ReadFinalScore());
         }
-    }
-
-    public byte ReadMachineByte(int address)
-    {
-        Trovel_ReadMemBlock(m_ByteBuffer, address, 1);
-        return m_ByteBuffer[0];
     }
 
     public int ReadFinalScore()
@@ -350,18 +331,6 @@ public class Trovel : EmuGameBase
             stick.SetHidden(hide);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Trovel_SetHighScoreTable(table);
-    }
-
-    public override byte[] GetHighScoreTable()
-    {
-        byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
-        Trovel_GetHighScoreTable(table);
-        return table;
-    }
-
     // The end of the session, once: a followed game reports its score, then the machine goes. At the
     // application's quit this runs while the ticket tracker that keeps the high scores is still there.
     protected override void ReportGameAtRelease()
@@ -373,8 +342,4 @@ public class Trovel : EmuGameBase
         }
     }
 
-    protected override void DisposeMachine()
-    {
-        Trovel_Dispose();
-    }
 }

@@ -95,7 +95,6 @@ public class Velgard : EmuGameBase
     public bool gameRunning;
 
     bool m_Subscribed;
-    readonly byte[] m_ByteBuffer = new byte[1];
     readonly byte[] m_DigitBuffer = new byte[kScoreDigits];
 
     public Velgard()
@@ -103,26 +102,14 @@ public class Velgard : EmuGameBase
         gameKey = "Velgard";
         lampStates = new int[kLamps];
         lampButtons = new UIPushButton[kLamps];
-    }
-
-    public override void PressStart()
-    {
-        Velgard_PressStart(playerIndex);
-    }
-
-    public override void AddCoin()
-    {
-        Velgard_AddCoin(playerIndex);
-    }
-
-    public override void RenderScreen()
-    {
-        Velgard_Render(m_ScreenTexture.GetNativeTextureID(), kScreenSize, kScreenSize);
-    }
-
-    public override void CollectPlayedSounds()
-    {
-        Velgard_GetPlayedSounds(playedSounds, playedSounds.Length);
+        machine.pressStart = Velgard_PressStart;
+        machine.addCoin = Velgard_AddCoin;
+        machine.render = Velgard_Render;
+        machine.getPlayedSounds = Velgard_GetPlayedSounds;
+        machine.getHighScoreTable = Velgard_GetHighScoreTable;
+        machine.setHighScoreTable = Velgard_SetHighScoreTable;
+        machine.readMemBlock = Velgard_ReadMemBlock;
+        machine.dispose = () => Velgard_Dispose();
     }
 
     public override void RunFrame()
@@ -572,18 +559,6 @@ public class Velgard : EmuGameBase
             Invoke("PlaceStickHint", 0f);
     }
 
-    public override void SetHighScoreTable(byte[] table)
-    {
-        Velgard_SetHighScoreTable(table);
-    }
-
-    public override byte[] GetHighScoreTable()
-    {
-        byte[] table = new byte[highScoreEntryCount * highScoreEntrySize];
-        Velgard_GetHighScoreTable(table);
-        return table;
-    }
-
     // After each machine frame; 0xF412 at 1 skips the frame, and the report waits for 0xF37A at 0.
     public void TrackGameOver()
     {
@@ -609,12 +584,6 @@ public class Velgard : EmuGameBase
     {
         Debug.Log("Velgard: the game ended with " + score.ToString(System.Globalization.CultureInfo.InvariantCulture) + " points");
         ReportPlayStatistics(score);
-    }
-
-    public int ReadMachineByte(int address)
-    {
-        Velgard_ReadMemBlock(m_ByteBuffer, address, 1);
-        return m_ByteBuffer[0];
     }
 
     public int ReadGameState()
@@ -654,7 +623,7 @@ public class Velgard : EmuGameBase
 
     protected override void DisposeMachine()
     {
-        Velgard_Dispose();
+        base.DisposeMachine();
         if (m_Subscribed)
         {
             CabinetScene.CabinetInstalled -= OnFrontEndNotice;

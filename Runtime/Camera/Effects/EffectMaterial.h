@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+class GfxDevice;
 class ShaderChannelBindings;
 namespace Corva
 {
@@ -15,3 +16,19 @@ class Material;
 Corva::Material* CreateEffectMaterial(const char* shaderName, const unsigned char* builtinText, size_t builtinSize);
 // Sets pass 0 of the material's shader (its active subshader); the channels to draw with, or null.
 const ShaderChannelBindings* SetEffectPass(Corva::Material& material);
+
+// The effects' quads are written in camera space: for the scope's life the view matrix is the
+// identity (and the world matrix too where asked); both are put back as they were at its end.
+class CameraSpaceDrawScope
+{
+public:
+    CameraSpaceDrawScope(GfxDevice& device, bool identityWorld);
+    ~CameraSpaceDrawScope();
+    CameraSpaceDrawScope(const CameraSpaceDrawScope&) = delete;
+    CameraSpaceDrawScope& operator=(const CameraSpaceDrawScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    float m_SavedView[16];
+    float m_SavedWorld[16];
+};

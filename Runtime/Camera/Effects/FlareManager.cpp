@@ -205,15 +205,8 @@ void FlareManager::RenderFlaresForCamera(Camera& camera)
     UpdateVisibility(camera);
     const dynamic_array<float>& values = m_Brightness.find(&camera)->second;
 
-    GfxDevice& device = GetGfxDevice();
-    float savedView[16], savedWorld[16];
-    device.GetViewMatrix(savedView);
-    device.GetWorldMatrix(savedWorld);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetViewMatrix(identity.m_Data);
-    // The quads are written in camera space: whatever object matrix the loop left must not move them.
-    device.SetWorldMatrix(identity.m_Data);
+    // Whatever object matrix the loop left must not move the camera-space quads.
+    const CameraSpaceDrawScope cameraSpace(GetGfxDevice(), true);
 
     const float nearPlane = camera.GetNear();
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
@@ -241,8 +234,6 @@ void FlareManager::RenderFlaresForCamera(Camera& camera)
         if (channels != nullptr)
             flare.Draw(p, b * record.brightness, record.color, *channels);
     }
-    device.SetViewMatrix(savedView);
-    device.SetWorldMatrix(savedWorld);
 }
 
 FlareManager& GetFlareManager()

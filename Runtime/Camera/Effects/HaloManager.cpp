@@ -176,17 +176,9 @@ void HaloManager::RenderHalosForCamera(Camera& camera, DynamicVBO& buffer)
     }
     buffer.ReleaseChunk((uint32_t)(kVerticesPerHalo * emitted), 0);
 
-    GfxDevice& device = GetGfxDevice();
-    float savedView[16], savedWorld[16];
-    device.GetViewMatrix(savedView);
-    device.GetWorldMatrix(savedWorld);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetViewMatrix(identity.m_Data);
+    const CameraSpaceDrawScope cameraSpace(GetGfxDevice(), false);
     if (const ShaderChannelBindings* bindings = SetEffectPass(*m_Material))
         buffer.DrawChunk(*bindings);
-    device.SetViewMatrix(savedView);
-    device.SetWorldMatrix(savedWorld);
 }
 
 HaloManager* GetHaloManager()

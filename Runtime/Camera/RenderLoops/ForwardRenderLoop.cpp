@@ -116,16 +116,6 @@ const ForwardLightsBlock& BlockAt(const ForwardContext& context, int32_t offset)
     return *reinterpret_cast<const ForwardLightsBlock*>(context.lightBlocks.data() + offset);
 }
 
-BatchRendererRoutines ForwardBatchRoutines()
-{
-    BatchRendererRoutines routines;
-    routines.meshes = MeshRenderer::RenderBatch;
-    routines.sprites = SpriteRenderer::RenderBatch;
-    routines.particles = GetParticleBatchRoutine();
-    routines.setupObjectMatrix = SetupObjectMatrix;
-    return routines;
-}
-
 void AddBounds(ShadowedLight& light, const AABB& bounds)
 {
     light.receiverBoundsMin = Min(light.receiverBoundsMin, bounds.GetMin());
@@ -338,7 +328,7 @@ void RenderLoop::RenderForward(RenderLoop& loop, RenderObjectDataContainer& obje
     PrepareForwardContext(context, lights, opaque, linear);
     const RenderTexture* target = loop.camera != nullptr ? loop.camera->GetTargetTexture() : nullptr;
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
-    BatchRenderer batch(ForwardBatchRoutines());
+    BatchRenderer batch(SceneBatchRoutines());
     context.batch = &batch;
     RenderForwardPass(context, context.mainShadowLight.light, screenShadowTexture, context.shadowCullData, afterDeferred,
                       sRGBWrite, clearCamera);

@@ -87,16 +87,6 @@ int BuiltinVectorParam(const char* name)
 
 int PassLightMode(const Lumacrest::Pass& pass) { return (int)(pass.GetLightModeWord() >> 16); }
 
-BatchRendererRoutines PrepassBatchRoutines()
-{
-    BatchRendererRoutines routines;
-    routines.meshes = MeshRenderer::RenderBatch;
-    routines.sprites = SpriteRenderer::RenderBatch;
-    routines.particles = GetParticleBatchRoutine();
-    routines.setupObjectMatrix = SetupObjectMatrix;
-    return routines;
-}
-
 ColorRGBAf AmbientColor(bool linear)
 {
     const RenderSettings* settings = GetRenderSettings();
@@ -219,12 +209,8 @@ struct PrepassSorter
 {
     bool operator()(const RenderObjectData& a, const RenderObjectData& b) const
     {
-        const int16_t layerA = SortingLayerOf(a.sortingKey), layerB = SortingLayerOf(b.sortingKey);
-        if (layerA != layerB)
-            return layerA < layerB;
-        const int16_t orderA = SortingOrderOf(a.sortingKey), orderB = SortingOrderOf(b.sortingKey);
-        if (orderA != orderB)
-            return orderA < orderB;
+        if (const int bySortingKey = CompareSortingKeys(a.sortingKey, b.sortingKey))
+            return bySortingKey < 0;
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if ((uint16_t)a.lightmapIndex != (uint16_t)b.lightmapIndex)
@@ -483,7 +469,7 @@ void RenderLoop::RenderPrepass(RenderLoop& loop, RenderObjectDataContainer& obje
     for (size_t i = 0; i < objects.size(); ++i)
         context.drawOrder[i] = (int)i;
     SortPrepassObjects(objects);
-    BatchRenderer batch(PrepassBatchRoutines());
+    BatchRenderer batch(SceneBatchRoutines());
     context.batch = &batch;
 
     Vector4f fade(0, 0, 0, 0), fadeCenter(0, 0, 0, 0);

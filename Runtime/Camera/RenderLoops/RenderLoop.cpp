@@ -9,11 +9,14 @@
 #include "Runtime/Camera/RenderLoops/ScriptsDuringRender.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/Renderers/MeshRenderer.h"
+#include "Runtime/Camera/Renderers/SpriteBatch.h"
 #include "Runtime/Camera/ViewportRects.h"
 #include "Runtime/Core/Logging/EngineLog.h"
 #include "Runtime/Core/Math/ActiveColorSpace.h"
 #include "Runtime/Core/Memory/LabelledNew.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/GfxDevice/Batching/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -350,4 +353,14 @@ void SetupObjectScaleAndFade(GfxDevice& device, float lodFade, float inverseScal
         g_ShaderKeywords.Enable(LODFadeKeyword());
     else
         g_ShaderKeywords.Disable(LODFadeKeyword());
+}
+
+BatchRendererRoutines SceneBatchRoutines()
+{
+    BatchRendererRoutines routines;
+    routines.meshes = MeshRenderer::RenderBatch;
+    routines.sprites = SpriteRenderer::RenderBatch;
+    routines.particles = GetParticleBatchRoutine();
+    routines.setupObjectMatrix = SetupObjectMatrix;
+    return routines;
 }

@@ -15,6 +15,7 @@ class Camera;
 class GfxDevice;
 class RenderTexture;
 struct ActiveLights;
+struct BatchRendererRoutines;
 struct CullResults;
 struct ShadowCullData;
 
@@ -113,3 +114,6 @@ void InstallGrabPassCamera();
 // Per-object device set-up before an object's draws: inverse scale, the per-object scale vector
 // and the "ENABLE_LOD_FADE" keyword.
 void SetupObjectScaleAndFade(GfxDevice& device, float lodFade, float inverseScale);
+// The batch routines the scene passes draw with: meshes, sprites and particles, each object's
+// matrix set up by the render manager.
+BatchRendererRoutines SceneBatchRoutines();

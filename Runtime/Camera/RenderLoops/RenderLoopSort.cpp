@@ -6,12 +6,8 @@
 
 bool ReplacementEntrySorter::operator()(const ReplacementEntry& a, const ReplacementEntry& b) const
 {
-    const int16_t layerA = SortingLayerOf(a.sortingKey), layerB = SortingLayerOf(b.sortingKey);
-    if (layerA != layerB)
-        return layerA < layerB;
-    const int16_t orderA = SortingOrderOf(a.sortingKey), orderB = SortingOrderOf(b.sortingKey);
-    if (orderA != orderB)
-        return orderA < orderB;
+    if (const int bySortingKey = CompareSortingKeys(a.sortingKey, b.sortingKey))
+        return bySortingKey < 0;
     if (a.subShaderIndex != b.subShaderIndex)
         return a.subShaderIndex < b.subShaderIndex;
     return a.distance > b.distance;

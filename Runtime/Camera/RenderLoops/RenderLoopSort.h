@@ -9,6 +9,17 @@ struct ReplacementEntry;
 inline int16_t SortingLayerOf(uint32_t sortingKey) { return (int16_t)(sortingKey & 0xFFFFu); }
 inline int16_t SortingOrderOf(uint32_t sortingKey) { return (int16_t)(sortingKey >> 16); }
 
+// Negative when key a comes first by sorting layer, then by sorting order; positive when b does; 0
+// when both are the same.
+inline int CompareSortingKeys(uint32_t a, uint32_t b)
+{
+    if (SortingLayerOf(a) != SortingLayerOf(b))
+        return SortingLayerOf(a) < SortingLayerOf(b) ? -1 : 1;
+    if (SortingOrderOf(a) != SortingOrderOf(b))
+        return SortingOrderOf(a) < SortingOrderOf(b) ? -1 : 1;
+    return 0;
+}
+
 // Sorting layer, sorting order and subshader index ascending, then the greater distance first.
 struct ReplacementEntrySorter
 {

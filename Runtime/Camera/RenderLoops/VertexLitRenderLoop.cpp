@@ -72,16 +72,6 @@ const VertexLitLights& ListAt(const VertexLitContext& context, int32_t offset)
 {
     return *reinterpret_cast<const VertexLitLights*>(context.lightLists.data() + offset);
 }
-
-BatchRendererRoutines VertexLitBatchRoutines()
-{
-    BatchRendererRoutines routines;
-    routines.meshes = MeshRenderer::RenderBatch;
-    routines.sprites = SpriteRenderer::RenderBatch;
-    routines.particles = GetParticleBatchRoutine();
-    routines.setupObjectMatrix = SetupObjectMatrix;
-    return routines;
-}
 } // namespace
 
 VertexLitContext::VertexLitContext(RenderLoop& owner, RenderObjectDataContainer& list)
@@ -165,7 +155,7 @@ void RenderLoop::RenderVertexLit(RenderLoop& loop, RenderObjectDataContainer& ob
     PrepareVertexLitContext(context, lights, opaque);
     const RenderTexture* target = loop.camera != nullptr ? loop.camera->GetTargetTexture() : nullptr;
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
-    BatchRenderer batch(VertexLitBatchRoutines());
+    BatchRenderer batch(SceneBatchRoutines());
     context.batch = &batch;
     RenderVertexLitPass(context, sRGBWrite, clearCamera);
 }

@@ -43,6 +43,11 @@ void Refuse(const char* operation, int textureID, const std::string& why)
 }
 } // namespace
 
+void RefuseTextureFormat(const char* operation, int textureID, int format)
+{
+    Refuse(operation, textureID, FormatString("format %d cannot be handed to this device", format));
+}
+
 int64_t TextureChainBytes(const TextureUploadShape& shape)
 {
     int64_t total = 0;

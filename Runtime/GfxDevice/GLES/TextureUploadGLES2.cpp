@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "Runtime/Core/Logging/EngineLog.h"
-#include "Runtime/Core/Memory/GfxMemoryTracker.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/TextureFormatTablesGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureMemoryAccounting.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadScratch.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -17,11 +17,6 @@
 
 namespace
 {
-const void* AccountingKey(int textureID)
-{
-    return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(textureID)));
-}
-
 struct LevelPixels
 {
     const uint8_t* pixels = nullptr;
@@ -57,12 +52,6 @@ LevelPixels PrepareLevel(const UploadFormatChoiceGLES2& choice, int format, int 
     return {src, srcSize};
 }
 
-void RefuseFormat(const char* operation, int textureID, int format)
-{
-    ErrorString(FormatString("%s: texture ID %d not uploaded: format %d cannot be handed to this device", operation,
-                             textureID, format));
-}
-
 int32_t ColumnOf(int format, bool useSRGB)
 {
     const TextureFormatRowGLES2& row = TextureFormatTableGLES2[format];
@@ -79,21 +68,16 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
         ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
         return;
     }
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
-    shape.mipCount = mipCount;
-    shape.skipMipLevels = skipMipLevels;
-    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize))
+    if (!CheckTextureUpload(kOperation, textureID, TextureUploadShape(format, width, height, mipCount, skipMipLevels),
+                            data, dataSize))
         return;
     const UploadFormatChoiceGLES2 choice = ChooseUploadFormatGLES2(format);
     if (choice.refused)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
-    UnregisterGfxMemoryAllocation(AccountingKey(textureID));
+    ForgetTextureMemory(textureID);
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -156,8 +140,7 @@ void UploadTexture2DGLES2(int textureID, int dimension, const uint8_t* data, siz
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
-    RegisterGfxMemoryAllocation(AccountingKey(textureID), static_cast<int>(std::min<int64_t>(total, INT32_MAX)),
-                                AccountingKey(textureID), __FILE__, __LINE__);
+    RecordTextureMemory(textureID, total);
 }
 
 void UploadTextureSubData2DGLES2(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
@@ -169,7 +152,7 @@ void UploadTextureSubData2DGLES2(int textureID, const uint8_t* data, size_t data
     const UploadFormatChoiceGLES2 choice = ChooseUploadFormatGLES2(format);
     if (choice.refused || choice.decompress || choice.nativeCompressed)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
     GL().ActiveTexture(GL_TEXTURE0);
@@ -185,20 +168,16 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
                             int mipCount, int colorSpace)
 {
     static const char* const kOperation = "UploadTextureCube";
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = size;
-    shape.height = size;
-    shape.mipCount = mipCount;
-    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize, 6, faceDataSize))
+    if (!CheckTextureUpload(kOperation, textureID, TextureUploadShape(format, size, size, mipCount), data, dataSize, 6,
+                            faceDataSize))
         return;
     const UploadFormatChoiceGLES2 choice = ChooseUploadFormatGLES2(format);
     if (choice.refused)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
-    UnregisterGfxMemoryAllocation(AccountingKey(textureID));
+    ForgetTextureMemory(textureID);
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool useSRGB = colorSpace == 1 || colorSpace == 2;
     TextureUploadScratch scratch;
@@ -236,6 +215,5 @@ void UploadTextureCubeGLES2(int textureID, const uint8_t* data, size_t dataSize,
             e = std::max(1, e / 2);
         }
     }
-    RegisterGfxMemoryAllocation(AccountingKey(textureID), static_cast<int>(std::min<int64_t>(total, INT32_MAX)),
-                                AccountingKey(textureID), __FILE__, __LINE__);
+    RecordTextureMemory(textureID, total);
 }

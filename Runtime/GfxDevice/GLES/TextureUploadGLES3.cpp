@@ -5,29 +5,17 @@
 #include <algorithm>
 
 #include "Runtime/Core/Logging/EngineLog.h"
-#include "Runtime/Core/Memory/GfxMemoryTracker.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/TextureFormatTablesGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureMemoryAccounting.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadChecks.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadScratch.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {
-const void* AccountingKey(int textureID)
-{
-    return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(textureID)));
-}
-
-void Record(int textureID, int64_t total)
-{
-    UnregisterGfxMemoryAllocation(AccountingKey(textureID));
-    RegisterGfxMemoryAllocation(AccountingKey(textureID), static_cast<int>(std::min<int64_t>(total, INT32_MAX)),
-                                AccountingKey(textureID), __FILE__, __LINE__);
-}
-
 int PadTo4(int v)
 {
     return (v + 3) & ~3;
@@ -42,12 +30,6 @@ GLint InternalFormatOf(int format, bool useSRGB)
 bool UsesSRGB(int colorSpace)
 {
     return colorSpace == 1 || colorSpace == 2;
-}
-
-void RefuseFormat(const char* operation, int textureID, int format)
-{
-    ErrorString(FormatString("%s: texture ID %d not uploaded: format %d cannot be handed to this device", operation,
-                             textureID, format));
 }
 
 int64_t UploadLevelsOfPath(const UploadFormatChoiceGLES3& choice, GLenum target, int format, bool useSRGB, int width,
@@ -154,23 +136,18 @@ void UploadTexture2DGLES3(int textureID, int dimension, const uint8_t* data, siz
                           int format, int mipCount, int skipMipLevels, int colorSpace)
 {
     static const char* const kOperation = "UploadTexture2D";
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
-    shape.mipCount = mipCount;
-    shape.skipMipLevels = skipMipLevels;
     if (dimension != 2)
     {
         ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
         return;
     }
-    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize))
+    if (!CheckTextureUpload(kOperation, textureID, TextureUploadShape(format, width, height, mipCount, skipMipLevels),
+                            data, dataSize))
         return;
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -184,7 +161,7 @@ void UploadTexture2DGLES3(int textureID, int dimension, const uint8_t* data, siz
     const int64_t total =
         UploadLevelsOfPath(choice, GL_TEXTURE_2D, format, UsesSRGB(colorSpace), width, height, mipCount, data);
     GL().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
-    Record(textureID, total);
+    RecordTextureMemory(textureID, total);
 }
 
 void UploadTextureSubData2DGLES3(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
@@ -196,7 +173,7 @@ void UploadTextureSubData2DGLES3(int textureID, const uint8_t* data, size_t data
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -237,17 +214,13 @@ void UploadTextureCubeGLES3(int textureID, const uint8_t* data, size_t dataSize,
                             int mipCount, int colorSpace)
 {
     static const char* const kOperation = "UploadTextureCube";
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = size;
-    shape.height = size;
-    shape.mipCount = mipCount;
-    if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize, 6, faceDataSize))
+    if (!CheckTextureUpload(kOperation, textureID, TextureUploadShape(format, size, size, mipCount), data, dataSize, 6,
+                            faceDataSize))
         return;
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
     GL().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -256,24 +229,19 @@ void UploadTextureCubeGLES3(int textureID, const uint8_t* data, size_t dataSize,
         total += UploadLevelsOfPath(choice, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, format, UsesSRGB(colorSpace), size,
                                     size, mipCount, data + static_cast<size_t>(face) * faceDataSize);
     GL().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
-    Record(textureID, total);
+    RecordTextureMemory(textureID, total);
 }
 
 void UploadTexture3DGLES3(int textureID, const uint8_t* data, size_t dataSize, int width, int height, int depth,
                           int format, int mipCount)
 {
     static const char* const kOperation = "UploadTexture3D";
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
-    shape.depth = depth;
-    shape.mipCount = mipCount;
+    const TextureUploadShape shape(format, width, height, mipCount, 0, depth);
     const TextureFormatRowGLES3& sourceRow = TextureFormatTableGLES3[format >= 0 && format < 60 ? format : 0];
     if (sourceRow.kind == kUploadKindCompressed)
     {
         ErrorString("Compressed 3D textures are not supported!");
-        Record(textureID, 0);
+        RecordTextureMemory(textureID, 0);
         return;
     }
     if (!CheckTextureUpload(kOperation, textureID, shape, data, dataSize))
@@ -281,7 +249,7 @@ void UploadTexture3DGLES3(int textureID, const uint8_t* data, size_t dataSize, i
     const UploadFormatChoiceGLES3 choice = ChooseUploadFormatGLES3(format);
     if (choice.path == kUploadPathRefused)
     {
-        RefuseFormat(kOperation, textureID, format);
+        RefuseTextureFormat(kOperation, textureID, format);
         return;
     }
     const auto texImage3D = reinterpret_cast<TexImage3DFunction>(GetGLCoreProcAddress("glTexImage3D"));
@@ -325,5 +293,5 @@ void UploadTexture3DGLES3(int textureID, const uint8_t* data, size_t dataSize, i
         d = std::max(1, d / 2);
     }
     GL().TexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
-    Record(textureID, total);
+    RecordTextureMemory(textureID, total);
 }

@@ -165,11 +165,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
                                       int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
     PrepareTextureUpload(texture, data, dimension);
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
-    shape.mipCount = mipCount;
+    const TextureUploadShape shape(format, width, height, mipCount);
     m_TextureUploads->upload2D(texture.m_ID, dimension, data, TextureUploadDataSize(shape), width, height, format,
                                mipCount, skipMipLevels, colorSpace);
 }
@@ -198,10 +194,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
         return;
     if (data != nullptr)
         SetTexture(2, 0, 0, texture, 2, std::numeric_limits<float>::infinity());
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
+    const TextureUploadShape shape(format, width, height);
     UploadTextureSubData2DGLES2(texture.m_ID, data, TextureUploadDataSize(shape), mipLevel, x, y, width, height, format,
                                 colorSpace);
 }
@@ -210,11 +203,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         int mipCount, uint32_t, int colorSpace)
 {
     PrepareTextureUpload(texture, data, 4);
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = size;
-    shape.height = size;
-    shape.mipCount = mipCount;
+    const TextureUploadShape shape(format, size, size, mipCount);
     m_TextureUploads->uploadCube(texture.m_ID, data, TextureUploadDataSize(shape, 6, faceDataSize), faceDataSize, size,
                                  format, mipCount, colorSpace);
 }

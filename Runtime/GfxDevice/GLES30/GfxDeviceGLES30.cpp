@@ -183,10 +183,7 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int width, int height, int format, int)
 {
     PrepareTextureUpload(texture, data, 2);
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
+    const TextureUploadShape shape(format, width, height);
     UploadTextureSubData2DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), mipLevel, x, y, width, height, format);
 }
 
@@ -199,12 +196,7 @@ void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, in
                                       int format, int mipCount, uint32_t)
 {
     PrepareTextureUpload(texture, data, 3);
-    TextureUploadShape shape;
-    shape.format = format;
-    shape.width = width;
-    shape.height = height;
-    shape.depth = depth;
-    shape.mipCount = mipCount;
+    const TextureUploadShape shape(format, width, height, mipCount, 0, depth);
     UploadTexture3DGLES3(texture.m_ID, data, TextureUploadDataSize(shape), width, height, depth, format, mipCount);
 }
 

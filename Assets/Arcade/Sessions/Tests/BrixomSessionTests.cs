@@ -281,5 +281,23 @@ namespace SessionTests
             Assert.Equal("file://F/Sounds/345.wav", Brixom.SoundFileAddress("F", 345), "the last sound's file");
             Assert.Equal(345, Brixom.LastSound - Brixom.FirstSound + 1, "345 sounds");
         }
+
+        // Before the machine's set-up has said how many records its table holds there is no table to
+        // read: the machine writes its whole table into the array it is handed, whatever its length.
+        [CorvaTest]
+        public static void NoHighScoreTableIsReadBeforeTheMachinesSetUp()
+        {
+            Brixom session = new GameObject("BrixomTableBeforeSetUp").AddComponent<Brixom>();
+            session.servicesEnabled = false;
+            try
+            {
+                Assert.Equal(0, session.highScoreEntryCount, "no records before the set-up");
+                Assert.True(session.GetHighScoreTable() == null, "no table before the set-up");
+            }
+            finally
+            {
+                CorvaEngine.Object.DestroyImmediate(session.gameObject);
+            }
+        }
     }
 }
