@@ -31,6 +31,7 @@ struct SerializeTraits<ClothAttachment>
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(InteractiveCloth, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(InteractiveCloth)
 
 template <class TransferFunction>
 void InteractiveCloth::Transfer(TransferFunction& transfer)
@@ -48,10 +49,6 @@ void InteractiveCloth::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(InteractiveCloth)
-
-InteractiveCloth::InteractiveCloth(int memoryLabel, ObjectCreationMode mode) : Cloth(memoryLabel, mode) {}
-
-InteractiveCloth::~InteractiveCloth() = default;
 
 void InteractiveCloth::ResetToDefaults()
 {

@@ -21,12 +21,7 @@ namespace Corva
 {
 class InteractiveCloth : public Cloth
 {
-    CORVA_OBJECT_CLASS(InteractiveCloth, Cloth, 160)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    InteractiveCloth(int memoryLabel, ObjectCreationMode mode);
-    ~InteractiveCloth() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(InteractiveCloth, Cloth, 160)
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;
