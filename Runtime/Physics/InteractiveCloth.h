@@ -49,6 +49,10 @@ class InteractiveCloth : public Cloth
     bool IsTorn() const { return m_Torn; }
 
 private:
+    // A setting's common start: false, the field kept, for a value that is not a number; else the
+    // value put in its range (an error logged where it was out), the cloth woken where it changes,
+    // and the value stored.
+    bool StoreSetting(const char* setting, float& field, float& value, float (*range)(const Object&, float));
     void TearCheck();
     bool CheckFiniteFields();
 

@@ -25,12 +25,7 @@ struct ClassHashEntry
 template <>
 struct SerializeTraits<std::map<SInt32, UInt32>>
 {
-    static const char* GetTypeString() { return "map"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 4;
-    template <class TransferFunction>
-    static void Transfer(std::map<SInt32, UInt32>& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("map", 4, std::map<SInt32, UInt32>)
     {
         std::vector<ClassHashEntry> entries;
         if constexpr (!TransferFunction::IsReading())
