@@ -90,6 +90,9 @@ protected:
     // where the body is on another game object or the change has a bit of massChanges (never
     // where massChanges is 0).
     void PlaceShape(int changeMask, int massChanges);
+    // A centred kind's new centre: stored where it differs, and the shape, where there is one,
+    // moved with the transform change of changeMask.
+    void MoveCentre(Vector3f& stored, const Vector3f& centre, int changeMask);
     Transform* GetTransform() const;
     // The world pose relative to the body transform (its scale ignored); false, with the error
     // logged, when the result is not finite.

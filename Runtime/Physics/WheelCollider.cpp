@@ -200,11 +200,7 @@ void WheelCollider::TransformChanged(int changeMask)
 
 void WheelCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape)
-        TransformChanged(kPositionChanged | kRotationChanged);
+    MoveCentre(m_Center, center, kPositionChanged | kRotationChanged);
 }
 
 void WheelCollider::SetRadius(float radius)
