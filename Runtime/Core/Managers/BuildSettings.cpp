@@ -3,22 +3,12 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/SerializedPair.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {
-struct ClassHashEntry
-{
-    SInt32 first = 0;
-    UInt32 second = 0;
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
+using ClassHashEntry = SerializedPair<SInt32, UInt32>;
 } // namespace
 
 // The class hashes travel as a count and (class ID, hash) pairs in key order.
