@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 #include "Runtime/Core/BaseTypes.h"
@@ -55,9 +55,21 @@ enum ScriptTypeCode
     kScriptTypeClassNotFound = -7,
 };
 
-struct ScriptMethodNameLess
+// Names hashed whole, so that a message sent by name costs one hash and one comparison instead
+// of a walk down a tree whose names share their "On" prefixes.
+struct ScriptMethodNameHash
 {
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+    size_t operator()(const char* name) const
+    {
+        UInt32 hash = 2166136261u;
+        for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+            hash = (hash ^ *c) * 16777619u;
+        return hash;
+    }
+};
+struct ScriptMethodNameEqual
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) == 0; }
 };
 
 class MonoScriptCache
@@ -79,7 +91,7 @@ public:
     MonoClass* klass = nullptr;
     dynamic_array<ScriptingMethod*> methods;
     // Every instance method of the class and its bases by name (private copies), most derived first.
-    std::map<const char*, ScriptingMethod*, ScriptMethodNameLess> methodsByName;
+    std::unordered_map<const char*, ScriptingMethod*, ScriptMethodNameHash, ScriptMethodNameEqual> methodsByName;
     int scriptType = kScriptTypeNotDecided;
     UInt32 identityHash = 0;
     // Compared on a hash match, so that two identities with one hash never share a cache.

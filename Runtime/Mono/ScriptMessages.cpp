@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ScriptMessages.h"
 
+#include <mono/metadata/object.h>
+
 #include <vector>
 
 #include "Runtime/Core/GameObjects/GameObject.h"
@@ -16,6 +18,19 @@ Corva::GameObject* ParentObject(Corva::GameObject& gameObject)
     return parent ? parent->GetGameObject() : nullptr;
 }
 } // namespace
+
+ScriptMessageName::ScriptMessageName(MonoString* name)
+{
+    const int count = name ? mono_string_length(name) : 0;
+    if (count <= kScriptingStringLocalBufferSize &&
+        (count == 0 || CopyUTF16ToASCII(m_Buffer, (const unsigned short*)mono_string_chars(name), count)))
+    {
+        m_Buffer[count] = 0;
+        return;
+    }
+    m_Converted = ScriptingStringToStd(name);
+    m_Text = m_Converted.c_str();
+}
 
 bool SendMessageToGameObject(Corva::GameObject& gameObject, const char* methodName, MonoObject* value)
 {
@@ -64,7 +79,7 @@ bool BroadcastMessage(Corva::GameObject& gameObject, const char* methodName, Mon
     bool called = SendMessageToGameObject(gameObject, methodName, value);
     auto* self = static_cast<Corva::GameObject*>(ResolvePPtr(id, Corva::GameObject::ClassID));
     Transform* transform = self ? self->GetTransform() : nullptr;
-    if (!transform)
+    if (!transform || transform->GetChildCount() == 0)
         return called;
     std::vector<int> children;
     for (int i = 0; i < transform->GetChildCount(); ++i)

@@ -15,11 +15,6 @@
 
 namespace
 {
-// Offsets (object header included) of the managed engine object's two engine words; -1 while
-// the engine assembly is not loaded.
-int g_InstanceIDOffset = -1;
-int g_CachedPtrOffset = -1;
-
 int FieldOffset(MonoClass* klass, const char* name)
 {
     MonoClassField* field = klass ? mono_class_get_field_from_name(klass, name) : nullptr;
@@ -34,11 +29,13 @@ int FieldOffset(MonoClass* klass, const char* name)
 }
 } // namespace
 
+ScriptingObjectFieldOffsets g_ScriptingObjectFieldOffsets;
+
 bool LookupScriptingObjectFieldOffsets(MonoClass* engineObjectClass)
 {
-    g_InstanceIDOffset = FieldOffset(engineObjectClass, "m_InstanceID");
-    g_CachedPtrOffset = FieldOffset(engineObjectClass, "m_CachedPtr");
-    if (g_InstanceIDOffset < 0 || g_CachedPtrOffset < 0)
+    g_ScriptingObjectFieldOffsets.instanceID = FieldOffset(engineObjectClass, "m_InstanceID");
+    g_ScriptingObjectFieldOffsets.cachedPtr = FieldOffset(engineObjectClass, "m_CachedPtr");
+    if (g_ScriptingObjectFieldOffsets.instanceID < 0 || g_ScriptingObjectFieldOffsets.cachedPtr < 0)
     {
         ClearScriptingObjectFieldOffsets();
         return false;
@@ -48,13 +45,13 @@ bool LookupScriptingObjectFieldOffsets(MonoClass* engineObjectClass)
 
 void ClearScriptingObjectFieldOffsets()
 {
-    g_InstanceIDOffset = -1;
-    g_CachedPtrOffset = -1;
+    g_ScriptingObjectFieldOffsets.instanceID = -1;
+    g_ScriptingObjectFieldOffsets.cachedPtr = -1;
 }
 
 bool HasScriptingObjectFieldOffsets()
 {
-    return g_InstanceIDOffset >= 0;
+    return g_ScriptingObjectFieldOffsets.instanceID >= 0;
 }
 
 int ScriptingObjectHeaderSize()
@@ -62,31 +59,17 @@ int ScriptingObjectHeaderSize()
     return (int)sizeof(MonoObject);
 }
 
-int ScriptingObjectGetInstanceID(MonoObject* object)
-{
-    if (!object || g_InstanceIDOffset < 0)
-        return 0;
-    return *(const int*)((const char*)object + g_InstanceIDOffset);
-}
-
 void ScriptingObjectSetInstanceID(MonoObject* object, int instanceID)
 {
-    if (object && g_InstanceIDOffset >= 0)
-        *(int*)((char*)object + g_InstanceIDOffset) = instanceID;
-}
-
-Object* ScriptingObjectGetCachedPtr(MonoObject* object)
-{
-    if (!object || g_CachedPtrOffset < 0)
-        return nullptr;
-    return *(Object* const*)((const char*)object + g_CachedPtrOffset);
+    if (object && g_ScriptingObjectFieldOffsets.instanceID >= 0)
+        *(int*)((char*)object + g_ScriptingObjectFieldOffsets.instanceID) = instanceID;
 }
 
 void ScriptingObjectSetCachedPtr(MonoObject* object, Object* native)
 {
     // A native pointer is not a managed reference: no write barrier.
-    if (object && g_CachedPtrOffset >= 0)
-        *(Object**)((char*)object + g_CachedPtrOffset) = native;
+    if (object && g_ScriptingObjectFieldOffsets.cachedPtr >= 0)
+        *(Object**)((char*)object + g_ScriptingObjectFieldOffsets.cachedPtr) = native;
 }
 
 MonoClass* ScriptingObjectGetClass(MonoObject* object)

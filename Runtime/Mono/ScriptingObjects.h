@@ -13,9 +13,30 @@ bool LookupScriptingObjectFieldOffsets(MonoClass* engineObjectClass);
 void ClearScriptingObjectFieldOffsets();
 bool HasScriptingObjectFieldOffsets();
 
-int ScriptingObjectGetInstanceID(MonoObject* object);
+// The two offsets (object header included), -1 while the engine assembly is not loaded. The
+// readers are inline: every internal call taking an engine object reads both words.
+struct ScriptingObjectFieldOffsets
+{
+    int instanceID = -1;
+    int cachedPtr = -1;
+};
+extern ScriptingObjectFieldOffsets g_ScriptingObjectFieldOffsets;
+
+inline int ScriptingObjectGetInstanceID(MonoObject* object)
+{
+    const int offset = g_ScriptingObjectFieldOffsets.instanceID;
+    if (!object || offset < 0)
+        return 0;
+    return *(const int*)((const char*)object + offset);
+}
 void ScriptingObjectSetInstanceID(MonoObject* object, int instanceID);
-Object* ScriptingObjectGetCachedPtr(MonoObject* object);
+inline Object* ScriptingObjectGetCachedPtr(MonoObject* object)
+{
+    const int offset = g_ScriptingObjectFieldOffsets.cachedPtr;
+    if (!object || offset < 0)
+        return nullptr;
+    return *(Object* const*)((const char*)object + offset);
+}
 void ScriptingObjectSetCachedPtr(MonoObject* object, Object* native);
 
 MonoClass* ScriptingObjectGetClass(MonoObject* object);

@@ -57,14 +57,14 @@ MonoArray* Component_GetComponentsWithCorrectReturnType(MonoObject* self, MonoOb
 void Component_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     Corva::GameObject& gameObject = AttachedGameObject(self);
-    const std::string name = ScriptingStringToStd(methodName);
+    const ScriptMessageName name(methodName);
     SendMessageToGameObject(gameObject, name.c_str(), value);
 }
 
 void Component_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     Corva::GameObject& gameObject = AttachedGameObject(self);
-    const std::string name = ScriptingStringToStd(methodName);
+    const ScriptMessageName name(methodName);
     BroadcastMessage(gameObject, name.c_str(), value);
 }
 

@@ -197,21 +197,21 @@ MonoArray* GameObject_GetComponentsInternal(MonoObject* self, MonoObject* type, 
 void GameObject_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     GameObject& gameObject = Self(self);
-    const std::string name = ScriptingStringToStd(methodName);
+    const ScriptMessageName name(methodName);
     SendMessageUpwards(gameObject, name.c_str(), value);
 }
 
 void GameObject_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     GameObject& gameObject = Self(self);
-    const std::string name = ScriptingStringToStd(methodName);
+    const ScriptMessageName name(methodName);
     SendMessageToGameObject(gameObject, name.c_str(), value);
 }
 
 void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int)
 {
     GameObject& gameObject = Self(self);
-    const std::string name = ScriptingStringToStd(methodName);
+    const ScriptMessageName name(methodName);
     BroadcastMessage(gameObject, name.c_str(), value);
 }
 

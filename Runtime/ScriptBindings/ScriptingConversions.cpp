@@ -12,7 +12,7 @@ bool IsOfClass(Object* object, int classID)
 }
 } // namespace
 
-Object* ScriptingObjectToObjectOfClass(MonoObject* object, int classID)
+Object* ScriptingObjectToObjectOfClassChecked(MonoObject* object, int classID)
 {
     if (!object)
         return nullptr;

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingObjectWithHandle.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -19,7 +20,16 @@
 // The native object of class classID (or derived) behind a managed engine object; null for a
 // null reference, instance ID 0, a destroyed object or an object of another class. The cached
 // pointer is class-checked too: field data can put a wrapper of another class in a typed field.
-Object* ScriptingObjectToObjectOfClass(MonoObject* object, int classID);
+// The common case, a live wrapper whose cached object is of exactly that class, is read inline;
+// everything else (a derived class, an uncached wrapper, null, ID 0) goes through the full check.
+Object* ScriptingObjectToObjectOfClassChecked(MonoObject* object, int classID);
+inline Object* ScriptingObjectToObjectOfClass(MonoObject* object, int classID)
+{
+    if (object && ScriptingObjectGetInstanceID(object) != 0)
+        if (Object* cached = ScriptingObjectGetCachedPtr(object); cached && cached->GetClassID() == classID)
+            return cached;
+    return ScriptingObjectToObjectOfClassChecked(object, classID);
+}
 
 template <class T>
 T* ScriptingObjectToObject(MonoObject* object)

@@ -170,4 +170,13 @@ private:
 
 // Channel by channel (c * (t + 1)) >> 8 for each source colour c and the tint's channel t, written
 // to target from first on.
+inline ColorRGBA32 ModulateColor32(ColorRGBA32 c, ColorRGBA32 tint)
+{
+    return ColorRGBA32((UInt8)((c.r * (tint.r + 1)) >> 8), (UInt8)((c.g * (tint.g + 1)) >> 8),
+                       (UInt8)((c.b * (tint.b + 1)) >> 8), (UInt8)((c.a * (tint.a + 1)) >> 8));
+}
 void ModulateColors32(const ColorRGBA32* source, ColorRGBA32* target, ColorRGBA32 tint, size_t first, size_t count);
+
+// Patch meshes work out eight instances at a time in AVX lanes where the processor has them, and
+// otherwise in the plain loop; both give the same bits. Tests turn the lanes off
+// (SetVectorLanesEnabled) to hold the two to each other.

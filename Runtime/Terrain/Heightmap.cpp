@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 #include <string>
 
 #include "Runtime/Core/Logging/EngineLog.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Core/Memory/LabelledAllocation.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 
 namespace
 {
@@ -269,7 +271,13 @@ HeightmapNormalWindow::HeightmapNormalWindow(const Heightmap& heightmap, float f
     // the clamped reads' very samples.
     for (int x = 0; x < m_Columns; ++x)
         for (int z = 0; z < m_Rows; ++z)
-            m_Normals[(size_t)x * (size_t)m_Rows + (size_t)z] = heightmap.CalculateNormalSobel(m_X0 + x, m_Z0 + z);
+        {
+            const int sx = m_X0 + x, sz = m_Z0 + z;
+            const bool interior = heightmap.m_Usable && sx >= 1 && sz >= 1 && sx <= heightmap.m_Width - 2 &&
+                                  sz <= heightmap.m_Height - 2;
+            m_Normals[(size_t)x * (size_t)m_Rows + (size_t)z] =
+                interior ? heightmap.CalculateNormalSobelInterior(sx, sz) : heightmap.CalculateNormalSobel(sx, sz);
+        }
 }
 
 Vector3f HeightmapNormalWindow::GetInterpolatedNormal(float fx, float fz) const
@@ -281,6 +289,168 @@ Vector3f HeightmapNormalWindow::GetInterpolatedNormal(float fx, float fz) const
     const Vector3f* column = m_Normals.data() + (size_t)x * (size_t)m_Rows + (size_t)z;
     const Vector3f* next = column + m_Rows;
     return BlendCornerNormals(column[0], next[0], column[1], next[1], cell.tx, cell.tz);
+}
+
+namespace
+{
+// The sample at each index as a float: the low half of the 32-bit word it starts (forward, for
+// indices with a sample after them) or the high half of the word it ends (backward, for indices
+// with one before them), so that no read leaves the array.
+__attribute__((target("avx2"))) inline __m256 SamplesForward(const SInt16* heights, __m256i index, __m256 mask)
+{
+    const __m256i words = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(heights),
+                                                      index, _mm256_castps_si256(mask), 2);
+    return _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(words, 16), 16));
+}
+
+__attribute__((target("avx2"))) inline __m256 SamplesBackward(const SInt16* heights, __m256i index, __m256 mask)
+{
+    const __m256i bytes = _mm256_sub_epi32(_mm256_slli_epi32(index, 1), _mm256_set1_epi32(2));
+    const __m256i words = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(heights),
+                                                      bytes, _mm256_castps_si256(mask), 1);
+    return _mm256_cvtepi32_ps(_mm256_srai_epi32(words, 16));
+}
+
+// GetInterpolatedHeight's direct path in lanes for the points whose cells lie inside the grid
+// (their bits in the returned mask).
+__attribute__((target("avx2"))) int InterpolatedHeightsInLanes(const SInt16* heights, int width, int height, float scale,
+                                                               const float* fx, const float* fz, float* out)
+{
+    const __m256 gx = _mm256_mul_ps(_mm256_loadu_ps(fx), _mm256_set1_ps((float)(width - 1)));
+    const __m256 gz = _mm256_mul_ps(_mm256_loadu_ps(fz), _mm256_set1_ps((float)(height - 1)));
+    // Outside the int range and for NaN the cell is INT_MIN: never inside.
+    const __m256i ix = _mm256_cvttps_epi32(gx), iz = _mm256_cvttps_epi32(gz);
+    const __m256 tx = _mm256_sub_ps(gx, _mm256_cvtepi32_ps(ix)), tz = _mm256_sub_ps(gz, _mm256_cvtepi32_ps(iz));
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i inside = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi32(ix, none), _mm256_cmpgt_epi32(iz, none)),
+        _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(width - 1), ix),
+                         _mm256_cmpgt_epi32(_mm256_set1_epi32(height - 1), iz)));
+    const __m256 mask = _mm256_castsi256_ps(inside);
+    const __m256i corner = _mm256_add_epi32(iz, _mm256_mullo_epi32(ix, _mm256_set1_epi32(height)));
+    const __m256 lower = _mm256_cmp_ps(tx, tz, _CMP_GT_OQ);
+    // The side sample: (ix + 1, iz) below the diagonal, (ix, iz + 1) above it.
+    const __m256i side = _mm256_add_epi32(
+        corner, _mm256_blendv_epi8(_mm256_set1_epi32(1), _mm256_set1_epi32(height), _mm256_castps_si256(lower)));
+    const __m256 s00 = SamplesForward(heights, corner, mask);
+    const __m256 s11 = SamplesBackward(heights, _mm256_add_epi32(corner, _mm256_set1_epi32(height + 1)), mask);
+    const __m256 sideSample = SamplesForward(heights, side, mask);
+    // std::max(tx, tz) and std::min(tx, tz) as the selects pick them.
+    const __m256 along = _mm256_max_ps(tz, tx), across = _mm256_min_ps(tz, tx);
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(s00, _mm256_mul_ps(along, _mm256_sub_ps(sideSample, s00))),
+                                     _mm256_mul_ps(across, _mm256_sub_ps(s11, sideSample)));
+    _mm256_storeu_ps(out, _mm256_mul_ps(sum, _mm256_set1_ps(scale)));
+    return _mm256_movemask_ps(mask);
+}
+
+// The four corners' normals of eight points, one float array per corner and axis.
+struct CornerLanes
+{
+    alignas(32) float n[4][3][8];
+    alignas(32) float tx[8], tz[8];
+};
+
+// BlendCornerNormals in lanes: the same products, sums, square root and quotients in its order.
+__attribute__((target("avx"))) void BlendCornerNormalsInLanes(const CornerLanes& c, float out[3][8])
+{
+    const __m256 one = _mm256_set1_ps(1.0f), tx = _mm256_load_ps(c.tx), tz = _mm256_load_ps(c.tz);
+    const __m256 sx = _mm256_sub_ps(one, tx), sz = _mm256_sub_ps(one, tz);
+    __m256 n[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        const __m256 near = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(c.n[0][a]), sx),
+                                          _mm256_mul_ps(_mm256_load_ps(c.n[1][a]), tx));
+        const __m256 far = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(c.n[2][a]), sx),
+                                         _mm256_mul_ps(_mm256_load_ps(c.n[3][a]), tx));
+        n[a] = _mm256_add_ps(_mm256_mul_ps(near, sz), _mm256_mul_ps(far, tz));
+    }
+    const __m256 length = _mm256_sqrt_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_mul_ps(n[2], n[2])));
+    const __m256 zeroLength = _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    for (int a = 0; a < 3; ++a)
+        _mm256_store_ps(out[a], _mm256_blendv_ps(_mm256_div_ps(n[a], length), n[a], zeroLength));
+}
+static_assert(sizeof(Vector3f) == 3 * sizeof(float), "the window's normals are read as runs of floats");
+
+// The window's samples, as the lanes read them.
+struct WindowLayout
+{
+    const float* normals;
+    int x0, z0, columns, rows;
+};
+
+// CellOf and the window's reads in lanes, for the lanes whose cells the window holds (their bits
+// in the returned mask; below count only). The truncation is FloatToIntSaturated's inside the int
+// range; outside it (and for NaN) the cell is INT_MIN, which no window holds, so that point goes
+// the plain way.
+__attribute__((target("avx2"))) int GatherCornersInLanes(int width, int height, const WindowLayout& window,
+                                                         const float* fx, const float* fz, UInt32 count,
+                                                         CornerLanes& corners)
+{
+    const __m256 gx = _mm256_mul_ps(_mm256_set1_ps((float)(width - 1)), _mm256_loadu_ps(fx));
+    const __m256 gz = _mm256_mul_ps(_mm256_set1_ps((float)(height - 1)), _mm256_loadu_ps(fz));
+    const __m256i cx = _mm256_cvttps_epi32(gx), cz = _mm256_cvttps_epi32(gz);
+    _mm256_store_ps(corners.tx, _mm256_sub_ps(gx, _mm256_cvtepi32_ps(cx)));
+    _mm256_store_ps(corners.tz, _mm256_sub_ps(gz, _mm256_cvtepi32_ps(cz)));
+    // Relative to the window; a wrapped INT_MIN lands far beyond it.
+    const __m256i x = _mm256_sub_epi32(cx, _mm256_set1_epi32(window.x0));
+    const __m256i z = _mm256_sub_epi32(cz, _mm256_set1_epi32(window.z0));
+    const __m256i none = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(x, none), _mm256_cmpgt_epi32(z, none));
+    inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32(window.columns), _mm256_add_epi32(x, one)));
+    inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32(window.rows), _mm256_add_epi32(z, one)));
+    inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32((int)count), lane));
+    const __m256 mask = _mm256_castsi256_ps(inside);
+    // Float offsets of the corners (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1): columns of rows.
+    const __m256i first = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(window.rows)), z),
+                                             _mm256_set1_epi32(3));
+    const __m256i column = _mm256_set1_epi32(3 * window.rows), row = _mm256_set1_epi32(3);
+    const __m256i at[4] = {first, _mm256_add_epi32(first, column), _mm256_add_epi32(first, row),
+                           _mm256_add_epi32(_mm256_add_epi32(first, column), row)};
+    for (int c = 0; c < 4; ++c)
+        for (int a = 0; a < 3; ++a)
+            _mm256_store_ps(corners.n[c][a],
+                            _mm256_mask_i32gather_ps(_mm256_set1_ps(a == 1 ? 1.0f : 0.0f), window.normals,
+                                                     _mm256_add_epi32(at[c], _mm256_set1_epi32(a)), mask, 4));
+    return _mm256_movemask_ps(mask);
+}
+} // namespace
+
+void HeightmapNormalWindow::GetInterpolatedNormals8(const float* fx, const float* fz, UInt32 count, Vector3f* out,
+                                                    bool avx) const
+{
+    if (!avx)
+    {
+        for (UInt32 i = 0; i < count; ++i)
+            out[i] = GetInterpolatedNormal(fx[i], fz[i]);
+        return;
+    }
+    if (!ProcessorHasAVX2() || m_Normals.empty())
+    {
+        for (UInt32 i = 0; i < count; ++i)
+            out[i] = GetInterpolatedNormal(fx[i], fz[i]);
+        return;
+    }
+    CornerLanes corners;
+    const WindowLayout window = {&m_Normals.data()->x, m_X0, m_Z0, m_Columns, m_Rows};
+    const int inside = GatherCornersInLanes(m_Heightmap.GetWidth(), m_Heightmap.GetHeight(), window, fx, fz, count,
+                                            corners);
+    alignas(32) float blended[3][8];
+    BlendCornerNormalsInLanes(corners, blended);
+    for (UInt32 i = 0; i < count; ++i)
+        out[i] = (inside >> i) & 1 ? Vector3f(blended[0][i], blended[1][i], blended[2][i])
+                                   : GetInterpolatedNormal(fx[i], fz[i]);
+}
+
+void Heightmap::GetInterpolatedHeights8(const float* fx, const float* fz, float* out, bool lanes) const
+{
+    int inside = 0;
+    if (lanes && ProcessorHasAVX2() && m_Usable && m_Width >= 2 && m_Height >= 2)
+        inside = InterpolatedHeightsInLanes(m_Heights.data(), m_Width, m_Height, m_Scale.y / 32766.0f, fx, fz, out);
+    for (int i = 0; i < 8; ++i)
+        if (!((inside >> i) & 1))
+            out[i] = GetInterpolatedHeight(fx[i], fz[i]);
 }
 
 float Heightmap::GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const

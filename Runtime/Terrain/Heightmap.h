@@ -91,6 +91,10 @@ public:
     float GetHeight(int x, int z) const;
     // Inline: the navigation jobs sample heights for every agent.
     inline float GetInterpolatedHeight(float fx, float fz) const;
+    // GetInterpolatedHeight of eight points (fx[i], fz[i]). With lanes, on a processor with AVX2,
+    // the points inside the grid are read by gathers and interpolated side by side doing its very
+    // operations, so the bits are the same; the others, and all without lanes, one at a time.
+    void GetInterpolatedHeights8(const float* fx, const float* fz, float* out, bool lanes) const;
     Vector3f CalculateNormalSobel(int x, int z) const;
     Vector3f GetInterpolatedNormal(float fx, float fz) const;
     float GetHeightAcrossNeighbors(int x, int z, const HeightmapNeighbors* renderer) const;
@@ -187,6 +191,11 @@ class HeightmapNormalWindow
 public:
     HeightmapNormalWindow(const Heightmap& heightmap, float fx0, float fz0, float fx1, float fz1);
     Vector3f GetInterpolatedNormal(float fx, float fz) const;
+    // GetInterpolatedNormal of eight points (fx[i], fz[i]), the first count of them kept in out. With
+    // avx (the caller has checked for AVX; AVX2 is checked here), the points whose cells lie inside
+    // the window are read by gathers and blended side by side in lanes doing its very operations,
+    // so the bits are the same.
+    void GetInterpolatedNormals8(const float* fx, const float* fz, UInt32 count, Vector3f* out, bool avx) const;
 
 private:
     static constexpr long long kMaxNormals = 64 * 64;

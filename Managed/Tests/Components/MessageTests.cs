@@ -7,6 +7,8 @@ namespace CorvaTests.Components
 {
     public static class MessageTests
     {
+        const string kLongName = "Long" + "NameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameName" +
+                                 "NameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameName";
         static string Heard()
         {
             string text = string.Join(" ", Trace.Heard.ToArray());
@@ -45,6 +47,11 @@ namespace CorvaTests.Components
                 Tuple.Create<string, Action, string>("Component.BroadcastMessage(name, value)", () => midListener.BroadcastMessage("Hear", 10), "mid:10 low:10"),
                 Tuple.Create<string, Action, string>("Component.BroadcastMessage(name)", () => midListener.BroadcastMessage("Ping"), "mid:ping low:ping"),
                 Tuple.Create<string, Action, string>("Component.BroadcastMessage(name, options)", () => midListener.BroadcastMessage("Ping", SendMessageOptions.DontRequireReceiver), "mid:ping low:ping"),
+                // The name is matched whole, whatever its characters and length.
+                Tuple.Create<string, Action, string>("a name past ASCII", () => mid.BroadcastMessage("Grüße"), "mid:grüße low:grüße"),
+                Tuple.Create<string, Action, string>("a 300-character name", () => mid.SendMessage(kLongName), "mid:long"),
+                Tuple.Create<string, Action, string>("a prefix of a name", () => mid.BroadcastMessage("Hea", SendMessageOptions.DontRequireReceiver), ""),
+                Tuple.Create<string, Action, string>("a name one longer", () => mid.SendMessage("Pings", SendMessageOptions.DontRequireReceiver), ""),
             };
             // A null value calls the method without parameters; one value, the one-parameter method.
             foreach (var row in rows)

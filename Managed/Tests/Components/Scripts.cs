@@ -26,6 +26,10 @@ namespace CorvaTests.Components
     {
         void Hear(object value) { Trace.Heard.Add(gameObject.name + ":" + (value == null ? "null" : value.ToString())); }
         void Ping() { Trace.Heard.Add(gameObject.name + ":ping"); }
+        // Names past plain ASCII and past the host's 256-character local buffer take the
+        // runtime's conversion; both must still find their method.
+        void Grüße() { Trace.Heard.Add(gameObject.name + ":grüße"); }
+        void LongNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameNameName() { Trace.Heard.Add(gameObject.name + ":long"); }
     }
 
     public class Needed : Traced { }

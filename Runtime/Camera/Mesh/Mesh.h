@@ -118,6 +118,11 @@ public:
     void SetSubMeshCount(UInt32 count);
     void SetIndexData(UInt32 submesh, UInt32 count, const void* indices, int topology, int flags);
     bool SetIndicesWithChecks(const void* indices, UInt32 count, UInt32 submesh, int topology, int flags);
+    // For a caller that builds a submesh's indices for its own vertices in place: room for count
+    // indices (what the submesh held before is kept up to count, the rest zero; null for none),
+    // and then the vertex range they use. No index is read back for checks.
+    UInt16* ResizeSubMeshIndices(UInt32 submesh, UInt32 count, int topology);
+    void SetSubMeshVertexRange(UInt32 submesh, UInt32 firstVertex, UInt32 vertexCount);
     void GetTriangles(MeshIndexList& out) const;
     void AppendTriangles(MeshIndexList& out, UInt32 submesh) const;
     void GetIndicesForSubMesh(MeshIndexList& out, UInt32 submesh) const;

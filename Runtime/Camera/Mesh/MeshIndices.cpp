@@ -75,6 +75,19 @@ void Mesh::SetIndexData(UInt32 submesh, UInt32 count, const void* indices, int t
     }
 }
 
+UInt16* Mesh::ResizeSubMeshIndices(UInt32 submesh, UInt32 count, int topology)
+{
+    WaitForPendingUse();
+    SetIndexData(submesh, count, nullptr, topology, kIndicesNoCopy);
+    return count ? reinterpret_cast<UInt16*>(m_IndexBuffer.data() + m_SubMeshes[submesh].firstByte) : nullptr;
+}
+
+void Mesh::SetSubMeshVertexRange(UInt32 submesh, UInt32 firstVertex, UInt32 vertexCount)
+{
+    m_SubMeshes[submesh].firstVertex = firstVertex;
+    m_SubMeshes[submesh].vertexCount = vertexCount;
+}
+
 bool Mesh::SetIndicesWithChecks(const void* indices, UInt32 count, UInt32 submesh, int topology, int flags)
 {
     WaitForPendingUse();

@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include "Runtime/Core/Math/VectorLanes.h"
+
 namespace
 {
 // ColorRGBA32's float packing: clamped to [0, 1], times 255, plus 0.5, truncated. Inlined here
@@ -190,11 +192,6 @@ __attribute__((target("avx"))) size_t BuildEightAtATime(const StripInputs& in, c
     return i;
 }
 
-bool HasAVX()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
 } // namespace
 
 void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, size_t count)
@@ -217,7 +214,7 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, si
     walk.next = m.MultiplyPoint3(points[1]);
     walk.d = walk.q - walk.next;
     size_t i = 0;
-    if (count - 1 < ((size_t)1 << 24) && HasAVX())
+    if (count - 1 < ((size_t)1 << 24) && ProcessorHasAVX())
         i = BuildEightAtATime(in, points, count, out, walk);
     Vector3f q = walk.q, next = walk.next, d = walk.d;
     for (; i < count; ++i)

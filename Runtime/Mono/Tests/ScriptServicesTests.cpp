@@ -203,6 +203,20 @@ TEST_F(ServicesTest, MessagesReachTheirGameObjectsAndStopWhenTheFirstReceiverDes
     EXPECT_FALSE(SendMessageToGameObject(root, "Missing", nullptr));
     EXPECT_EQ(TakeTrace(), "");
 
+    // A childless receiver counts for the broadcast that reaches it, whether it is where the
+    // broadcast starts or the only receiver under a parent that has none.
+    Corva::GameObject& bare = MakeGameObject("Bare");
+    Corva::GameObject& leaf = MakeGameObject("Leaf");
+    SetParent(leaf, bare);
+    const int l = AddScript(leaf, "Receiver").GetInstanceID();
+    TakeTrace();
+    EXPECT_TRUE(BroadcastMessage(leaf, "Hello", nullptr));
+    EXPECT_EQ(TakeTrace(), hello(l));
+    EXPECT_TRUE(BroadcastMessage(bare, "Hello", nullptr));
+    EXPECT_EQ(TakeTrace(), hello(l));
+    EXPECT_FALSE(BroadcastMessage(leaf, "Missing", nullptr));
+    EXPECT_EQ(TakeTrace(), "");
+
     Corva::GameObject& doomed = MakeGameObject("Doomed");
     const int doomedID = doomed.GetInstanceID();
     AddScript(doomed, "Destroyer");

@@ -1,11 +1,7 @@
 #include "Runtime/Particles/Modules/ModuleLanes.h"
 
-#include <atomic>
-
 namespace
 {
-std::atomic<bool> s_LanesEnabled{true};
-
 void BuildSegmentLanes(SegmentLanes& out, const AnimationCurveSegments& segments)
 {
     const int n = segments.GetSegmentCount();
@@ -30,17 +26,6 @@ void BuildSegmentLanes(SegmentLanes& out, const AnimationCurveSegments& segments
     }
 }
 } // namespace
-
-bool ParticleLanesAvailable()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && s_LanesEnabled.load(std::memory_order_relaxed);
-}
-
-void SetParticleLanesEnabled(bool enabled)
-{
-    s_LanesEnabled.store(enabled, std::memory_order_relaxed);
-}
 
 bool BuildCurveLanes(CurveLanes& out, const KeyframeCurves& curves)
 {

@@ -9,8 +9,8 @@
 #include <immintrin.h>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 #include "Runtime/Particles/Modules/ModuleKernels.h"
-#include "Runtime/Particles/Modules/ModuleLanesSwitch.h"
 #include "Runtime/Particles/TwoSegmentCubic.h"
 
 // Every function of the lanes is compiled for AVX2 and inlined into the loop that calls it.
@@ -308,7 +308,8 @@ __attribute__((target("avx2"))) int EightAtATime(int first, int end, const Group
 // emission's particle at a time) is not worth a curve's lane tables.
 inline bool ParticleLanesRun(int first, int end)
 {
-    return end - first >= 8 && ParticleLanesAvailable();
+    // The draws are integer lanes: AVX2.
+    return end - first >= 8 && ProcessorHasAVX2() && VectorLanesEnabled();
 }
 
 // [first, end) through group's lanes where they run, the rest through plain.

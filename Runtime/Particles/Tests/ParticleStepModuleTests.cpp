@@ -23,7 +23,7 @@
 #include "Runtime/Particles/Modules/ForceOverLifetimeModule.h"
 #include "Runtime/Particles/Modules/RotationModules.h"
 #include "Runtime/Particles/Modules/VelocityLimitModule.h"
-#include "Runtime/Particles/Modules/ModuleLanesSwitch.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/Modules/WindModule.h"
 #include "Runtime/Particles/Tests/Support/ParticleTestSupport.h"
@@ -841,7 +841,7 @@ void ExpectSameBits(const ParticleBuffer& a, const ParticleBuffer& b, const std:
 // The lanes stay on after the test whatever it does.
 struct LanesOnAtExit
 {
-    ~LanesOnAtExit() { SetParticleLanesEnabled(true); }
+    ~LanesOnAtExit() { SetVectorLanesEnabled(true); }
 };
 
 // Particles stepped once with the lanes and once through the plain loops, compared to the bit.
@@ -869,9 +869,9 @@ void ExpectLanesEqualPlain(const LaneModules& m, const ParticleSystemSettings& s
             plain.startLifetime[k - 1] = plain.lifetime[k - 1] = 0.0f;
         }
     }
-    SetParticleLanesEnabled(true);
+    SetVectorLanesEnabled(true);
     StepModules(m, settings, runtime, lanes, first, n);
-    SetParticleLanesEnabled(false);
+    SetVectorLanesEnabled(false);
     StepModules(m, settings, runtime, plain, first, n);
     ExpectSameBits(lanes, plain, what);
 }

@@ -82,8 +82,13 @@ TEST(Conversions, ManagedObjectsToNativeObjects)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScriptingObjectToObject<Transform>(c.object), c.expected) << c.what;
-    // Any class is an Object.
+    // Any class is an Object; a base class takes the derived object, cached or resolved by ID alike
+    // (the exact class is the inline path, a base class the full check).
     EXPECT_EQ(ScriptingObjectToObject<Object>(TransformWrapper(gameObject->GetInstanceID(), nullptr)), gameObject);
+    EXPECT_EQ(ScriptingObjectToObject<Object>(TransformWrapper(gameObject->GetInstanceID(), gameObject)), gameObject);
+    EXPECT_EQ(ScriptingObjectToObject<Corva::Component>(TransformWrapper(transform->GetInstanceID(), transform)), transform);
+    EXPECT_EQ(ScriptingObjectToObject<Corva::Component>(TransformWrapper(transform->GetInstanceID(), nullptr)), transform);
+    EXPECT_EQ(ScriptingObjectToObject<Corva::Component>(TransformWrapper(gameObject->GetInstanceID(), gameObject)), nullptr);
 
     // The persistent reference keeps the ID unchecked; a destroyed object's ID resolves to null.
     EXPECT_EQ(PPtrFromScriptingObject<Transform>(TransformWrapper(destroyedID, nullptr)).GetInstanceID(), destroyedID);

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Mesh/Mesh.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/PerlinNoise.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Rand.h"
 #include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Math/VectorLanes.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Core/Objects/ObjectRegistry.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
@@ -519,4 +525,292 @@ TEST_F(DetailPatches, DisagreeingPatchDataIsRefusedNamingTheAsset)
         EXPECT_EQ(nullptr, Build(0, 0, DetailDatabase::kBillboardGrass, 1.0f)) << c.message;
         EXPECT_TRUE(Details().IsPatchEmpty(0, 0));
     }
+}
+
+namespace
+{
+// A patch mesh written out from the definition, one vertex array per channel: the instances of
+// each sample from its reseeded sequence, at the interpolated height, tinted and sized by the
+// noise there, and either a camera-facing quad on the ground normal or the prototype turned about
+// y, scaled and placed; indices the prototype's shifted by the vertices before.
+struct ReferencePatch
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<ColorRGBA32> colors;
+    std::vector<Vector2f> uvs, uvs2;
+    std::vector<Vector4f> tangents;
+    std::vector<UInt16> indices;
+    AABB bounds = AABB::zero, submeshBounds = AABB::zero;
+    UInt32 firstVertex = 0, vertexCount = 0;
+};
+
+float OrderedDither(int j, int k)
+{
+    int value = 0;
+    for (int bit = 0; bit < 3; ++bit)
+    {
+        const int jb = (j >> bit) & 1, kb = (k >> bit) & 1;
+        value = value * 4 + (((jb ^ kb) << 1) | jb);
+    }
+    return ((float)value + 0.5f) / 64.0f;
+}
+
+UInt32 WholeCount(float value)
+{
+    return value < 1.0f ? 0u : (UInt32)value;
+}
+
+ReferencePatch MakeReferencePatch(DetailDatabase& details, const Heightmap& heightmap, int x, int z,
+                                  const Vector3f& size, int renderMode, float density)
+{
+    ReferencePatch out;
+    const int N = details.GetPatchCount(), S = details.GetPatchSamples();
+    const DetailPatch& patch = details.GetPatches()[(size_t)(x + z * N)];
+    const float G = (float)N * (float)S;
+    const bool billboard = renderMode == DetailDatabase::kBillboardGrass;
+    float largestHeight = 0, largestHalfWidth = 0;
+    UInt32 written = 0, indicesWritten = 0;
+    // The mesh never holds more than the counts give it, also where a layer cut short by the cap
+    // would leave the next one room.
+    UInt32 vertexCapacity, indexCapacity;
+    details.ComputePatchCounts(x, z, renderMode, density, vertexCapacity, indexCapacity);
+    Rand random(0);
+    for (size_t s = 0; s < patch.layerIndices.size(); ++s)
+    {
+        const DetailPrototype& P = details.GetDetailPrototypes()[patch.layerIndices[s]];
+        if (P.renderMode != renderMode || P.vertices.empty())
+            continue;
+        const UInt32 vc = (UInt32)P.vertices.size();
+        for (int j = 0; j < S; ++j)
+            for (int k = 0; k < S; ++k)
+            {
+                const UInt8 e = patch.numberOfObjects[s * (size_t)S * (size_t)S + (size_t)(j * S + k)];
+                if (e == 0)
+                    continue;
+                const UInt32 budget = (DetailDatabase::kMaxPatchVertices - written) / vc;
+                UInt32 n = WholeCount((float)std::min<UInt32>(e, budget) * density + OrderedDither(j, k));
+                n = std::min(n, (vertexCapacity - written) / vc);
+                if (!P.triangles.empty())
+                    n = std::min(n, (indexCapacity - indicesWritten) / (UInt32)P.triangles.size());
+                random.SetSeed((UInt32)((N * x + z) * 1013 + (((int)s * S + j) * S + k)));
+                for (UInt32 instance = 0; instance < n; ++instance)
+                {
+                    const float u = (float)x / (float)N + ((float)k + random.GetFloat()) / G;
+                    const float v = (float)z / (float)N + ((float)j + random.GetFloat()) / G;
+                    const Vector3f p(u * size.x, heightmap.GetInterpolatedHeight(u, v), v * size.z);
+                    const float noise = (PerlinNoise2D(P.noiseSpread * p.x, P.noiseSpread * p.z) + 0.69f) / 1.483f;
+                    const ColorRGBA32 tint = ColorRGBAfToRGBA32(
+                        ColorRGBAf(P.healthyColor.r * noise + P.dryColor.r * (1 - noise),
+                                   P.healthyColor.g * noise + P.dryColor.g * (1 - noise),
+                                   P.healthyColor.b * noise + P.dryColor.b * (1 - noise),
+                                   P.healthyColor.a * noise + P.dryColor.a * (1 - noise)));
+                    for (UInt32 i = 0; i < vc; ++i)
+                    {
+                        ColorRGBA32 c;
+                        ModulateColors32(&P.colors[i], &c, tint, 0, 1);
+                        out.colors.push_back(c);
+                        out.uvs.push_back(P.uvs[i]);
+                        out.uvs2.push_back(Vector2f(u, v));
+                    }
+                    if (billboard)
+                    {
+                        const float h = P.minHeight + (P.maxHeight - P.minHeight) * noise;
+                        const float w = P.minWidth * 0.5f + (P.maxWidth - P.minWidth) * 0.5f * noise;
+                        const Vector3f normal = heightmap.GetInterpolatedNormal(u, v);
+                        const Vector4f corners[4] = {{-w, 0, 0, 0}, {-w, h, 0, 0}, {w, h, 0, 0}, {w, 0, 0, 0}};
+                        for (UInt32 i = 0; i < vc; ++i)
+                        {
+                            out.positions.push_back(p);
+                            out.normals.push_back(normal);
+                            out.tangents.push_back(i < 4 ? corners[i] : Vector4f(0, 0, 0, 0));
+                        }
+                        largestHeight = std::max(largestHeight, h);
+                        largestHalfWidth = std::max(largestHalfWidth, w);
+                    }
+                    else
+                    {
+                        const float angle = random.GetFloat() * 6.283185f;
+                        const Quaternionf rotation(0, std::sin(angle / 2), 0, std::cos(angle / 2));
+                        const float width = P.minWidth * (1 - noise) + P.maxWidth * noise;
+                        const float height = P.minHeight * (1 - noise) + P.maxHeight * noise;
+                        Matrix4x4f m;
+                        m.SetTRS(p, rotation, Vector3f(width, height, width));
+                        const bool ownNormals = renderMode == DetailDatabase::kVertexLit && P.normals.size() >= vc;
+                        const Vector3f ground = renderMode == DetailDatabase::kWavingGrass
+                                                    ? heightmap.GetInterpolatedNormal(u, v)
+                                                    : Vector3f(0, 1, 0);
+                        for (UInt32 i = 0; i < vc; ++i)
+                        {
+                            out.positions.push_back(m.MultiplyPoint3(P.vertices[i]));
+                            out.normals.push_back(ownNormals ? RotateVectorByQuat(rotation, P.normals[i]) : ground);
+                        }
+                    }
+                    for (UInt16 t : P.triangles)
+                        out.indices.push_back((UInt16)(t + written));
+                    written += vc;
+                    indicesWritten += (UInt32)P.triangles.size();
+                }
+            }
+    }
+    MinMaxAABB box;
+    for (const Vector3f& p : out.positions)
+        box.Encapsulate(p);
+    out.bounds = out.positions.empty() ? AABB::zero : box.ToAABB();
+    if (!out.indices.empty())
+    {
+        MinMaxAABB sub;
+        UInt16 lowest = 0xFFFF, highest = 0;
+        for (UInt16 i : out.indices)
+        {
+            sub.Encapsulate(out.positions[i]);
+            lowest = std::min(lowest, i);
+            highest = std::max(highest, i);
+        }
+        out.submeshBounds = sub.ToAABB();
+        out.firstVertex = lowest;
+        out.vertexCount = (UInt32)highest - lowest + 1;
+    }
+    if (billboard)
+    {
+        const float m = std::max(largestHalfWidth, largestHeight);
+        out.bounds.GetExtent().x += m;
+        out.bounds.GetExtent().z += m;
+        out.bounds.GetExtent().y += largestHeight * 0.5f;
+        out.bounds.GetCenter().y += largestHeight * 0.5f;
+    }
+    return out;
+}
+
+template <class T>
+void ExpectChannel(const Mesh& mesh, int channel, const std::vector<T>& expected, const char* what,
+                   const std::string& where)
+{
+    const auto got = mesh.GetVertexData().MakeStrideIterator<T>(channel);
+    ASSERT_NE(nullptr, got.pointer) << what << " " << where;
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (memcmp(&got[i], &expected[i], sizeof(T)) != 0)
+        {
+            ADD_FAILURE() << what << " of vertex " << i << " differs in " << where;
+            return;
+        }
+}
+
+void ExpectSameBits(const AABB& expected, const AABB& got, const char* what, const std::string& where)
+{
+    EXPECT_EQ(0, memcmp(&expected.GetCenter(), &got.GetCenter(), sizeof(Vector3f))) << what << " centre " << where;
+    EXPECT_EQ(0, memcmp(&expected.GetExtent(), &got.GetExtent(), sizeof(Vector3f))) << what << " extent " << where;
+}
+} // namespace
+
+// Every channel, index, vertex range and bound of the patch meshes, to the bit, against the
+// definition: patches inside the terrain and on its far edges (clamped heights, normals beyond
+// the sample window), several densities, a patch with nothing in it, the vertex cap reached with
+// a five-vertex layer before a quad layer, and prototypes with their own normals; in AVX lanes
+// (where the processor has them) and in the plain loop. One mesh takes every build in turn, as a
+// renderer that rebuilds its patches does.
+TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
+{
+    const int billboard = AddQuadPrototype(DetailDatabase::kBillboardGrass);
+    const int waving = AddQuadPrototype(DetailDatabase::kWavingGrass);
+    const int lit = AddQuadPrototype(DetailDatabase::kVertexLit);
+    const int five = AddQuadPrototype(DetailDatabase::kBillboardGrass);
+    const int litFive = AddQuadPrototype(DetailDatabase::kVertexLit);
+    const int oneTriangle = AddQuadPrototype(DetailDatabase::kBillboardGrass);
+    const int plainLit = AddQuadPrototype(DetailDatabase::kVertexLit);      // no normals of its own
+    const int manyBillboard = AddQuadPrototype(DetailDatabase::kBillboardGrass);
+    const int manyWaving = AddQuadPrototype(DetailDatabase::kWavingGrass);
+    FillPatch(1, 1, {billboard, waving, lit}, 3);
+    FillPatch(3, 3, {billboard, waving, lit, plainLit, manyBillboard, manyWaving}, 7);  // the far corner
+    FillPatch(0, 3, {waving, lit, billboard}, 2);     // the far edge in z, the near one in x
+    FillPatch(2, 0, {five, billboard}, 255);          // past the vertex cap
+    FillPatch(0, 0, {five, billboard}, 216);          // the cap cuts the first layer short of its count
+    FillPatch(1, 0, {five, oneTriangle}, 216);        // and the next has room in the indices, not the vertices
+    FillPatch(3, 1, {litFive, waving, lit}, 255);     // five-vertex meshes with their own normals, capped
+    FillPatch(2, 2, {billboard, waving, lit}, 0);     // stored, but no instance anywhere
+    // A sample pattern rather than one count: sparse and dense samples side by side.
+    DetailPatch& mixed = Details().GetPatches()[1 + 2 * kPatches];
+    FillPatch(1, 2, {waving, billboard, lit}, 0);
+    for (size_t i = 0; i < mixed.numberOfObjects.size(); ++i)
+        mixed.numberOfObjects[i] = (UInt8)((i * 37) % 11);
+    Prepare();
+    // Geometry the quads lack: vertices no triangle uses (up to ten in all), tilted own normals, one colour
+    // and size per prototype, and layers growing downward and sideways.
+    std::vector<DetailPrototype>& prototypes = Details().GetDetailPrototypes();
+    for (int p : {five, litFive, manyBillboard, manyBillboard, manyBillboard, manyBillboard, manyBillboard,
+                  manyWaving, manyWaving, manyWaving, manyWaving, manyWaving, manyWaving})
+    {
+        const float n = (float)prototypes[(size_t)p].vertices.size() - 4.0f;
+        prototypes[(size_t)p].vertices.push_back(Vector3f(0.25f - 0.2f * n, 0.5f + 0.1f * n, -0.75f + 0.3f * n));
+        prototypes[(size_t)p].uvs.push_back(Vector2f(0.5f, 0.5f));
+        prototypes[(size_t)p].colors.push_back(ColorRGBA32(30, 200, 90, 128));
+    }
+    for (int p : {lit, litFive})
+    {
+        prototypes[(size_t)p].normals.clear();
+        for (size_t i = 0; i < prototypes[(size_t)p].vertices.size(); ++i)
+            prototypes[(size_t)p].normals.push_back(Vector3f(0.6f - 0.3f * (float)i, 0.7f, -0.2f + 0.1f * (float)i));
+    }
+    prototypes[(size_t)oneTriangle].triangles.resize_uninitialized(3);
+    prototypes[(size_t)waving].minHeight = -0.5f;
+    prototypes[(size_t)waving].noiseSpread = 0.37f;
+    prototypes[(size_t)lit].maxWidth = -2.0f;
+    prototypes[(size_t)lit].healthyColor = ColorRGBAf(1.2f, -0.1f, 0.5f, 0.25f);
+
+    const Vector3f size = terrain->GetHeightmap().GetSize();
+    Mesh* mesh = CreateRuntimeMesh(4, kMemBaseObject);
+    meshes.push_back(mesh);
+    struct Case
+    {
+        int x, z;
+        float density;
+    };
+    const Case cases[] = {{1, 1, 1.0f}, {3, 3, 1.0f}, {3, 3, 0.37f}, {0, 3, 0.8f}, {2, 0, 1.0f}, {2, 0, 0.72f},
+                          {3, 1, 1.0f}, {3, 1, 0.55f}, {2, 2, 1.0f}, {1, 2, 1.0f}, {1, 2, 0.5f}, {1, 1, 0.0f},
+                          {0, 0, 0.72f}, {1, 0, 0.72f}};
+    int built = 0, shortOfTheCounts = 0;
+    for (bool lanes : {true, false})
+    for (const Case& c : cases)
+        for (int mode : {DetailDatabase::kBillboardGrass, DetailDatabase::kVertexLit, DetailDatabase::kWavingGrass})
+        {
+            SetVectorLanesEnabled(lanes);
+            const std::string where = "patch (" + std::to_string(c.x) + ", " + std::to_string(c.z) + ") mode " +
+                                      std::to_string(mode) + " density " + std::to_string(c.density) +
+                                      (lanes ? " in lanes" : " in the plain loop");
+            const ReferencePatch expected =
+                MakeReferencePatch(Details(), terrain->GetHeightmap(), c.x, c.z, size, mode, c.density);
+            Details().GeneratePatchMesh(*mesh, c.x, c.z, size, mode, c.density);
+            UInt32 counted, countedIndices;
+            Details().ComputePatchCounts(c.x, c.z, mode, c.density, counted, countedIndices);
+            if (expected.positions.size() < counted)
+                ++shortOfTheCounts;
+            ASSERT_EQ(expected.positions.size(), (size_t)mesh->GetVertexCount()) << where;
+            ASSERT_EQ(1u, mesh->GetSubMeshCount()) << where;
+            ASSERT_EQ(expected.indices.size(), (size_t)mesh->GetTotalIndexCount()) << where;
+            if (!expected.positions.empty())
+                ++built;
+            UInt32 mask = (1u << kChannelPosition) | (1u << kChannelNormal) | (1u << kChannelColor) |
+                          (1u << kChannelUV) | (1u << kChannelUV2);
+            if (mode == DetailDatabase::kBillboardGrass)
+                mask |= 1u << kChannelTangent;
+            EXPECT_EQ(mask, mesh->GetAvailableChannels()) << where;
+            ExpectChannel(*mesh, kChannelPosition, expected.positions, "position", where);
+            ExpectChannel(*mesh, kChannelNormal, expected.normals, "normal", where);
+            ExpectChannel(*mesh, kChannelColor, expected.colors, "colour", where);
+            ExpectChannel(*mesh, kChannelUV, expected.uvs, "uv", where);
+            ExpectChannel(*mesh, kChannelUV2, expected.uvs2, "uv2", where);
+            if (mode == DetailDatabase::kBillboardGrass)
+                ExpectChannel(*mesh, kChannelTangent, expected.tangents, "tangent", where);
+            EXPECT_EQ(0, memcmp(expected.indices.data(), mesh->GetIndexBuffer().data(), expected.indices.size() * 2))
+                << "indices of " << where;
+            const SubMesh& sub = mesh->GetSubMesh(0);
+            EXPECT_EQ(0u, sub.firstByte) << where;
+            EXPECT_EQ((int)kPrimitiveTriangles, sub.topology) << where;
+            EXPECT_EQ(expected.firstVertex, sub.firstVertex) << where;
+            EXPECT_EQ(expected.vertexCount, sub.vertexCount) << where;
+            ExpectSameBits(expected.bounds, mesh->GetBounds(), "bounds", where);
+            ExpectSameBits(expected.submeshBounds, sub.localAABB, "submesh bounds", where);
+        }
+    SetVectorLanesEnabled(true);
+    EXPECT_GE(built, 40) << "the table builds meshes, not only empty ones";
+    EXPECT_GE(shortOfTheCounts, 4) << "the table has meshes that hold fewer vertices than counted";
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -29,6 +31,26 @@ void Fill(Heightmap& heightmap, int width, int height, int levels, const Vector3
 float Sample(int raw, float scaleY)
 {
     return (float)raw * (scaleY / 32766.0f);
+}
+
+// Points for the eight-at-once queries: each of edges against each of others, both ways round,
+// then padding to a whole number of eights.
+void AddCrossedPointsInEights(std::vector<float>& xs, std::vector<float>& zs, std::initializer_list<float> edges,
+                              std::initializer_list<float> others)
+{
+    for (float f : edges)
+        for (float g : others)
+        {
+            xs.push_back(f);
+            zs.push_back(g);
+            xs.push_back(g);
+            zs.push_back(f);
+        }
+    while (xs.size() % 8)
+    {
+        xs.push_back(0.25f);
+        zs.push_back(0.75f);
+    }
 }
 
 TEST(HeightmapTests, HeightsFollowTheSampleLayoutAndClamp)
@@ -276,6 +298,56 @@ TEST(HeightmapTests, InterpolatedNormalIsTheSameBlendInsideAndAtTheEdges)
 
 namespace
 {
+// Eight heights at once, in lanes and without, give each point's own to the bit: on grids of one
+// sample, two and more, with the extreme samples, over every cell's corners, diagonals and
+// insides, the far edges exactly, past them, and points no cell holds.
+TEST(HeightmapTests, EightInterpolatedHeightsAtOnceAreEachPointsBits)
+{
+    std::mt19937 random(1540);
+    std::uniform_int_distribution<int> samples(-32766, 32766);
+    struct Grid
+    {
+        int width, length;
+    };
+    for (const Grid grid : {Grid{17, 9}, Grid{2, 2}, Grid{1, 1}, Grid{2, 5}, Grid{33, 33}})
+    {
+        Heightmap heightmap(nullptr);
+        Fill(heightmap, grid.width, grid.length, 0, Vector3f(2, 50, 3), [&](int x, int z) {
+            return (x + z) % 5 == 0 ? ((x & 1) ? 32766 : -32766) : samples(random);
+        });
+        std::vector<float> xs, zs;
+        std::uniform_real_distribution<float> around(-0.1f, 1.1f);
+        for (int i = 0; i < 400; ++i)
+        {
+            xs.push_back(around(random));
+            zs.push_back(around(random));
+        }
+        for (int i = 0; i <= 4 * (grid.width - 1); ++i)
+            for (int j = 0; j <= 4 * (grid.length - 1); j += 3)
+            {
+                xs.push_back((float)i / (float)(4 * std::max(grid.width - 1, 1)));
+                zs.push_back((float)j / (float)(4 * std::max(grid.length - 1, 1)));
+            }
+        AddCrossedPointsInEights(xs, zs,
+                                 {1.0f, 0.0f, -0.0f, 0.99999994f, 1.0000001f, 3e9f, -3e9f,
+                                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()},
+                                 {1.0f, 0.5f, 0.0f});
+        for (bool lanes : {true, false})
+            for (size_t first = 0; first < xs.size(); first += 8)
+            {
+                float got[8];
+                heightmap.GetInterpolatedHeights8(&xs[first], &zs[first], got, lanes);
+                for (size_t i = 0; i < 8; ++i)
+                {
+                    const float expected = heightmap.GetInterpolatedHeight(xs[first + i], zs[first + i]);
+                    ASSERT_EQ(0, std::memcmp(&expected, &got[i], sizeof expected))
+                        << grid.width << " x " << grid.length << " at " << xs[first + i] << ", " << zs[first + i]
+                        << (lanes ? " in lanes: " : " one at a time: ") << got[i] << " against " << expected;
+                }
+            }
+    }
+}
+
 TEST(HeightmapTests, EmptyAndOneSampleGridsAnswerWithoutReadingPastTheArray)
 {
     Heightmap empty(nullptr);
@@ -294,7 +366,8 @@ namespace
 {
 // The window of worked-out normals against GetInterpolatedNormal itself, to the bit, for points
 // over and around rectangles inside the grid, at its edges, past them, the whole grid, an empty
-// one and one too large to hold (through the heightmap), on the sample lines and between them.
+// one and one too large to hold (through the heightmap), on the sample lines and between them;
+// one point at a time and eight at once, in lanes and without, with fewer than eight kept.
 TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
 {
     std::mt19937 random(154);
@@ -324,6 +397,7 @@ TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
         Fill(heightmap, c.width, c.length, 0, Vector3f(3, 1000, 2),
              [&](int x, int z) { return heights[(size_t)(x * 100 + z)]; });
         const HeightmapNormalWindow window(heightmap, c.fx0, c.fz0, c.fx1, c.fz1);
+        std::vector<float> xs, zs;
         for (int i = -8; i <= 72; ++i)
             for (int j = -8; j <= 72; ++j)
             {
@@ -333,6 +407,30 @@ TEST(HeightmapTests, NormalWindowGivesTheInterpolatedNormalsToTheBit)
                 const Vector3f expected = heightmap.GetInterpolatedNormal(fx, fz);
                 const Vector3f got = window.GetInterpolatedNormal(fx, fz);
                 ASSERT_EQ(0, std::memcmp(&expected, &got, sizeof(Vector3f))) << "at " << fx << ", " << fz;
+                xs.push_back(fx);
+                zs.push_back(fz);
+            }
+        // The far corner exactly, and points no cell holds.
+        AddCrossedPointsInEights(xs, zs,
+                                 {1.0f, c.fx1, c.fz1, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity()},
+                                 {1.0f, c.fz1, 0.5f});
+        for (bool lanes : {true, false})
+            for (size_t first = 0; first < xs.size(); first += 8)
+            {
+                const UInt32 count = 1 + (UInt32)(first / 8 % 8);
+                Vector3f got[8];
+                for (Vector3f& n : got)
+                    n = Vector3f(7, 7, 7);
+                window.GetInterpolatedNormals8(&xs[first], &zs[first], count, got, lanes);
+                for (UInt32 i = 0; i < 8; ++i)
+                {
+                    const Vector3f expected = i < count ? window.GetInterpolatedNormal(xs[first + i], zs[first + i])
+                                                        : Vector3f(7, 7, 7);
+                    ASSERT_EQ(0, std::memcmp(&expected, &got[i], sizeof(Vector3f)))
+                        << "at " << xs[first + i] << ", " << zs[first + i] << (lanes ? " in lanes" : " one at a time")
+                        << (i < count ? "" : ", a point not asked for");
+                }
             }
         for (int x = 0; x < c.width; ++x)
         {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/PerlinNoise.h"
@@ -86,6 +89,45 @@ TEST(PerlinNoise2D, ExtremeInputsStayInTheTable)
         EXPECT_TRUE(std::isfinite(value)) << x;
         EXPECT_LE(std::fabs(value), 1.0f) << x;
     }
+}
+
+// Eight points at once give each point's noise to the bit, in lanes and one at a time: a sweep of
+// every cell's corners and insides over both signs, integer points, the largest fractions below
+// one, values from 2^31 up, infinities, NaN and both zeros, eight at a time in every order.
+TEST(PerlinNoise2D, EightPointsAtOnceGiveEachPointsBits)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 255.0f, 256.0f, 0.99999994f, 255.99998f, 2147483520.0f,
+                                 2147483648.0f, -2147483648.0f, 3e9f, inf, -inf, nan, 1e-40f, -1e-40f, 511.5f};
+    for (float x = -300.0f; x < 300.0f; x += 7.37f)
+        values.push_back(x);
+    for (float x = 0.0f; x < 2.0f; x += 0.0613f)
+        values.push_back(x);
+    std::vector<std::pair<float, float>> points;
+    for (size_t i = 0; i < values.size(); ++i)
+        for (size_t j = 0; j < values.size(); j += 3)
+            points.emplace_back(values[i], values[(i + j) % values.size()]);
+    while (points.size() % 8)
+        points.emplace_back(0.5f, 0.25f);
+    for (bool lanes : {true, false})
+        for (size_t first = 0; first < points.size(); first += 8)
+        {
+            float x[8], y[8], got[8];
+            for (int i = 0; i < 8; ++i)
+            {
+                x[i] = points[first + (size_t)i].first;
+                y[i] = points[first + (size_t)i].second;
+            }
+            PerlinNoise2DEight(x, y, got, lanes);
+            for (int i = 0; i < 8; ++i)
+            {
+                const float expected = PerlinNoise2D(x[i], y[i]);
+                ASSERT_EQ(0, std::memcmp(&expected, &got[i], sizeof expected))
+                    << "noise at (" << x[i] << ", " << y[i] << ") " << (lanes ? "in lanes" : "one at a time") << ": "
+                    << got[i] << " against " << expected;
+            }
+        }
 }
 
 struct ConstantWind : IWindSource
