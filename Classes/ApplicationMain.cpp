@@ -224,6 +224,8 @@ int RunApplicationMain(int argc, char** argv, const ApplicationMainHooks& hooks)
     services.libraryFolder = GetLibraryFolder();
     services.gameService = record.gameService;
     InstallShellPlatformServicesAtLaunch(services);
-    RunApplication(argc, argv, controller, pump.get());
+    // Unpaced (only on the fixed clock), the frames come as fast as they are made: the game's time
+    // is the clock's steps, whatever the wall's time between them.
+    RunApplication(argc, argv, controller, pump.get(), !options.unpaced);
     return kExitRunEnded;
 }

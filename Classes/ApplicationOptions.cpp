@@ -79,6 +79,12 @@ bool SetHeadless(const char*, ApplicationOptions& options, std::string&)
     return true;
 }
 
+bool SetUnpaced(const char*, ApplicationOptions& options, std::string&)
+{
+    options.unpaced = true;
+    return true;
+}
+
 bool SetVerbose(const char*, ApplicationOptions& options, std::string&)
 {
     options.verbose = true;
@@ -223,6 +229,8 @@ const std::vector<ApplicationOptionRow>& ApplicationOptionTable()
          &TakePngFolder, true},
         {"--frame-time", nullptr, "SECONDS", "move the engine's clock by SECONDS (above 0, at most 3600) each frame",
          &ParseFrameTime, true},
+        {"--unpaced", nullptr, nullptr, "with --frame-time, start each frame once the last is done, not at the 60 Hz refresh",
+         &SetUnpaced, false},
         {"--scene", nullptr, "NAME", "start in the bundle's scene NAME instead of its first scene", &TakeScene, true},
         {"--input", nullptr, "FILE", "play the scripted input in FILE (one FRAME KIND ARGS event a line)",
          &TakeInputFile, true},
@@ -368,6 +376,12 @@ bool ParseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
     if (parsed.verbose && !parsed.logFile.empty())
     {
         error = "--log and --verbose both say where the log goes; give one of them";
+        return false;
+    }
+    // On the real clock the refresh is what paces the game; only a fixed clock can run ahead of it.
+    if (parsed.unpaced && parsed.frameTime <= 0.0)
+    {
+        error = "--unpaced needs --frame-time (on the real clock the 60 Hz refresh paces the game)";
         return false;
     }
     if (!parsed.pngFolder.empty() && !EnsureWritableFolder(parsed.pngFolder, error))

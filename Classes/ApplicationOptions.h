@@ -2,7 +2,7 @@
 // The application's own command line: one table of options from which parsing and --help both come,
 // so an option cannot exist without its help line. A headless run on surfaceless EGL, a run that ends
 // by itself after a number of frames, each presented frame written as a PNG file, a clock that moves
-// by a fixed step each frame, scripted input read from a file, and where the engine's log goes.
+// by a fixed step each frame (at the display's pace or as fast as the frames are made), scripted input read from a file, and where the engine's log goes.
 // Anything the table does not know is refused before anything starts; what follows "--" is left for
 // the engine's own command line.
 
@@ -26,6 +26,8 @@ struct ApplicationOptions
     std::string pngFolder;
     // Seconds the clock moves each frame; 0: the real clock.
     double frameTime = 0.0;
+    // On the fixed clock, each frame starts once the last is done instead of at the next 60 Hz refresh.
+    bool unpaced = false;
     // The scene to start in, by its name in the build settings; empty: the first scene.
     std::string scene;
     // Scripted input (Classes/ScriptedInput.h); empty: none. Its content is checked before the run.

@@ -6,10 +6,10 @@
 set(CORVA_TEST_COSTS
   RoomGamesEndToEndTests 192
   FrontEndEndToEndTests 129
-  FreeWalkGamesEndToEndTests 86
-  GameScenesEndToEndTests 79
   DunveloSessionEndToEndTests 72
-  CabinetControlsEndToEndTests 71
+  FreeWalkGamesEndToEndTests 74
+  GameScenesEndToEndTests 67
+  CabinetControlsEndToEndTests 66
   SkyraxSessionEndToEndTests 64
   ArcadeSessionTests 62
   KovixSessionEndToEndTests 60
@@ -30,15 +30,13 @@ set(CORVA_TEST_COSTS
   ManagedApiEndToEndTests 34
   HoopGameEndToEndTests 34
   DocumentedCommandsTests 33
-  TweenEndToEndTests 30
   SpriteKitControlsTests 26
   CabinetControlsEndToEndGLES20Tests 25
   CabinetScreensTests 25
   Z80ExerciserTests 25
   TableHockeyEndToEndTests 22
   UnlockEndToEndTests 21
-  ParticleFramesEndToEndGLES20Tests 21
-  ParticleFramesEndToEndTests 20)
+  TweenEndToEndTests 18)
 
 # corva_set_test_cost(test): the test's COST from the table, when it is there.
 function(corva_set_test_cost test)

@@ -130,6 +130,14 @@ TEST(ApplicationOptionsTest, GoodCommandLinesSetWhatTheyName)
     EXPECT_EQ(options.scene, "Terrain");
     ASSERT_TRUE(Parse({"--headless"}, options, error)) << error;
     EXPECT_EQ(options.scene, "") << "without --scene the run starts in the first scene";
+    EXPECT_FALSE(options.unpaced) << "without --unpaced the frames keep the refresh's pace";
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"--frame-time", "0.02", "--unpaced"},
+                                                  std::vector<std::string>{"--unpaced", "--frame-time=0.02"}})
+    {
+        ASSERT_TRUE(Parse(words, options, error)) << words[0] << ": " << error;
+        EXPECT_TRUE(options.unpaced) << words[0];
+        EXPECT_EQ(options.frameTime, 0.02) << words[0];
+    }
 }
 
 // Each bad command line: the one message that names the option (or the word) and what was wrong.
@@ -171,6 +179,9 @@ TEST(ApplicationOptionsTest, BadCommandLinesAreRefusedWithTheOptionAndTheFaultNa
         {{"--png="}, "--png needs a folder"},
         {{"--headless=yes"}, "--headless takes no value, got 'yes'"},
         {{"--verbose", "--log", "x.log"}, "--log and --verbose both say where the log goes; give one of them"},
+        // Only a fixed clock can run ahead of the refresh: on the real one the game would run fast.
+        {{"--unpaced", "--headless"}, "--unpaced needs --frame-time (on the real clock the 60 Hz refresh paces the game)"},
+        {{"--unpaced=no", "--frame-time", "1"}, "--unpaced takes no value, got 'no'"},
         // Outside bytes are quoted printable and short: invalid UTF-8 and control characters as
         // \xNN, valid UTF-8 as it is, anything past 80 characters cut.
         {{"--fr\xff" "ames"}, "unknown option '--fr\\xffames'"},

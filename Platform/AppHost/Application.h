@@ -108,5 +108,7 @@ class AppHostEventPump;
 
 // Real host: launch, then activation; each turn on CLOCK_MONOTONIC with a refresh every 1/60 s;
 // SIGINT or SIGTERM give resign, then terminate, and end the loop. A window backend's pump (not
-// owned; null headless) delivers its events once each turn. Answers 0.
-int RunApplication(int argc, char** argv, ApplicationDelegate& delegate, AppHostEventPump* pump = nullptr);
+// owned; null headless) delivers its events once each turn. Unpaced, each refresh follows the last
+// turn at once (for a clock that does not come from the wall). Answers 0.
+int RunApplication(int argc, char** argv, ApplicationDelegate& delegate, AppHostEventPump* pump = nullptr,
+                   bool paced = true);

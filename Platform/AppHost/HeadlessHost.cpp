@@ -35,7 +35,7 @@ void SleepUntil(double seconds)
 }
 } // namespace
 
-int RunApplication(int, char**, ApplicationDelegate& delegate, AppHostEventPump* pump)
+int RunApplication(int, char**, ApplicationDelegate& delegate, AppHostEventPump* pump, bool paced)
 {
     struct sigaction action{};
     action.sa_handler = &OnStopSignal;
@@ -57,7 +57,8 @@ int RunApplication(int, char**, ApplicationDelegate& delegate, AppHostEventPump*
             pump->PumpEvents(application);
         if (g_StopSignal || application.IsStopRequested())
             break;
-        SleepUntil(nextRefresh);
+        if (paced)
+            SleepUntil(nextRefresh);
         nextRefresh += kRefreshPeriod;
         // After a long stall the refreshes that were missed are not made up.
         const double now = MonotonicSeconds();

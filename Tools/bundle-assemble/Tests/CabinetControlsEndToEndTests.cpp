@@ -418,17 +418,20 @@ protected:
         std::ofstream(folder / "input.txt") << script;
         const std::string audio = capture ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(folder / "capture.raw")
                                           : std::string("SDL_AUDIODRIVER=dummy");
+        // Input comes by frame number and the clock by the fixed step, so only the capture, whose
+        // sound is timed against the frames as they are paced, and the window keep the refresh's pace.
+        const std::string unpaced = capture || windowed ? "" : " --unpaced";
         const std::string app = "env XDG_DATA_HOME=" + Quoted(folder / "data") + " " + audio +
                                 (windowed ? " SDL_VIDEODRIVER=x11" : "") + " CORVA_BUNDLE_DIR=" + Quoted(s_Bundle) + " " +
-                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + " --scene " + scene + " --frame-time 0.0333333 --frames " +
+                                CORVA_APP_BINARY + (windowed ? "" : " --headless") + unpaced + " --scene " + scene + " --frame-time 0.0333333 --frames " +
                                 std::to_string(frames) + " --png " + Quoted(folder / "frames") + " --input " +
                                 Quoted(folder / "input.txt") + " --log " + Quoted(folder / "app.log");
         return windowed ? "timeout 180 xvfb-run -a -n $((100 + $$ % 800)) -s '-screen 0 1280x800x24' " + app : app;
     }
 
     // The runs of the cases below whose scripts need nothing from another run, by folder name: all
-    // of them side by side at the first case's call (each child waits for its frame clock most of
-    // the time), the capture's run aside.
+    // of them side by side at the first case's call (each child spends much of its run starting the
+    // engine and loading, one core's work), the capture's run aside.
     static const CommandRun& Batched(const std::string& name);
     static std::string PauseTurnScript();
     static std::string PlayerPickScript();
@@ -1211,7 +1214,7 @@ bool SamePicture(const Picture& a, const Picture& b, const Layout& layout)
 // show: a button that acts on its click does so at the release, three frames after the press; a
 // tilt's running average of five frames passes its threshold on the fourth sample.
 constexpr int kFirstPress = 21, kControlGap = 10;
-// The runs of a scene at once: each child waits for its frame clock most of the time.
+// The runs of a scene at once: each child spends much of its run starting, one core's work.
 constexpr int kRunsAtOnce = 3;
 
 int FramesToShow(const std::string& control)
@@ -1244,8 +1247,8 @@ TEST_P(SceneControlsRun, EachDrawnControlShowsWithTheCoinAndReachesTheMachine)
             shot[f] = ReadPng(FramePath(runFolder / "frames", f));
         return shot;
     };
-    // The reference and the runs side by side: each is paced by the session's frame rate, not by the
-    // machine, and each frame's input comes by frame number.
+    // The reference and the runs side by side: each runs on the fixed clock, however fast the machine
+    // makes its frames, and each frame's input comes by frame number.
     std::vector<std::string> commands = {RunLine(folder / "coin", coin, referenceFrames, false, false, game.scene)};
     for (size_t r = 0; r < game.runs.size(); ++r)
     {

@@ -236,7 +236,7 @@ protected:
             const std::string name = run == 0 ? "hockey" : "roll";
             fs::create_directories(s_Folder / (name + "-data"));
             commands.push_back("env XDG_DATA_HOME=" + Quoted(s_Folder / (name + "-data")) + " SDL_AUDIODRIVER=dummy CORVA_BUNDLE_DIR=" +
-                               Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --frame-time " +
+                               Quoted(CORVA_ARCADE_BUNDLE) + " " + CORVA_APP_BINARY + " --headless --unpaced --frame-time " +
                                std::to_string(kFrameTime) + " --frames " + std::to_string(run == 0 ? kHockeyFrames : kRollFrames) +
                                " --input " + Quoted(s_Folder / (name + ".txt")) + " --log " + Quoted(s_Folder / (name + ".log")));
         }

@@ -126,13 +126,14 @@ TEST_P(GameScenesRun, TheSceneShowsItsMachineAdvancingAsArcadeRunDrawsItWithNoEr
     const fs::path folder = Scratch((std::string("GameScenesEndToEnd-") + scene.scene).c_str());
     // A session may step its machine ahead of its first frames (Kovix puts its table in first).
     const int machineFrames = scene.machineFramesPerFrame * (kFrames + 100);
-    // arcade-run works while the application waits for its paced frames.
+    // arcade-run works beside the application, which runs its frames unpaced: what is checked here
+    // follows the fixed clock's steps, never the wall's time.
     std::future<CommandRun> machineRun = std::async(std::launch::async, [&] {
         return RunCommand(std::string(CORVA_ARCADE_RUN) + " " + scene.machine + " " + Quoted(scene.roms) + " --frames " +
                           std::to_string(machineFrames) + " --png " + Quoted(folder / "machine"));
     });
     const CommandRun run =
-        RunCommand(ApplicationFolders(CORVA_ARCADE_BUNDLE, folder) + "SDL_AUDIODRIVER=dummy " + CORVA_APP_BINARY + " --headless --frame-time 0.0333333 --scene " +
+        RunCommand(ApplicationFolders(CORVA_ARCADE_BUNDLE, folder) + "SDL_AUDIODRIVER=dummy " + CORVA_APP_BINARY + " --headless --unpaced --frame-time 0.0333333 --scene " +
                    scene.scene + " --frames " + std::to_string(kFrames) + " --png " + Quoted(folder / "frames") +
                    " --log " + Quoted(folder / "app.log"));
     const CommandRun machine = machineRun.get();

@@ -36,7 +36,7 @@ fs::path RunScenario(const char* scenario, int frames, std::string* log = nullpt
     const CommandRun run = RunCommand("env CORVA_BUNDLE_DIR=" + Quoted(CORVA_PARTICLE_BUNDLE) +
                                       " CORVA_DOCUMENTS_DIR=" + Quoted(folder / "Documents") + " CORVA_LIBRARY_DIR=" +
                                       Quoted(folder / "Library") + " CORVA_CACHES_DIR=" + Quoted(folder / "Caches") +
-                                      " " + CORVA_PARTICLE_FRAMES + " --scenario " + scenario + " --headless --frames " +
+                                      " " + CORVA_PARTICLE_FRAMES + " --scenario " + scenario + " --headless --unpaced --frames " +
                                       std::to_string(frames) + " --frame-time 0.02 --png " + Quoted(png));
     EXPECT_EQ(run.status, 0) << run.out;
     if (log)

@@ -157,10 +157,11 @@ CommandRun Assemble(const fs::path& folder, const std::string& scene)
                       Quoted(CORVA_ENGINE_DLL) + " " + Quoted(CORVA_FIRSTPASS_DLL) + " " + Quoted(CORVA_TWEEN_DRIVER_DLL));
 }
 
+// Unpaced: what these runs show follows the fixed clock's steps, and none of them times a sound.
 CommandRun RunHeadless(const fs::path& folder)
 {
     fs::create_directories(folder / "frames");
-    return RunCommand(AppCommand(folder, folder / "Bundle", "--headless --png " + Quoted(folder / "frames") + " --log " +
+    return RunCommand(AppCommand(folder, folder / "Bundle", "--headless --unpaced --png " + Quoted(folder / "frames") + " --log " +
                                                                Quoted(folder / "app.log")));
 }
 
