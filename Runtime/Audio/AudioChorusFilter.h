@@ -5,14 +5,7 @@
 
 class AudioChorusFilter final : public AudioFilter
 {
-    CORVA_OBJECT_CLASS(AudioChorusFilter, AudioFilter, 166)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioChorusFilter(int memoryLabel, ObjectCreationMode mode);
-
-    void ResetToDefaults() override;
-    void CheckConsistency() override;
+    CORVA_KIT_FILTER_CLASS(AudioChorusFilter, 166)
 
     float GetDryMix() const { return m_DryMix; }
     void SetDryMix(float value) { m_DryMix = value; }
@@ -28,9 +21,6 @@ public:
     void SetRate(float value) { m_Rate = value; }
     float GetDepth() const { return m_Depth; }
     void SetDepth(float value) { m_Depth = value; }
-
-protected:
-    void ApplyParameters(AudioKit::DSP dsp) override;
 
 private:
     float m_DryMix = 0.5f;

@@ -5,20 +5,10 @@
 
 class AudioDistortionFilter final : public AudioFilter
 {
-    CORVA_OBJECT_CLASS(AudioDistortionFilter, AudioFilter, 170)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioDistortionFilter(int memoryLabel, ObjectCreationMode mode);
-
-    void ResetToDefaults() override;
-    void CheckConsistency() override;
+    CORVA_KIT_FILTER_CLASS(AudioDistortionFilter, 170)
 
     float GetDistortionLevel() const { return m_DistortionLevel; }
     void SetDistortionLevel(float value) { m_DistortionLevel = value; }
-
-protected:
-    void ApplyParameters(AudioKit::DSP dsp) override;
 
 private:
     float m_DistortionLevel = 0.5f;

@@ -6,14 +6,7 @@
 
 class AudioEchoFilter final : public AudioFilter
 {
-    CORVA_OBJECT_CLASS(AudioEchoFilter, AudioFilter, 168)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioEchoFilter(int memoryLabel, ObjectCreationMode mode);
-
-    void ResetToDefaults() override;
-    void CheckConsistency() override;
+    CORVA_KIT_FILTER_CLASS(AudioEchoFilter, 168)
 
     UInt32 GetDelay() const { return m_Delay; }
     void SetDelay(UInt32 value) { m_Delay = value; }
@@ -23,9 +16,6 @@ public:
     void SetDryMix(float value) { m_DryMix = value; }
     float GetWetMix() const { return m_WetMix; }
     void SetWetMix(float value) { m_WetMix = value; }
-
-protected:
-    void ApplyParameters(AudioKit::DSP dsp) override;
 
 private:
     UInt32 m_Delay = 500;

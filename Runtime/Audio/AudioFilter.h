@@ -39,3 +39,17 @@ protected:
     int m_DSPType = kNoDSPType;
     AudioKit::DSP m_DSP;
 };
+
+// What every kit-unit filter declares: its class record and Transfer, its constructor (which
+// names the kit unit type), its defaults and limits, and how its fields reach the kit unit.
+#define CORVA_KIT_FILTER_CLASS(Class, classID)                                     \
+    CORVA_OBJECT_CLASS(Class, AudioFilter, classID)                               \
+    CORVA_DECLARE_OBJECT_SERIALIZE()                                              \
+                                                                                  \
+protected:                                                                        \
+    void ApplyParameters(AudioKit::DSP dsp) override;                             \
+                                                                                  \
+public:                                                                           \
+    Class(int memoryLabel, ObjectCreationMode mode);                              \
+    void ResetToDefaults() override;                                              \
+    void CheckConsistency() override;

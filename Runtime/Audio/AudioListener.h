@@ -10,12 +10,7 @@
 
 class AudioListener : public AudioBehaviour
 {
-    CORVA_OBJECT_CLASS(AudioListener, AudioBehaviour, 81)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioListener(int memoryLabel, ObjectCreationMode mode);
-    ~AudioListener() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(AudioListener, AudioBehaviour, 81)
 
     void AddToManager() override;
     void RemoveFromManager() override;

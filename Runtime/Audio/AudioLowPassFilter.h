@@ -13,15 +13,8 @@ class GameObject;
 
 class AudioLowPassFilter final : public AudioFilter
 {
-    CORVA_OBJECT_CLASS(AudioLowPassFilter, AudioFilter, 169)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioLowPassFilter(int memoryLabel, ObjectCreationMode mode);
-
-    void ResetToDefaults() override;
-    // The clamps, then an empty curve gets the key (0, 1 − cutoff ÷ 22000).
-    void CheckConsistency() override;
+    CORVA_KIT_FILTER_CLASS(AudioLowPassFilter, 169)
+    // CheckConsistency: the clamps, then an empty curve gets the key (0, 1 − cutoff ÷ 22000).
 
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
     void SetCutoffFrequency(float value) { m_CutoffFrequency = value; }
@@ -33,9 +26,6 @@ public:
     void UpdateFromDistance(float t);
     // The first low-pass filter on the game object, or null.
     static AudioLowPassFilter* FindOn(Corva::GameObject& gameObject);
-
-protected:
-    void ApplyParameters(AudioKit::DSP dsp) override;
 
 private:
     AnimationCurve m_LowpassLevelCustomCurve;

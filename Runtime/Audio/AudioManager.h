@@ -102,12 +102,7 @@ void SetAudioOutputStep(double seconds);
 
 class AudioManager : public GlobalGameManager
 {
-    CORVA_OBJECT_CLASS(AudioManager, GlobalGameManager, 11)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioManager(int memoryLabel, ObjectCreationMode mode);
-    ~AudioManager() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(AudioManager, GlobalGameManager, 11)
 
     // AwakeFromLoad: after the settings were loaded.
     void OnAfterLoad(int mode) override;

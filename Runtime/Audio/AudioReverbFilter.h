@@ -7,14 +7,7 @@
 
 class AudioReverbFilter final : public AudioFilter
 {
-    CORVA_OBJECT_CLASS(AudioReverbFilter, AudioFilter, 164)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioReverbFilter(int memoryLabel, ObjectCreationMode mode);
-
-    void ResetToDefaults() override;
-    void CheckConsistency() override;
+    CORVA_KIT_FILTER_CLASS(AudioReverbFilter, 164)
 
     // The fields, in declaration order.
     float m_DryLevel = 0.0f;
@@ -33,7 +26,4 @@ public:
     float m_RoomLF = 0.0f;
     float m_LFReference = 250.0f;
     int m_ReverbPreset = 27;
-
-protected:
-    void ApplyParameters(AudioKit::DSP dsp) override;
 };

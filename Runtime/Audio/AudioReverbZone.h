@@ -10,12 +10,7 @@
 
 class AudioReverbZone final : public Behaviour
 {
-    CORVA_OBJECT_CLASS(AudioReverbZone, Behaviour, 167)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AudioReverbZone(int memoryLabel, ObjectCreationMode mode);
-    ~AudioReverbZone() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(AudioReverbZone, Behaviour, 167)
 
     void AddToManager() override;
     void RemoveFromManager() override;

@@ -124,11 +124,7 @@ void BoxCollider::PushSize()
 
 void BoxCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape)
-        TransformChanged(kPositionChanged | kRotationChanged | kPropertyChanged);
+    MoveCentre(m_Center, center, kPositionChanged | kRotationChanged | kPropertyChanged);
 }
 
 void BoxCollider::OnAfterLoad(int mode)

@@ -197,11 +197,7 @@ void CapsuleCollider::SetDirection(int direction)
 
 void CapsuleCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape)
-        TransformChanged(kPositionChanged | kRotationChanged | kPropertyChanged);
+    MoveCentre(m_Center, center, kPositionChanged | kRotationChanged | kPropertyChanged);
 }
 
 void CapsuleCollider::OnAfterLoad(int mode)

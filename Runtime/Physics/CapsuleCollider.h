@@ -8,23 +8,9 @@
 
 class CapsuleCollider : public Collider
 {
-    CORVA_OBJECT_CLASS(CapsuleCollider, Collider, 136)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    CapsuleCollider(int memoryLabel, ObjectCreationMode mode);
-    ~CapsuleCollider() override;
-
-    void OnAfterLoad(int mode) override;
-    void ResetToDefaults() override;
-    void ResetWithContext() override;
+    CORVA_CENTRED_COLLIDER_CLASS(CapsuleCollider, 136)
 
     AABB GetBounds() override;
-    void Create(Rigidbody* ignore) override;
-    void ScaleChanged() override;
-    bool ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose) override;
-    void TransformChanged(int changeMask) override;
-    void SetPoseFromTransform() override;
     PhysicsKit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
 
     void SetRadius(float radius);
@@ -33,8 +19,6 @@ public:
     float GetHeight() const { return m_Height; }
     void SetDirection(int direction);
     int GetDirection() const { return m_Direction; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     float GetScaledRadius();
     // The cylinder part between the cap centres.
     float GetScaledHeight();

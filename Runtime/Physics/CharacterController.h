@@ -19,12 +19,7 @@ class ControllerManager;
 
 class CharacterController : public Collider
 {
-    CORVA_OBJECT_CLASS(CharacterController, Collider, 143)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    CharacterController(int memoryLabel, ObjectCreationMode mode);
-    ~CharacterController() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(CharacterController, Collider, 143)
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;

@@ -13,6 +13,7 @@
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(CharacterJoint, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(CharacterJoint)
 
 template <class TransferFunction>
 void CharacterJoint::Transfer(TransferFunction& transfer)
@@ -31,10 +32,6 @@ void CharacterJoint::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(CharacterJoint)
-
-CharacterJoint::CharacterJoint(int memoryLabel, ObjectCreationMode mode) : Joint(memoryLabel, mode) {}
-
-CharacterJoint::~CharacterJoint() = default;
 
 void CharacterJoint::ResetToDefaults()
 {

@@ -11,19 +11,11 @@ namespace Corva
 {
 class CharacterJoint : public Joint
 {
-    CORVA_OBJECT_CLASS(CharacterJoint, Joint, 144)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    CharacterJoint(int memoryLabel, ObjectCreationMode mode);
-    ~CharacterJoint() override;
+    CORVA_JOINT_CLASS(CharacterJoint, 144)
 
     void CheckConsistency() override;
     void ResetToDefaults() override;
-    void SetEnableCollision(bool value) override;
     void GetGlobalFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) override;
-    void Create() override;
-    void ApplyChanges(int flags) override;
     virtual void SetSwingAxis(const Vector3f& axis);
 
     const Vector3f& GetSwingAxis() const { return m_SwingAxis; }

@@ -43,12 +43,7 @@ namespace Corva
 {
 class Cloth : public Behaviour
 {
-    CORVA_OBJECT_CLASS(Cloth, Behaviour, 183)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    Cloth(int memoryLabel, ObjectCreationMode mode);
-    ~Cloth() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(Cloth, Behaviour, 183)
 
     // Registered with the class: the generator's reset in the global callback table.
     static void InitClass();

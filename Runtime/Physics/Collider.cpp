@@ -355,6 +355,15 @@ void Collider::FollowTransform(int changeMask)
     PlaceShape(changeMask, kScaleChanged | kPropertyChanged);
 }
 
+void Collider::MoveCentre(Vector3f& stored, const Vector3f& centre, int changeMask)
+{
+    if (centre == stored)
+        return;
+    stored = centre;
+    if (m_Shape)
+        TransformChanged(changeMask);
+}
+
 void Collider::PlaceShape(int changeMask, int massChanges)
 {
     if (Rigidbody* body = GetRigidbody())

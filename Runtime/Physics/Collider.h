@@ -90,6 +90,9 @@ protected:
     // where the body is on another game object or the change has a bit of massChanges (never
     // where massChanges is 0).
     void PlaceShape(int changeMask, int massChanges);
+    // A centred kind's new centre: stored where it differs, and the shape, where there is one,
+    // moved with the transform change of changeMask.
+    void MoveCentre(Vector3f& stored, const Vector3f& centre, int changeMask);
     Transform* GetTransform() const;
     // The world pose relative to the body transform (its scale ignored); false, with the error
     // logged, when the result is not finite.
@@ -102,6 +105,23 @@ protected:
     bool m_IsTrigger = false;
     bool m_Enabled = true;
 };
+
+// The members of a collider whose kit shape hangs at a centre point (box, sphere, capsule, ray,
+// wheel): its class record, the object life it overrides, how it builds, places and scales its
+// shape, and the centre. Each such class declares m_Center itself, after what it adds.
+#define CORVA_CENTRED_COLLIDER_CLASS(Class, classID)                                                      \
+    CORVA_SERIALIZED_OBJECT_CLASS(Class, Collider, classID)                                               \
+    void OnAfterLoad(int mode) override;                                                                  \
+    void ResetToDefaults() override;                                                                      \
+    void ResetWithContext() override;                                                                     \
+    void Create(Rigidbody* ignore) override;                                                              \
+    void ScaleChanged() override;                                                                         \
+    bool ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose) \
+        override;                                                                                         \
+    void TransformChanged(int changeMask) override;                                                       \
+    void SetPoseFromTransform() override;                                                                 \
+    void SetCenter(const Vector3f& center);                                                               \
+    const Vector3f& GetCenter() const { return m_Center; }
 
 // Builds a closed-mesh skeleton in the kit; null without an SDK.
 PhysicsKit::CCDSkeleton* CreateSkeleton(const PhysicsKit::Vec3* points, int pointCount, const UInt32* triangles,

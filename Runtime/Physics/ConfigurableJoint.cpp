@@ -18,6 +18,7 @@
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(ConfigurableJoint, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(ConfigurableJoint)
 
 template <class TransferFunction>
 void ConfigurableJoint::Transfer(TransferFunction& transfer)
@@ -60,10 +61,6 @@ void ConfigurableJoint::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(ConfigurableJoint)
-
-ConfigurableJoint::ConfigurableJoint(int memoryLabel, ObjectCreationMode mode) : Joint(memoryLabel, mode) {}
-
-ConfigurableJoint::~ConfigurableJoint() = default;
 
 void ConfigurableJoint::ResetToDefaults()
 {

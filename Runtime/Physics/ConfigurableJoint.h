@@ -11,18 +11,10 @@ namespace Corva
 {
 class ConfigurableJoint : public Joint
 {
-    CORVA_OBJECT_CLASS(ConfigurableJoint, Joint, 153)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    ConfigurableJoint(int memoryLabel, ObjectCreationMode mode);
-    ~ConfigurableJoint() override;
+    CORVA_JOINT_CLASS(ConfigurableJoint, 153)
 
     void ResetToDefaults() override;
-    void SetEnableCollision(bool value) override;
     void GetGlobalFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) override;
-    void Create() override;
-    void ApplyChanges(int flags) override;
     virtual void SetSecondaryAxis(const Vector3f& axis);
 
     // Motions: 0 locked, 1 limited, 2 free; index 0-2 x, y, z, 3-5 angular x, y, z.

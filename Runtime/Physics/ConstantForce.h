@@ -8,12 +8,7 @@
 
 class ConstantForce : public Behaviour
 {
-    CORVA_OBJECT_CLASS(ConstantForce, Behaviour, 75)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    ConstantForce(int memoryLabel, ObjectCreationMode mode);
-    ~ConstantForce() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(ConstantForce, Behaviour, 75)
 
     void ResetToDefaults() override;
     void FixedUpdate() override;

@@ -7,6 +7,7 @@
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(FixedJoint, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(FixedJoint)
 
 template <class TransferFunction>
 void FixedJoint::Transfer(TransferFunction& transfer)
@@ -19,10 +20,6 @@ void FixedJoint::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(FixedJoint)
-
-FixedJoint::FixedJoint(int memoryLabel, ObjectCreationMode mode) : Joint(memoryLabel, mode) {}
-
-FixedJoint::~FixedJoint() = default;
 
 void FixedJoint::Create()
 {

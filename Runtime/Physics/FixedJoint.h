@@ -8,15 +8,6 @@ namespace Corva
 {
 class FixedJoint : public Joint
 {
-    CORVA_OBJECT_CLASS(FixedJoint, Joint, 138)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    FixedJoint(int memoryLabel, ObjectCreationMode mode);
-    ~FixedJoint() override;
-
-    void SetEnableCollision(bool value) override;
-    void Create() override;
-    void ApplyChanges(int flags) override;
+    CORVA_JOINT_CLASS(FixedJoint, 138)
 };
 } // namespace Corva

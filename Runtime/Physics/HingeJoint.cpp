@@ -10,6 +10,7 @@
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(HingeJoint, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(HingeJoint)
 
 template <class TransferFunction>
 void HingeJoint::Transfer(TransferFunction& transfer)
@@ -32,10 +33,6 @@ void HingeJoint::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(HingeJoint)
-
-HingeJoint::HingeJoint(int memoryLabel, ObjectCreationMode mode) : Joint(memoryLabel, mode) {}
-
-HingeJoint::~HingeJoint() = default;
 
 namespace
 {

@@ -9,16 +9,7 @@ namespace Corva
 {
 class HingeJoint : public Joint
 {
-    CORVA_OBJECT_CLASS(HingeJoint, Joint, 59)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    HingeJoint(int memoryLabel, ObjectCreationMode mode);
-    ~HingeJoint() override;
-
-    void SetEnableCollision(bool value) override;
-    void Create() override;
-    void ApplyChanges(int flags) override;
+    CORVA_JOINT_CLASS(HingeJoint, 59)
 
     const JointLimits& GetLimits() const { return m_Limits; }
     void SetLimits(const JointLimits& limits) { m_Limits = limits; }

@@ -31,6 +31,7 @@ struct SerializeTraits<ClothAttachment>
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(InteractiveCloth, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(InteractiveCloth)
 
 template <class TransferFunction>
 void InteractiveCloth::Transfer(TransferFunction& transfer)
@@ -48,10 +49,6 @@ void InteractiveCloth::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(InteractiveCloth)
-
-InteractiveCloth::InteractiveCloth(int memoryLabel, ObjectCreationMode mode) : Cloth(memoryLabel, mode) {}
-
-InteractiveCloth::~InteractiveCloth() = default;
 
 void InteractiveCloth::ResetToDefaults()
 {
@@ -191,45 +188,45 @@ float NotNegative(const Object& object, float value)
     }
     return value;
 }
+
+float Positive(const Object& object, float value)
+{
+    if (value <= 0)
+    {
+        ErrorStringObject("value must be greater than 0", object.GetInstanceID());
+        return 0;
+    }
+    return value;
+}
 } // namespace
+
+bool InteractiveCloth::StoreSetting(const char* setting, float& field, float& value,
+                                    float (*range)(const Object&, float))
+{
+    if (ReportNotFinite(setting, value))
+        return false;
+    value = range(*this, value);
+    if (value != field)
+        m_WakeFlag = true;
+    field = value;
+    return true;
+}
 
 void InteractiveCloth::SetFriction(float value)
 {
-    if (ReportNotFinite("m_Friction", value))
-        return;
-    value = UnitRange(*this, value);
-    if (value != m_Friction)
-        m_WakeFlag = true;
-    m_Friction = value;
-    if (m_Cloth)
+    if (StoreSetting("m_Friction", m_Friction, value, UnitRange) && m_Cloth)
         m_Cloth->setFriction(value);
 }
 
 void InteractiveCloth::SetDensity(float value)
 {
-    if (ReportNotFinite("m_Density", value))
-        return;
-    if (value <= 0)
-    {
-        ErrorStringObject("value must be greater than 0", GetInstanceID());
-        value = 0;
-    }
-    if (value != m_Density)
-        m_WakeFlag = true;
-    m_Density = value;
-    if (m_Cloth && m_Cloth->getDensity() != value)
+    if (StoreSetting("m_Density", m_Density, value, Positive) && m_Cloth && m_Cloth->getDensity() != value)
         Create();
 }
 
 void InteractiveCloth::SetPressure(float value)
 {
-    if (ReportNotFinite("m_Pressure", value))
-        return;
-    value = NotNegative(*this, value);
-    if (value != m_Pressure)
-        m_WakeFlag = true;
-    m_Pressure = value;
-    if (!m_Cloth)
+    if (!StoreSetting("m_Pressure", m_Pressure, value, NotNegative) || !m_Cloth)
         return;
     if (value > 0 && !m_Torn)
     {
@@ -242,13 +239,7 @@ void InteractiveCloth::SetPressure(float value)
 
 void InteractiveCloth::SetCollisionResponse(float value)
 {
-    if (ReportNotFinite("m_CollisionResponse", value))
-        return;
-    value = NotNegative(*this, value);
-    if (value != m_CollisionResponse)
-        m_WakeFlag = true;
-    m_CollisionResponse = value;
-    if (!m_Cloth)
+    if (!StoreSetting("m_CollisionResponse", m_CollisionResponse, value, NotNegative) || !m_Cloth)
         return;
     if (value > 0)
         m_Cloth->setCollisionResponseCoefficient(value);
@@ -257,13 +248,7 @@ void InteractiveCloth::SetCollisionResponse(float value)
 
 void InteractiveCloth::SetTearFactor(float value)
 {
-    if (ReportNotFinite("m_TearFactor", value))
-        return;
-    value = NotNegative(*this, value);
-    if (value != m_TearFactor)
-        m_WakeFlag = true;
-    m_TearFactor = value;
-    if (!m_Cloth)
+    if (!StoreSetting("m_TearFactor", m_TearFactor, value, NotNegative) || !m_Cloth)
         return;
     bool tearable = (m_Cloth->getFlags() & PhysicsKit::kClothTearable) != 0;
     if (tearable != (value > 0))
@@ -274,25 +259,13 @@ void InteractiveCloth::SetTearFactor(float value)
 
 void InteractiveCloth::SetAttachmentTearFactor(float value)
 {
-    if (ReportNotFinite("m_AttachmentTearFactor", value))
-        return;
-    value = NotNegative(*this, value);
-    if (value != m_AttachmentTearFactor)
-        m_WakeFlag = true;
-    m_AttachmentTearFactor = value;
-    if (m_Cloth && value > 0)
+    if (StoreSetting("m_AttachmentTearFactor", m_AttachmentTearFactor, value, NotNegative) && m_Cloth && value > 0)
         m_Cloth->setAttachmentTearFactor(value + 1);
 }
 
 void InteractiveCloth::SetAttachmentResponse(float value)
 {
-    if (ReportNotFinite("m_AttachmentResponse", value))
-        return;
-    value = UnitRange(*this, value);
-    if (value != m_AttachmentResponse)
-        m_WakeFlag = true;
-    m_AttachmentResponse = value;
-    if (m_Cloth)
+    if (StoreSetting("m_AttachmentResponse", m_AttachmentResponse, value, UnitRange) && m_Cloth)
         m_Cloth->setAttachmentResponseCoefficient(value);
 }
 

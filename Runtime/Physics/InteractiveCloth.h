@@ -21,12 +21,7 @@ namespace Corva
 {
 class InteractiveCloth : public Cloth
 {
-    CORVA_OBJECT_CLASS(InteractiveCloth, Cloth, 160)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    InteractiveCloth(int memoryLabel, ObjectCreationMode mode);
-    ~InteractiveCloth() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(InteractiveCloth, Cloth, 160)
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;
@@ -54,6 +49,10 @@ public:
     bool IsTorn() const { return m_Torn; }
 
 private:
+    // A setting's common start: false, the field kept, for a value that is not a number; else the
+    // value put in its range (an error logged where it was out), the cloth woken where it changes,
+    // and the value stored.
+    bool StoreSetting(const char* setting, float& field, float& value, float (*range)(const Object&, float));
     void TearCheck();
     bool CheckFiniteFields();
 

@@ -110,6 +110,14 @@ protected:
 };
 } // namespace Corva
 
+// The members every kind of joint declares: its class record, its life and how it makes and
+// updates its kit joint.
+#define CORVA_JOINT_CLASS(Class, classID)                                                                 \
+    CORVA_SERIALIZED_OBJECT_CLASS(Class, Joint, classID)                                                  \
+    void SetEnableCollision(bool value) override;                                                         \
+    void Create() override;                                                                               \
+    void ApplyChanges(int flags) override;
+
 // Degrees to the kit's radians: value / 360 x 2 x 3.1415927.
 inline float JointDegreesToRadians(float degrees)
 {

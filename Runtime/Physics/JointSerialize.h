@@ -7,12 +7,7 @@
 template <>
 struct SerializeTraits<JointSpring>
 {
-    static const char* GetTypeString() { return "JointSpring"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(JointSpring& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointSpring", 12, JointSpring)
     {
         transfer.Transfer(data.spring, "spring", 0x800);
         transfer.Transfer(data.damper, "damper", 0x800);
@@ -23,12 +18,7 @@ struct SerializeTraits<JointSpring>
 template <>
 struct SerializeTraits<JointLimits>
 {
-    static const char* GetTypeString() { return "JointLimits"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(JointLimits& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointLimits", 16, JointLimits)
     {
         transfer.Transfer(data.min, "min", 0x800);
         transfer.Transfer(data.max, "max", 0x800);
@@ -40,12 +30,7 @@ struct SerializeTraits<JointLimits>
 template <>
 struct SerializeTraits<JointMotor>
 {
-    static const char* GetTypeString() { return "JointMotor"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(JointMotor& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointMotor", 12, JointMotor)
     {
         transfer.Transfer(data.targetVelocity, "targetVelocity", 0x800);
         transfer.Transfer(data.force, "force");
@@ -56,12 +41,7 @@ struct SerializeTraits<JointMotor>
 template <>
 struct SerializeTraits<SoftJointLimit>
 {
-    static const char* GetTypeString() { return "SoftJointLimit"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(SoftJointLimit& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("SoftJointLimit", 16, SoftJointLimit)
     {
         transfer.Transfer(data.limit, "limit", 0x800);
         transfer.Transfer(data.bounciness, "bounciness", 0x800);
@@ -73,12 +53,7 @@ struct SerializeTraits<SoftJointLimit>
 template <>
 struct SerializeTraits<JointDrive>
 {
-    static const char* GetTypeString() { return "JointDrive"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(JointDrive& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointDrive", 16, JointDrive)
     {
         transfer.Transfer(data.mode, "mode", 0x800);
         transfer.Transfer(data.positionSpring, "positionSpring", 0x800);

@@ -13,12 +13,7 @@ class Mesh;
 
 class MeshCollider : public Collider
 {
-    CORVA_OBJECT_CLASS(MeshCollider, Collider, 64)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    MeshCollider(int memoryLabel, ObjectCreationMode mode);
-    ~MeshCollider() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(MeshCollider, Collider, 64)
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;

@@ -17,12 +17,7 @@ class Material;
 
 class PhysicMaterial : public NamedObject
 {
-    CORVA_OBJECT_CLASS(PhysicMaterial, NamedObject, 134)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    PhysicMaterial(int memoryLabel, ObjectCreationMode mode);
-    ~PhysicMaterial() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(PhysicMaterial, NamedObject, 134)
 
     bool ReleaseMainThreadResources() override;
     void OnAfterLoad(int mode) override;

@@ -8,25 +8,8 @@
 
 class RaycastCollider : public Collider
 {
-    CORVA_OBJECT_CLASS(RaycastCollider, Collider, 140)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
+    CORVA_CENTRED_COLLIDER_CLASS(RaycastCollider, 140)
 
-public:
-    RaycastCollider(int memoryLabel, ObjectCreationMode mode);
-    ~RaycastCollider() override;
-
-    void OnAfterLoad(int mode) override;
-    void ResetToDefaults() override;
-    void ResetWithContext() override;
-
-    void Create(Rigidbody* ignore) override;
-    void ScaleChanged() override;
-    bool ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose) override;
-    void TransformChanged(int changeMask) override;
-    void SetPoseFromTransform() override;
-
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     void SetLength(float length);
     float GetLength() const { return m_Length; }
     // max(1e-5, |length x lossy scale y|); a length that is not a number stays one, for the kit's

@@ -19,12 +19,7 @@
 template <>
 struct SerializeTraits<PhysicsKit::ClothConstrainCoefficients>
 {
-    static const char* GetTypeString() { return "ClothConstrainCoefficients"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(PhysicsKit::ClothConstrainCoefficients& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("ClothConstrainCoefficients", 16, PhysicsKit::ClothConstrainCoefficients)
     {
         transfer.Transfer(data.maxDistance, "maxDistance");
         transfer.Transfer(data.maxDistanceBias, "maxDistanceBias");

@@ -17,12 +17,7 @@ namespace Corva
 {
 class SkinnedCloth : public Cloth
 {
-    CORVA_OBJECT_CLASS(SkinnedCloth, Cloth, 163)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    SkinnedCloth(int memoryLabel, ObjectCreationMode mode);
-    ~SkinnedCloth() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(SkinnedCloth, Cloth, 163)
 
     void ResetToDefaults() override;
     void SetEnabled(bool enabled) override;

@@ -147,11 +147,7 @@ void SphereCollider::PushRadius()
 
 void SphereCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape)
-        TransformChanged(kPositionChanged | kRotationChanged | kPropertyChanged);
+    MoveCentre(m_Center, center, kPositionChanged | kRotationChanged | kPropertyChanged);
 }
 
 void SphereCollider::OnAfterLoad(int mode)

@@ -7,29 +7,13 @@
 
 class SphereCollider : public Collider
 {
-    CORVA_OBJECT_CLASS(SphereCollider, Collider, 135)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    SphereCollider(int memoryLabel, ObjectCreationMode mode);
-    ~SphereCollider() override;
-
-    void OnAfterLoad(int mode) override;
-    void ResetToDefaults() override;
-    void ResetWithContext() override;
+    CORVA_CENTRED_COLLIDER_CLASS(SphereCollider, 135)
 
     AABB GetBounds() override;
-    void Create(Rigidbody* ignore) override;
-    void ScaleChanged() override;
-    bool ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose) override;
-    void TransformChanged(int changeMask) override;
-    void SetPoseFromTransform() override;
     PhysicsKit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
 
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     float GetScaledRadius();
 
 private:

@@ -7,6 +7,7 @@
 namespace Corva
 {
 CORVA_IMPLEMENT_OBJECT_CLASS(SpringJoint, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(SpringJoint)
 
 template <class TransferFunction>
 void SpringJoint::Transfer(TransferFunction& transfer)
@@ -24,10 +25,6 @@ void SpringJoint::Transfer(TransferFunction& transfer)
 }
 
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
-
-SpringJoint::SpringJoint(int memoryLabel, ObjectCreationMode mode) : Joint(memoryLabel, mode) {}
-
-SpringJoint::~SpringJoint() = default;
 
 void SpringJoint::ResetToDefaults()
 {

@@ -8,17 +8,9 @@ namespace Corva
 {
 class SpringJoint : public Joint
 {
-    CORVA_OBJECT_CLASS(SpringJoint, Joint, 145)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    SpringJoint(int memoryLabel, ObjectCreationMode mode);
-    ~SpringJoint() override;
+    CORVA_JOINT_CLASS(SpringJoint, 145)
 
     void ResetToDefaults() override;
-    void SetEnableCollision(bool value) override;
-    void Create() override;
-    void ApplyChanges(int flags) override;
 
     float GetMinDistance() const { return m_MinDistance; }
     void SetMinDistance(float distance) { m_MinDistance = distance; }

@@ -50,12 +50,7 @@ bool Same(const WheelFrictionCurve& a, const WheelFrictionCurve& b)
 template <>
 struct SerializeTraits<WheelFrictionCurve>
 {
-    static const char* GetTypeString() { return "WheelFrictionCurve"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 20;
-    template <class TransferFunction>
-    static void Transfer(WheelFrictionCurve& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("WheelFrictionCurve", 20, WheelFrictionCurve)
     {
         transfer.Transfer(data.extremumSlip, "extremumSlip", 0x800);
         transfer.Transfer(data.extremumValue, "extremumValue", 0x800);
@@ -205,11 +200,7 @@ void WheelCollider::TransformChanged(int changeMask)
 
 void WheelCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape)
-        TransformChanged(kPositionChanged | kRotationChanged);
+    MoveCentre(m_Center, center, kPositionChanged | kRotationChanged);
 }
 
 void WheelCollider::SetRadius(float radius)

@@ -20,26 +20,10 @@ struct WheelFrictionCurve
 
 class WheelCollider : public Collider
 {
-    CORVA_OBJECT_CLASS(WheelCollider, Collider, 146)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    WheelCollider(int memoryLabel, ObjectCreationMode mode);
-    ~WheelCollider() override;
-
-    void OnAfterLoad(int mode) override;
-    void ResetToDefaults() override;
-    void ResetWithContext() override;
+    CORVA_CENTRED_COLLIDER_CLASS(WheelCollider, 146)
 
     bool SupportsMaterial() const override { return false; }
-    void Create(Rigidbody* ignore) override;
-    void ScaleChanged() override;
-    bool ComputeLocalPose(Transform& colliderTransform, Transform& bodyTransform, PhysicsKit::Pose& pose) override;
-    void TransformChanged(int changeMask) override;
-    void SetPoseFromTransform() override;
 
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }
     void SetSuspensionDistance(float distance);

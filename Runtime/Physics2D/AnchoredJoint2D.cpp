@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(AnchoredJoint2D, true)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(AnchoredJoint2D)
 
 namespace
 {
@@ -24,10 +25,6 @@ Vector3f LossyScaleOf(const Corva::Component& component)
     return transform ? transform->GetLossyScale() : Vector3f(1, 1, 1);
 }
 } // namespace
-
-AnchoredJoint2D::AnchoredJoint2D(int memoryLabel, ObjectCreationMode mode) : Joint2D(memoryLabel, mode) {}
-
-AnchoredJoint2D::~AnchoredJoint2D() = default;
 
 template <class TransferFunction>
 void AnchoredJoint2D::Transfer(TransferFunction& transfer)

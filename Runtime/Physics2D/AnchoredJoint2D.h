@@ -7,12 +7,7 @@
 
 class AnchoredJoint2D : public Joint2D
 {
-    CORVA_OBJECT_CLASS(AnchoredJoint2D, Joint2D, 229)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    AnchoredJoint2D(int memoryLabel, ObjectCreationMode mode);
-    ~AnchoredJoint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(AnchoredJoint2D, Joint2D, 229)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

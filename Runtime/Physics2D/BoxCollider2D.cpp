@@ -12,10 +12,7 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(BoxCollider2D, false)
-
-BoxCollider2D::BoxCollider2D(int memoryLabel, ObjectCreationMode mode) : Collider2D(memoryLabel, mode) {}
-
-BoxCollider2D::~BoxCollider2D() = default;
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(BoxCollider2D)
 
 template <class TransferFunction>
 void BoxCollider2D::Transfer(TransferFunction& transfer)

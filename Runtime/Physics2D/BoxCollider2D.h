@@ -5,12 +5,7 @@
 
 class BoxCollider2D : public Collider2D
 {
-    CORVA_OBJECT_CLASS(BoxCollider2D, Collider2D, 61)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    BoxCollider2D(int memoryLabel, ObjectCreationMode mode);
-    ~BoxCollider2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(BoxCollider2D, Collider2D, 61)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(CircleCollider2D, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(CircleCollider2D)
 
 namespace
 {
@@ -22,10 +23,6 @@ float ClampRadius(float radius)
     return std::fmin(radius, 1000000.0f);
 }
 } // namespace
-
-CircleCollider2D::CircleCollider2D(int memoryLabel, ObjectCreationMode mode) : Collider2D(memoryLabel, mode) {}
-
-CircleCollider2D::~CircleCollider2D() = default;
 
 template <class TransferFunction>
 void CircleCollider2D::Transfer(TransferFunction& transfer)

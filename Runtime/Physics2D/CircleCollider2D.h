@@ -6,12 +6,7 @@
 
 class CircleCollider2D : public Collider2D
 {
-    CORVA_OBJECT_CLASS(CircleCollider2D, Collider2D, 58)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    CircleCollider2D(int memoryLabel, ObjectCreationMode mode);
-    ~CircleCollider2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(CircleCollider2D, Collider2D, 58)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

@@ -21,12 +21,7 @@ class Rigidbody2D;
 
 class Collider2D : public Behaviour
 {
-    CORVA_OBJECT_CLASS(Collider2D, Behaviour, 53)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    Collider2D(int memoryLabel, ObjectCreationMode mode);
-    ~Collider2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(Collider2D, Behaviour, 53)
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;

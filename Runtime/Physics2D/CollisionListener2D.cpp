@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <utility>
+
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Messages/BuiltinMessages.h"
 #include "Runtime/Core/Messages/MessageHandler.h"
@@ -71,6 +73,13 @@ const ContactRecord2D* CollisionListener2D::FindRecord(Collider2D* a, Collider2D
     return it == m_Contacts.end() ? nullptr : &it->second;
 }
 
+ContactRecord2D* CollisionListener2D::RecordOf(b2Contact* contact, Collider2D*& a, Collider2D*& b)
+{
+    a = ColliderOf(contact->GetFixtureA());
+    b = ColliderOf(contact->GetFixtureB());
+    return const_cast<ContactRecord2D*>(std::as_const(*this).FindRecord(a, b));
+}
+
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
     b2Fixture* fixtureA = contact->GetFixtureA();
@@ -100,12 +109,11 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
 
 void CollisionListener2D::EndContact(b2Contact* contact)
 {
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
-    auto it = m_Contacts.find(MakeKey(a, b));
-    if (it == m_Contacts.end())
+    Collider2D *a = nullptr, *b = nullptr;
+    ContactRecord2D* found = RecordOf(contact, a, b);
+    if (!found)
         return;
-    ContactRecord2D& record = it->second;
+    ContactRecord2D& record = *found;
     if (--record.m_TouchCount > 0)
         return;
     if (ActiveAndEnabled(a) && ActiveAndEnabled(b))
@@ -113,7 +121,7 @@ void CollisionListener2D::EndContact(b2Contact* contact)
         if (record.m_State == ContactRecord2D::kNone || record.m_State == ContactRecord2D::kExitPending)
             return;
         if (!record.m_Reported)
-            m_Contacts.erase(it);
+            m_Contacts.erase(MakeKey(a, b));
         else
             record.m_State = ContactRecord2D::kExited;
     }
@@ -123,12 +131,11 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
-    auto it = m_Contacts.find(MakeKey(a, b));
-    if (it == m_Contacts.end())
+    Collider2D *a = nullptr, *b = nullptr;
+    ContactRecord2D* found = RecordOf(contact, a, b);
+    if (!found)
         return;
-    ContactRecord2D& record = it->second;
+    ContactRecord2D& record = *found;
     if (record.m_State != ContactRecord2D::kEntered && record.m_State != ContactRecord2D::kStaying &&
         record.m_State != ContactRecord2D::kExitPending)
         return;
@@ -150,6 +157,27 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
     record.m_RelativeVelocity = Vector2f(v.x, v.y);
 }
 
+namespace
+{
+auto NamesCollider(const Collider2D* collider)
+{
+    return [collider](const ContactRecord2D& record) {
+        return record.m_ColliderA == collider || record.m_ColliderB == collider;
+    };
+}
+
+// The reports waiting to be sent that name what goes away are silenced, not sent.
+template <class Names>
+void SilenceReports(std::vector<ContactRecord2D>& reports, Names names)
+{
+    for (ContactRecord2D& report : reports)
+    {
+        if (names(report))
+            report.m_State = ContactRecord2D::kNone;
+    }
+}
+} // namespace
+
 void CollisionListener2D::MarkContacts(Collider2D* collider, int state)
 {
     for (auto& entry : m_Contacts)
@@ -158,43 +186,23 @@ void CollisionListener2D::MarkContacts(Collider2D* collider, int state)
             (entry.first.first == collider || entry.first.second == collider))
             entry.second.m_State = state;
     }
-    for (ContactRecord2D& report : m_Reports)
-    {
-        if (report.m_ColliderA == collider || report.m_ColliderB == collider)
-            report.m_State = ContactRecord2D::kNone;
-    }
+    SilenceReports(m_Reports, NamesCollider(collider));
 }
 
 void CollisionListener2D::RemoveCollider(Collider2D* collider)
 {
-    for (auto it = m_Contacts.begin(); it != m_Contacts.end();)
-    {
-        if (it->first.first == collider || it->first.second == collider)
-            it = m_Contacts.erase(it);
-        else
-            ++it;
-    }
-    for (ContactRecord2D& report : m_Reports)
-    {
-        if (report.m_ColliderA == collider || report.m_ColliderB == collider)
-            report.m_State = ContactRecord2D::kNone;
-    }
+    std::erase_if(m_Contacts,
+                  [collider](const auto& entry) { return entry.first.first == collider || entry.first.second == collider; });
+    SilenceReports(m_Reports, NamesCollider(collider));
 }
 
 void CollisionListener2D::RemoveRigidbody(Rigidbody2D* body)
 {
-    for (auto it = m_Contacts.begin(); it != m_Contacts.end();)
-    {
-        if (it->second.m_RigidbodyA == body || it->second.m_RigidbodyB == body)
-            it = m_Contacts.erase(it);
-        else
-            ++it;
-    }
-    for (ContactRecord2D& report : m_Reports)
-    {
-        if (report.m_RigidbodyA == body || report.m_RigidbodyB == body)
-            report.m_State = ContactRecord2D::kNone;
-    }
+    auto namesBody = [body](const ContactRecord2D& record) {
+        return record.m_RigidbodyA == body || record.m_RigidbodyB == body;
+    };
+    std::erase_if(m_Contacts, [&namesBody](const auto& entry) { return namesBody(entry.second); });
+    SilenceReports(m_Reports, namesBody);
 }
 
 void CollisionListener2D::SendContactReports()

@@ -41,6 +41,8 @@ private:
         }
     };
     static Key MakeKey(Collider2D* a, Collider2D* b);
+    // The colliders of a Box2D contact and FindRecord's record of them, to change it.
+    ContactRecord2D* RecordOf(b2Contact* contact, Collider2D*& a, Collider2D*& b);
     void SendReport(ContactRecord2D& report);
 
     std::unordered_map<Key, ContactRecord2D, KeyHash> m_Contacts;

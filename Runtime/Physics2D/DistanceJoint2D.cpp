@@ -5,10 +5,7 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(DistanceJoint2D, false)
-
-DistanceJoint2D::DistanceJoint2D(int memoryLabel, ObjectCreationMode mode) : AnchoredJoint2D(memoryLabel, mode) {}
-
-DistanceJoint2D::~DistanceJoint2D() = default;
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(DistanceJoint2D)
 
 template <class TransferFunction>
 void DistanceJoint2D::Transfer(TransferFunction& transfer)

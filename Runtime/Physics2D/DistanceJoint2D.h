@@ -5,12 +5,7 @@
 
 class DistanceJoint2D : public AnchoredJoint2D
 {
-    CORVA_OBJECT_CLASS(DistanceJoint2D, AnchoredJoint2D, 232)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    DistanceJoint2D(int memoryLabel, ObjectCreationMode mode);
-    ~DistanceJoint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(DistanceJoint2D, AnchoredJoint2D, 232)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

@@ -7,15 +7,12 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(HingeJoint2D, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(HingeJoint2D)
 
 namespace
 {
 constexpr float kDegreesToRadians = 0.017453292f;
 } // namespace
-
-HingeJoint2D::HingeJoint2D(int memoryLabel, ObjectCreationMode mode) : AnchoredJoint2D(memoryLabel, mode) {}
-
-HingeJoint2D::~HingeJoint2D() = default;
 
 template <class TransferFunction>
 void HingeJoint2D::Transfer(TransferFunction& transfer)

@@ -8,12 +8,7 @@
 
 class HingeJoint2D : public AnchoredJoint2D
 {
-    CORVA_OBJECT_CLASS(HingeJoint2D, AnchoredJoint2D, 233)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    HingeJoint2D(int memoryLabel, ObjectCreationMode mode);
-    ~HingeJoint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(HingeJoint2D, AnchoredJoint2D, 233)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

@@ -15,12 +15,7 @@ class Rigidbody2D;
 
 class Joint2D : public Behaviour
 {
-    CORVA_OBJECT_CLASS(Joint2D, Behaviour, 230)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    Joint2D(int memoryLabel, ObjectCreationMode mode);
-    ~Joint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(Joint2D, Behaviour, 230)
 
     void OnAfterLoad(int mode) override;
     void ResetToDefaults() override;

@@ -32,12 +32,7 @@ struct JointSuspension2D
 template <>
 struct SerializeTraits<JointMotor2D>
 {
-    static const char* GetTypeString() { return "JointMotor2D"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 8;
-    template <class TransferFunction>
-    static void Transfer(JointMotor2D& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointMotor2D", 8, JointMotor2D)
     {
         transfer.Transfer(data.m_MotorSpeed, "m_MotorSpeed");
         transfer.Transfer(data.m_MaximumMotorForce, "m_MaximumMotorForce");
@@ -47,12 +42,7 @@ struct SerializeTraits<JointMotor2D>
 template <>
 struct SerializeTraits<JointAngleLimit2D>
 {
-    static const char* GetTypeString() { return "JointAngleLimit2D"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 8;
-    template <class TransferFunction>
-    static void Transfer(JointAngleLimit2D& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointAngleLimit2D", 8, JointAngleLimit2D)
     {
         transfer.Transfer(data.m_LowerAngle, "m_LowerAngle");
         transfer.Transfer(data.m_UpperAngle, "m_UpperAngle");
@@ -62,12 +52,7 @@ struct SerializeTraits<JointAngleLimit2D>
 template <>
 struct SerializeTraits<JointTranslationLimits2D>
 {
-    static const char* GetTypeString() { return "JointTranslationLimits2D"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 8;
-    template <class TransferFunction>
-    static void Transfer(JointTranslationLimits2D& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointTranslationLimits2D", 8, JointTranslationLimits2D)
     {
         transfer.Transfer(data.m_LowerTranslation, "m_LowerTranslation");
         transfer.Transfer(data.m_UpperTranslation, "m_UpperTranslation");
@@ -77,12 +62,7 @@ struct SerializeTraits<JointTranslationLimits2D>
 template <>
 struct SerializeTraits<JointSuspension2D>
 {
-    static const char* GetTypeString() { return "JointSuspension2D"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(JointSuspension2D& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("JointSuspension2D", 12, JointSuspension2D)
     {
         if constexpr (TransferFunction::IsBuildingTypeTree())
             transfer.SetVersion(2);

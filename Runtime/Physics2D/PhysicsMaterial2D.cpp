@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(PhysicsMaterial2D, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(PhysicsMaterial2D)
 
 namespace
 {
@@ -16,10 +17,6 @@ float ClampMaterialValue(float value)
     return std::fmin(value, PhysicsMaterial2D::kMaximum);
 }
 } // namespace
-
-PhysicsMaterial2D::PhysicsMaterial2D(int memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
-
-PhysicsMaterial2D::~PhysicsMaterial2D() = default;
 
 template <class TransferFunction>
 void PhysicsMaterial2D::Transfer(TransferFunction& transfer)

@@ -33,12 +33,7 @@ private:
 template <>
 struct SerializeTraits<Polygon2D>
 {
-    static const char* GetTypeString() { return "Polygon2D"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 4;
-    template <class TransferFunction>
-    static void Transfer(Polygon2D& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("Polygon2D", 4, Polygon2D)
     {
         transfer.Transfer(data.GetPathsInternal(), "m_Paths");
     }

@@ -5,12 +5,7 @@
 
 class PolygonCollider2D : public PolygonColliderBase2D
 {
-    CORVA_OBJECT_CLASS(PolygonCollider2D, PolygonColliderBase2D, 60)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    PolygonCollider2D(int memoryLabel, ObjectCreationMode mode);
-    ~PolygonCollider2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(PolygonCollider2D, PolygonColliderBase2D, 60)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

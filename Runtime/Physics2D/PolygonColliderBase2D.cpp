@@ -10,16 +10,13 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(PolygonColliderBase2D, true)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(PolygonColliderBase2D)
 
 namespace
 {
 constexpr float kPathWeldDistanceSquared = 2.5e-5f;
 constexpr float kMaxSquaredLength = 1e12f;
 } // namespace
-
-PolygonColliderBase2D::PolygonColliderBase2D(int memoryLabel, ObjectCreationMode mode) : Collider2D(memoryLabel, mode) {}
-
-PolygonColliderBase2D::~PolygonColliderBase2D() = default;
 
 template <class TransferFunction>
 void PolygonColliderBase2D::Transfer(TransferFunction& transfer)

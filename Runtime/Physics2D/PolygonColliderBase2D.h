@@ -7,12 +7,7 @@
 
 class PolygonColliderBase2D : public Collider2D
 {
-    CORVA_OBJECT_CLASS(PolygonColliderBase2D, Collider2D, 69)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    PolygonColliderBase2D(int memoryLabel, ObjectCreationMode mode);
-    ~PolygonColliderBase2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(PolygonColliderBase2D, Collider2D, 69)
 
     void CreateShape(const Rigidbody2D* ignore) override;
     virtual const Polygon2D& GetPolygon() const = 0;

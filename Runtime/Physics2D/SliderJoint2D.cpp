@@ -8,15 +8,12 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(SliderJoint2D, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(SliderJoint2D)
 
 namespace
 {
 constexpr float kDegreesToRadians = 0.017453292f;
 } // namespace
-
-SliderJoint2D::SliderJoint2D(int memoryLabel, ObjectCreationMode mode) : AnchoredJoint2D(memoryLabel, mode) {}
-
-SliderJoint2D::~SliderJoint2D() = default;
 
 template <class TransferFunction>
 void SliderJoint2D::Transfer(TransferFunction& transfer)

@@ -8,12 +8,7 @@
 
 class SliderJoint2D : public AnchoredJoint2D
 {
-    CORVA_OBJECT_CLASS(SliderJoint2D, AnchoredJoint2D, 234)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    SliderJoint2D(int memoryLabel, ObjectCreationMode mode);
-    ~SliderJoint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(SliderJoint2D, AnchoredJoint2D, 234)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

@@ -7,10 +7,7 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(SpringJoint2D, false)
-
-SpringJoint2D::SpringJoint2D(int memoryLabel, ObjectCreationMode mode) : AnchoredJoint2D(memoryLabel, mode) {}
-
-SpringJoint2D::~SpringJoint2D() = default;
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(SpringJoint2D)
 
 template <class TransferFunction>
 void SpringJoint2D::Transfer(TransferFunction& transfer)

@@ -6,12 +6,7 @@
 
 class SpringJoint2D : public AnchoredJoint2D
 {
-    CORVA_OBJECT_CLASS(SpringJoint2D, AnchoredJoint2D, 231)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    SpringJoint2D(int memoryLabel, ObjectCreationMode mode);
-    ~SpringJoint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(SpringJoint2D, AnchoredJoint2D, 231)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

@@ -8,15 +8,12 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(WheelJoint2D, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(WheelJoint2D)
 
 namespace
 {
 constexpr float kDegreesToRadians = 0.017453292f;
 } // namespace
-
-WheelJoint2D::WheelJoint2D(int memoryLabel, ObjectCreationMode mode) : AnchoredJoint2D(memoryLabel, mode) {}
-
-WheelJoint2D::~WheelJoint2D() = default;
 
 template <class TransferFunction>
 void WheelJoint2D::Transfer(TransferFunction& transfer)

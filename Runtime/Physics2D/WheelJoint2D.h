@@ -7,12 +7,7 @@
 
 class WheelJoint2D : public AnchoredJoint2D
 {
-    CORVA_OBJECT_CLASS(WheelJoint2D, AnchoredJoint2D, 235)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    WheelJoint2D(int memoryLabel, ObjectCreationMode mode);
-    ~WheelJoint2D() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(WheelJoint2D, AnchoredJoint2D, 235)
 
     void CheckConsistency() override;
     // The clamps of this class's own fields, run too as a file is read: without the component's

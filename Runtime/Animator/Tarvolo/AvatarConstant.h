@@ -31,10 +31,7 @@ struct alignas(16) AvatarConstant
     UInt32 m_RootMotionSkeletonIndexCount = 0;
     OffsetPtr<SInt32> m_RootMotionSkeletonIndexArray;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "AvatarConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(AvatarConstant, 4)
     {
         if constexpr (TransferFunction::IsBuildingTypeTree())
             transfer.SetVersion(3);

@@ -20,10 +20,7 @@ struct ValueDelta
     float m_Start = 0.0f;
     float m_Stop = 0.0f;
 
-    static constexpr size_t kMinimumSerializedSize = 8;
-    static const char* GetTypeString() { return "ValueDelta"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(ValueDelta, 8)
     {
         transfer.Transfer(m_Start, "m_Start");
         transfer.Transfer(m_Stop, "m_Stop");
@@ -38,10 +35,7 @@ struct StreamedClip
     OffsetPtr<UInt32> m_Data;
     UInt32 curveCount = 0;
 
-    static constexpr size_t kMinimumSerializedSize = 8;
-    static const char* GetTypeString() { return "StreamedClip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(StreamedClip, 8)
     {
         TransferArray(m_DataCount, m_Data, "data", transfer);
         transfer.Transfer(curveCount, "curveCount");
@@ -58,10 +52,7 @@ struct DenseClip
     UInt32 m_SampleArraySize = 0;
     OffsetPtr<float> m_SampleArray;
 
-    static constexpr size_t kMinimumSerializedSize = 20;
-    static const char* GetTypeString() { return "DenseClip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(DenseClip, 20)
     {
         transfer.Transfer(m_FrameCount, "m_FrameCount");
         transfer.Transfer(m_CurveCount, "m_CurveCount");
@@ -76,10 +67,7 @@ struct ConstantClip
     UInt32 m_DataCount = 0;
     OffsetPtr<float> m_Data;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "ConstantClip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(ConstantClip, 4)
     {
         TransferArray(m_DataCount, m_Data, "data", transfer);
     }
@@ -93,10 +81,7 @@ struct Clip
     ConstantClip m_ConstantClip;
     OffsetPtr<ValueArrayConstant> m_Binding;
 
-    static constexpr size_t kMinimumSerializedSize = 8 + 20 + 4 + 4;
-    static const char* GetTypeString() { return "Clip"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Clip, 8 + 20 + 4 + 4)
     {
         transfer.Transfer(m_StreamedClip, "m_StreamedClip");
         transfer.Transfer(m_DenseClip, "m_DenseClip");

@@ -23,10 +23,7 @@ struct SkeletonMaskElement
     UInt32 m_PathHash = 0;
     float m_Weight = 0.0f;
 
-    static constexpr size_t kMinimumSerializedSize = 8;
-    static const char* GetTypeString() { return "SkeletonMaskElement"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(SkeletonMaskElement, 8)
     {
         transfer.Transfer(m_PathHash, "m_PathHash");
         transfer.Transfer(m_Weight, "m_Weight");
@@ -38,10 +35,7 @@ struct SkeletonMask
     UInt32 m_Count = 0;
     OffsetPtr<SkeletonMaskElement> m_Data;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "SkeletonMask"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(SkeletonMask, 4)
     {
         TransferArray(m_Count, m_Data, "m_Data", transfer);
     }
@@ -59,10 +53,7 @@ struct LayerConstant
     bool m_IKPass = true;
     bool m_SyncedLayerAffectsTiming = false;
 
-    static constexpr size_t kMinimumSerializedSize = 32;
-    static const char* GetTypeString() { return "LayerConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(LayerConstant, 32)
     {
         transfer.Transfer(m_StateMachineIndex, "m_StateMachineIndex");
         transfer.Transfer(m_StateMachineMotionSetIndex, "m_StateMachineMotionSetIndex");
@@ -84,10 +75,7 @@ struct ConditionConstant
     float m_EventThreshold = 0.0f;
     float m_ExitTime = 0.0f;
 
-    static constexpr size_t kMinimumSerializedSize = 16;
-    static const char* GetTypeString() { return "ConditionConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(ConditionConstant, 16)
     {
         transfer.Transfer(m_ConditionMode, "m_ConditionMode");
         transfer.Transfer(m_EventID, "m_EventID");
@@ -108,10 +96,7 @@ struct TransitionConstant
     bool m_Atomic = true;
     bool m_CanTransitionToSelf = false;
 
-    static constexpr size_t kMinimumSerializedSize = 28;
-    static const char* GetTypeString() { return "TransitionConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(TransitionConstant, 28)
     {
         TransferArray(m_ConditionConstantCount, m_ConditionConstantArray, "m_ConditionConstantArray", transfer);
         transfer.Transfer(m_DestinationState, "m_DestinationState");
@@ -131,10 +116,7 @@ struct LeafInfoConstant
     OffsetPtr<UInt32> m_IDArray;
     UInt32 m_IndexOffset = 0;
 
-    static constexpr size_t kMinimumSerializedSize = 8;
-    static const char* GetTypeString() { return "LeafInfoConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(LeafInfoConstant, 8)
     {
         TransferArray(m_Count, m_IDArray, "m_IDArray", transfer);
         transfer.Transfer(m_IndexOffset, "m_IndexOffset");
@@ -146,10 +128,7 @@ struct MotionNeighborList
     UInt32 m_Count = 0;
     OffsetPtr<UInt32> m_NeighborArray;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "MotionNeighborList"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(MotionNeighborList, 4)
     {
         TransferArray(m_Count, m_NeighborArray, "m_NeighborArray", transfer);
     }
@@ -183,10 +162,7 @@ struct Blend2dDataConstant
     UInt32 m_ChildNeighborListCount = 0;
     OffsetPtr<MotionNeighborList> m_ChildNeighborListArray;
 
-    static constexpr size_t kMinimumSerializedSize = 20;
-    static const char* GetTypeString() { return "Blend2dDataConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Blend2dDataConstant, 20)
     {
         TransferArray(m_ChildPositionCount, m_ChildPositionArray, "m_ChildPositionArray", transfer, kMetaVector2fNode);
         TransferArray(m_ChildMagnitudeCount, m_ChildMagnitudeArray, "m_ChildMagnitudeArray", transfer);
@@ -212,10 +188,7 @@ struct BlendTreeNodeConstant
     float m_CycleOffset = 0.0f;
     bool m_Mirror = false;
 
-    static constexpr size_t kMinimumSerializedSize = 52;
-    static const char* GetTypeString() { return "BlendTreeNodeConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(BlendTreeNodeConstant, 52)
     {
         if constexpr (TransferFunction::IsBuildingTypeTree())
             transfer.SetVersion(2);
@@ -239,10 +212,7 @@ struct BlendTreeConstant
     UInt32 m_NodeCount = 0;
     OffsetPtr<OffsetPtr<BlendTreeNodeConstant>> m_NodeArray;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "BlendTreeConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(BlendTreeConstant, 4)
     {
         TransferArray(m_NodeCount, m_NodeArray, "m_NodeArray", transfer);
     }
@@ -267,10 +237,7 @@ struct StateConstant
     bool m_Loop = false;
     bool m_Mirror = false;
 
-    static constexpr size_t kMinimumSerializedSize = 40;
-    static const char* GetTypeString() { return "StateConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(StateConstant, 40)
     {
         TransferArray(m_TransitionConstantCount, m_TransitionConstantArray, "m_TransitionConstantArray", transfer);
         UInt32 leafCount = m_MotionSetCount;
@@ -312,10 +279,7 @@ struct StateMachineConstant
     UInt32 m_DefaultState = 0;
     UInt32 m_MotionSetCount = 0;
 
-    static constexpr size_t kMinimumSerializedSize = 16;
-    static const char* GetTypeString() { return "StateMachineConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(StateMachineConstant, 16)
     {
         TransferArray(m_StateConstantCount, m_StateConstantArray, "m_StateConstantArray", transfer);
         TransferArray(m_AnyStateTransitionConstantCount, m_AnyStateTransitionConstantArray,
@@ -334,10 +298,7 @@ struct ControllerConstant
     OffsetPtr<ValueArrayConstant> m_Values;
     OffsetPtr<ValueArray> m_DefaultValues;
 
-    static constexpr size_t kMinimumSerializedSize = 8;
-    static const char* GetTypeString() { return "ControllerConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(ControllerConstant, 8)
     {
         TransferArray(m_LayerCount, m_LayerArray, "m_LayerArray", transfer);
         TransferArray(m_StateMachineCount, m_StateMachineArray, "m_StateMachineArray", transfer);

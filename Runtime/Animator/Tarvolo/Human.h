@@ -44,10 +44,7 @@ struct Hand
     StaticArray<SInt32, kHandBoneCount> m_HandBoneIndex;
     Hand();
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "Hand"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Hand, 4)
     {
         TransferStaticArray(m_HandBoneIndex, "m_HandBoneIndex", transfer);
     }
@@ -59,10 +56,7 @@ struct alignas(16) Handle
     UInt32 m_ParentHumanIndex = 0xFFFFFFFFu;
     UInt32 m_ID = 0xFFFFFFFFu;
 
-    static constexpr size_t kMinimumSerializedSize = 56;
-    static const char* GetTypeString() { return "Handle"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Handle, 56)
     {
         transfer.Transfer(m_X, "m_X");
         transfer.Transfer(m_ParentHumanIndex, "m_ParentHumanIndex");
@@ -78,10 +72,7 @@ struct alignas(16) Collider
     UInt32 m_XMotionType = 0, m_YMotionType = 0, m_ZMotionType = 0;
     float m_MinLimitX = 0.0f, m_MaxLimitX = 0.0f, m_MaxLimitY = 0.0f, m_MaxLimitZ = 0.0f;
 
-    static constexpr size_t kMinimumSerializedSize = 80;
-    static const char* GetTypeString() { return "Collider"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Collider, 80)
     {
         transfer.Transfer(m_X, "m_X");
         transfer.Transfer(m_Type, "m_Type");
@@ -122,10 +113,7 @@ struct alignas(16) Human
 
     Human();
 
-    static constexpr size_t kMinimumSerializedSize = 48;
-    static const char* GetTypeString() { return "Human"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Human, 48)
     {
         transfer.Transfer(m_RootX, "m_RootX");
         transfer.Transfer(m_Skeleton, "m_Skeleton");
@@ -157,10 +145,7 @@ struct alignas(16) HumanGoal
     float m_WeightT = 0.0f;
     float m_WeightR = 0.0f;
 
-    static constexpr size_t kMinimumSerializedSize = 56;
-    static const char* GetTypeString() { return "HumanGoal"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(HumanGoal, 56)
     {
         transfer.Transfer(m_X, "m_X");
         transfer.Transfer(m_WeightT, "m_WeightT");
@@ -177,10 +162,7 @@ struct alignas(16) HandPose
     float m_InOut = 0.0f;
     float m_Grab = 0.0f;
 
-    static constexpr size_t kMinimumSerializedSize = 48 + 4 + 16;
-    static const char* GetTypeString() { return "HandPose"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(HandPose, 48 + 4 + 16)
     {
         transfer.Transfer(m_GrabX, "m_GrabX");
         TransferInlineArray(m_DoFArray, "m_DoFArray", transfer);

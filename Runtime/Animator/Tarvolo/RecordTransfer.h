@@ -303,3 +303,11 @@ struct SerializeTraits<OffsetPtr<T>>
         }
     }
 };
+
+// What a record declares for the transfers: the fewest stream bytes it takes (see
+// MinimumRecordBytes), its type name, and the head of its Transfer; the field list follows.
+#define TARVOLO_RECORD_TRANSFER(Type, minimumBytes)                  \
+    static constexpr size_t kMinimumSerializedSize = minimumBytes; \
+    static const char* GetTypeString() { return #Type; }           \
+    template <class TransferFunction>                              \
+    void Transfer(TransferFunction& transfer)

@@ -12,10 +12,7 @@ struct Node
     SInt32 m_ParentId = -1;
     SInt32 m_AxesId = -1;
 
-    static constexpr size_t kMinimumSerializedSize = 8;
-    static const char* GetTypeString() { return "Node"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Node, 8)
     {
         transfer.Transfer(m_ParentId, "m_ParentId");
         transfer.Transfer(m_AxesId, "m_AxesId");
@@ -46,10 +43,7 @@ struct alignas(16) Axes
     UInt32 m_Type = 3;
 
     // Five float4, the length and the type.
-    static constexpr size_t kMinimumSerializedSize = 88;
-    static const char* GetTypeString() { return "Axes"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Axes, 88)
     {
         transfer.Transfer(m_PreQ, "m_PreQ");
         transfer.Transfer(m_PostQ, "m_PostQ");
@@ -69,10 +63,7 @@ struct Skeleton
     UInt32 m_AxesCount = 0;
     OffsetPtr<Axes> m_AxesArray;
 
-    static constexpr size_t kMinimumSerializedSize = 12;
-    static const char* GetTypeString() { return "Skeleton"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(Skeleton, 12)
     {
         UInt32 idCount = m_Count;
         TransferArray(m_Count, m_Node, "m_Node", transfer);
@@ -99,10 +90,7 @@ struct SkeletonPose
     UInt32 m_Count = 0;
     OffsetPtr<xform> m_X;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "SkeletonPose"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(SkeletonPose, 4)
     {
         TransferArray(m_Count, m_X, "m_X", transfer);
     }

@@ -31,10 +31,7 @@ struct ValueConstant
     UInt32 m_Type = kLastType;
     UInt32 m_Index = 0;
 
-    static constexpr size_t kMinimumSerializedSize = 16;
-    static const char* GetTypeString() { return "ValueConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(ValueConstant, 16)
     {
         transfer.Transfer(m_ID, "m_ID");
         transfer.Transfer(m_TypeID, "m_TypeID");
@@ -48,10 +45,7 @@ struct ValueArrayConstant
     UInt32 m_Count = 0;
     OffsetPtr<ValueConstant> m_ValueArray;
 
-    static constexpr size_t kMinimumSerializedSize = 4;
-    static const char* GetTypeString() { return "ValueArrayConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    TARVOLO_RECORD_TRANSFER(ValueArrayConstant, 4)
     {
         TransferArray(m_Count, m_ValueArray, "m_ValueArray", transfer);
     }

@@ -35,18 +35,6 @@ protected:
         filter->OnAfterLoad(0x1);
         return *filter;
     }
-    AudioSource& Source(AudioClip* clip, const Vector3f& position = Vector3f::zero)
-    {
-        AudioSource& source = MakeSource("source", position, clip);
-        components.push_back(&source);
-        return source;
-    }
-    AudioListener& Listener(const Vector3f& position = Vector3f::zero)
-    {
-        AudioListener& listener = MakeListener(position);
-        components.push_back(&listener);
-        return listener;
-    }
     AudioClip* Constant(int16_t value, bool threeD = false)
     {
         AudioClip* clip = ClipFromSamples(std::vector<int16_t>(8192, value), 1, 44100, threeD);

@@ -92,18 +92,6 @@ protected:
         components.push_back(zone);
         return *zone;
     }
-    AudioSource& Source(AudioClip* clip)
-    {
-        AudioSource& source = MakeSource("source", Vector3f::zero, clip);
-        components.push_back(&source);
-        return source;
-    }
-    AudioListener& Listener(const Vector3f& position)
-    {
-        AudioListener& listener = MakeListener(position);
-        components.push_back(&listener);
-        return listener;
-    }
     AudioClip* Noise()
     {
         std::vector<int16_t> samples(4096);

@@ -67,6 +67,19 @@ protected:
     {
         return MakeLoose<T>(loose);
     }
+    // A source or listener owned by the test, destroyed with its components.
+    AudioSource& Source(AudioClip* clip, const Vector3f& position = Vector3f::zero)
+    {
+        AudioSource& source = MakeSource("source", position, clip);
+        components.push_back(&source);
+        return source;
+    }
+    AudioListener& Listener(const Vector3f& position = Vector3f::zero)
+    {
+        AudioListener& listener = MakeListener(position);
+        components.push_back(&listener);
+        return listener;
+    }
 
     std::unique_ptr<AudioTesting::ScopedAudioManager> scope;
     AudioManager* manager = nullptr;

@@ -45,18 +45,6 @@ protected:
         clips.push_back(clip);
         return clip;
     }
-    AudioSource& Source(AudioClip* clip, const Vector3f& position = Vector3f::zero)
-    {
-        AudioSource& source = MakeSource("source", position, clip);
-        components.push_back(&source);
-        return source;
-    }
-    AudioListener& Listener(const Vector3f& position = Vector3f::zero)
-    {
-        AudioListener& listener = MakeListener(position);
-        components.push_back(&listener);
-        return listener;
-    }
 };
 
 // A mono 16-bit frame at pan 0 gives sample / 32768 x cos(pi/4) on each side.

@@ -9,12 +9,7 @@ class MyAVController;
 
 class WebCamTexture final : public BaseWebCamTexture
 {
-    CORVA_OBJECT_CLASS(WebCamTexture, Texture, 158)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    WebCamTexture(int memoryLabel, ObjectCreationMode mode);
-    ~WebCamTexture() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(WebCamTexture, Texture, 158)
 
     void UpdateFrame() override;
     // True when capture runs; a capture that could not start leaves the texture not playing.

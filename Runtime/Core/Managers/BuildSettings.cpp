@@ -3,34 +3,19 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/SerializedPair.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {
-struct ClassHashEntry
-{
-    SInt32 first = 0;
-    UInt32 second = 0;
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
+using ClassHashEntry = SerializedPair<SInt32, UInt32>;
 } // namespace
 
 // The class hashes travel as a count and (class ID, hash) pairs in key order.
 template <>
 struct SerializeTraits<std::map<SInt32, UInt32>>
 {
-    static const char* GetTypeString() { return "map"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 4;
-    template <class TransferFunction>
-    static void Transfer(std::map<SInt32, UInt32>& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("map", 4, std::map<SInt32, UInt32>)
     {
         std::vector<ClassHashEntry> entries;
         if constexpr (!TransferFunction::IsReading())

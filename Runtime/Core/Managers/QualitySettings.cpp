@@ -72,12 +72,7 @@ void ClampLevel(QualitySetting& level)
 template <>
 struct SerializeTraits<QualitySetting>
 {
-    static const char* GetTypeString() { return QualitySetting::GetTypeString(); }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 64;
-    template <class TransferFunction>
-    static void Transfer(QualitySetting& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS(QualitySetting::GetTypeString(), 64, QualitySetting)
     {
         data.Transfer(transfer);
     }

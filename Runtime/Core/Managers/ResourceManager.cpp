@@ -4,23 +4,13 @@
 
 #include "Runtime/Core/Managers/GlobalManagers.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Serialize/Transfers/SerializedPair.h"
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 namespace
 {
 // One entry of the container as it is stored: the key, then the reference.
-struct ContainerEntry
-{
-    std::string first;
-    PPtr<Object> second;
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
+using ContainerEntry = SerializedPair<std::string, PPtr<Object>>;
 } // namespace
 
 // An entry takes at least 12 bytes in a file (an empty key and a reference); a dependency entry

@@ -7,12 +7,7 @@
 template <>
 struct SerializeTraits<AABB>
 {
-    static const char* GetTypeString() { return "AABB"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 24;
-    template <class TransferFunction>
-    static void Transfer(AABB& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("AABB", 24, AABB)
     {
         transfer.Transfer(data.m_Center, "m_Center");
         transfer.Transfer(data.m_Extent, "m_Extent");

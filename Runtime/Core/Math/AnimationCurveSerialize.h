@@ -39,12 +39,7 @@ struct SerializeTraits<KeyframeTpl<T>>
 template <class T>
 struct SerializeTraits<AnimationCurveTpl<T>>
 {
-    static const char* GetTypeString() { return "AnimationCurve"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(AnimationCurveTpl<T>& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("AnimationCurve", 12, AnimationCurveTpl<T>)
     {
         if constexpr (TransferFunction::IsBuildingTypeTree())
             transfer.SetVersion(2);

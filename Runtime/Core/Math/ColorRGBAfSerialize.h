@@ -7,12 +7,7 @@
 template <>
 struct SerializeTraits<ColorRGBAf>
 {
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(ColorRGBAf& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("ColorRGBA", 16, ColorRGBAf)
     {
         transfer.Transfer(data.r, "r");
         transfer.Transfer(data.g, "g");

@@ -7,12 +7,7 @@
 template <>
 struct SerializeTraits<Quaternionf>
 {
-    static const char* GetTypeString() { return "Quaternionf"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 16;
-    template <class TransferFunction>
-    static void Transfer(Quaternionf& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("Quaternionf", 16, Quaternionf)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");

@@ -7,12 +7,7 @@
 template <>
 struct SerializeTraits<Vector2f>
 {
-    static const char* GetTypeString() { return "Vector2f"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 8;
-    template <class TransferFunction>
-    static void Transfer(Vector2f& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("Vector2f", 8, Vector2f)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");

@@ -7,12 +7,7 @@
 template <>
 struct SerializeTraits<Vector3f>
 {
-    static const char* GetTypeString() { return "Vector3f"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSerializedSize = 12;
-    template <class TransferFunction>
-    static void Transfer(Vector3f& data, TransferFunction& transfer)
+    CORVA_RECORD_SERIALIZE_TRAITS("Vector3f", 12, Vector3f)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");

@@ -36,3 +36,18 @@ private:
     template void Class::Transfer(BinaryReadTransfer&);                              \
     template void Class::Transfer(PPtrRemapTransfer&);                               \
     template void Class::Transfer(TypeTreeBuilder&);
+
+// What a class with a saved form declares first: its class record, its Transfer, and the
+// constructor and destructor the factory calls. Members declared after it are public.
+#define CORVA_SERIALIZED_OBJECT_CLASS(Class, BaseClass, classID)                     \
+    CORVA_OBJECT_CLASS(Class, BaseClass, classID)                                  \
+    CORVA_DECLARE_OBJECT_SERIALIZE()                                               \
+                                                                                   \
+public:                                                                            \
+    Class(int memoryLabel, ObjectCreationMode mode);                               \
+    ~Class() override;
+
+// The constructor and destructor of a class whose own members all start from their initialisers.
+#define CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(Class)                                        \
+    Class::Class(int memoryLabel, ObjectCreationMode mode) : Super(memoryLabel, mode) {} \
+    Class::~Class() = default;

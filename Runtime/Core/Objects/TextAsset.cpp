@@ -2,13 +2,8 @@
 #include "Runtime/Serialize/Transfers/TransferInstantiation.h"
 
 CORVA_IMPLEMENT_OBJECT_CLASS(TextAsset, false)
+CORVA_IMPLEMENT_PLAIN_OBJECT_LIFE(TextAsset)
 CORVA_IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
-
-TextAsset::TextAsset(int memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode)
-{
-}
-
-TextAsset::~TextAsset() = default;
 
 bool IsValidScriptText(const std::string& text)
 {

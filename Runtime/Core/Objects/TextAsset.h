@@ -8,12 +8,7 @@
 
 class TextAsset : public NamedObject
 {
-    CORVA_OBJECT_CLASS(TextAsset, NamedObject, 49)
-    CORVA_DECLARE_OBJECT_SERIALIZE()
-
-public:
-    TextAsset(int memoryLabel, ObjectCreationMode mode);
-    ~TextAsset() override;
+    CORVA_SERIALIZED_OBJECT_CLASS(TextAsset, NamedObject, 49)
 
     // Stores the text; unless keepBytes is set, text that is not valid UTF-8 keeps only its
     // bytes 0-126, in order. Always succeeds.

@@ -332,6 +332,14 @@ TEST_F(Cloths, TheSettersRangesAndTheirKitUpdates)
     EXPECT_EQ(cloth.GetKitCloth()->getBendingStiffness(), 0.5f);
     cloth.SetBendingStiffness(0);
     EXPECT_FALSE(cloth.GetKitCloth()->getFlags() & PhysicsKit::kClothBending);
+    // A setting that changes raises the wake flag for the next step; one set to what it holds does not.
+    cloth.FixedUpdate();
+    ASSERT_FALSE(cloth.GetWakeFlag());
+    cloth.SetFriction(cloth.GetFriction());
+    cloth.SetAttachmentResponse(cloth.GetAttachmentResponse());
+    EXPECT_FALSE(cloth.GetWakeFlag());
+    cloth.SetAttachmentResponse(cloth.GetAttachmentResponse() / 2);
+    EXPECT_TRUE(cloth.GetWakeFlag());
 }
 
 TEST_F(Cloths, DisablingPutsTheClothToSleepAndEnablingWakesIt)

@@ -111,3 +111,14 @@ inline void ResizeContainer(dynamic_array<T>& container, size_t count)
 {
     container.resize_initialized(count);
 }
+
+// The head of the traits of a plain record (no object references, not a basic type): its node
+// type name, the fewest stream bytes it takes, and the Transfer of its fields from `data` (the
+// record's type last, as it may hold commas).
+#define CORVA_RECORD_SERIALIZE_TRAITS(typeName, minimumBytes, ...)     \
+    static const char* GetTypeString() { return typeName; }            \
+    static constexpr bool kIsBasicType = false;                        \
+    static constexpr bool kMightContainPPtr = false;                   \
+    static constexpr size_t kMinimumSerializedSize = minimumBytes;     \
+    template <class TransferFunction>                                  \
+    static void Transfer(__VA_ARGS__& data, TransferFunction& transfer)

@@ -15,9 +15,11 @@
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Tests/LogCapture.h"
+#include "Runtime/Core/Threads/Tests/WaitUntil.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 using ThreadTesting::LogCapture;
+using ThreadTesting::WaitUntil;
 
 namespace
 {
@@ -386,24 +388,10 @@ TEST(JobScheduler, DependentWorkSeesWhatTheGroupsBeforeItProduced)
 
 namespace
 {
-// Polls until the condition holds or the time is up; true when it held.
-template <class Condition>
-bool WaitUntil(Condition condition, double seconds = 10.0)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Every worker has found nothing and sleeps: from here only a wake-up starts a job.
 void WaitUntilEveryWorkerSleeps(const JobScheduler& scheduler)
 {
-    ASSERT_TRUE(WaitUntil([&] { return scheduler.GetIdleWorkerCount() == scheduler.GetWorkerCount(); }))
+    ASSERT_TRUE(WaitUntil([&] { return scheduler.GetIdleWorkerCount() == scheduler.GetWorkerCount(); }, 10.0))
         << "the workers never went idle";
 }
 
@@ -444,7 +432,7 @@ TEST(JobScheduler, SubmittingWakesSleepingWorkers)
     ASSERT_TRUE(scheduler.SubmitJob(group, RunTheSecondJob, &jobs, nullptr));
     // The submitting thread does not wait for the group yet: only woken workers can run the
     // jobs, and the first finishes only when a second worker ran the other.
-    EXPECT_TRUE(WaitUntil([&] { return jobs.firstSawSecond.load(); })) << "the sleeping workers were not woken";
+    EXPECT_TRUE(WaitUntil([&] { return jobs.firstSawSecond.load(); }, 10.0)) << "the sleeping workers were not woken";
     scheduler.WaitForGroup(group);
     EXPECT_FALSE(pthread_equal(jobs.firstThread, pthread_self()));
     EXPECT_FALSE(pthread_equal(jobs.secondThread, pthread_self()));
@@ -460,7 +448,7 @@ TEST(JobScheduler, WorkersCarryTheWorkerName)
     const int group = scheduler.BeginGroup(1);
     ASSERT_TRUE(scheduler.SubmitJob(group, Block, &blocker, nullptr));
     // Started before anyone waits for the group: a woken worker runs it.
-    const bool started = WaitUntil([&] { return blocker.running.load(); });
+    const bool started = WaitUntil([&] { return blocker.running.load(); }, 10.0);
     EXPECT_TRUE(started) << "no worker was woken for the job";
     if (started)
     {

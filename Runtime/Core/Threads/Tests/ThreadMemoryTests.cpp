@@ -11,7 +11,10 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Core/Threads/Tests/WaitUntil.h"
 #include "Runtime/Core/Threads/Thread.h"
+
+using ThreadTesting::WaitUntil;
 
 namespace
 {
@@ -38,19 +41,6 @@ void* UseTempStack(void* data)
     while (!seen->mayReturn.load())
         Thread::Sleep(0.0005);
     return nullptr;
-}
-
-template <typename Condition>
-bool WaitUntil(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Thread::Sleep(0.001);
-    }
-    return true;
 }
 } // namespace
 

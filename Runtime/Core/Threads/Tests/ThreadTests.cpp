@@ -8,26 +8,14 @@
 #include <string>
 
 #include "Runtime/Core/Threads/Tests/LogCapture.h"
+#include "Runtime/Core/Threads/Tests/WaitUntil.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 using ThreadTesting::LogCapture;
+using ThreadTesting::WaitUntil;
 
 namespace
 {
-// Polls until the condition holds or five seconds pass.
-template <typename Condition>
-bool WaitUntil(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Thread::Sleep(0.001);
-    }
-    return true;
-}
-
 std::string CurrentSystemName()
 {
     char name[64] = {};
