@@ -800,8 +800,10 @@ TEST_F(DetailPatches, EveryPatchMeshHoldsTheDefinitionsBitsInEveryChannel)
             ExpectChannel(*mesh, kChannelUV2, expected.uvs2, "uv2", where);
             if (mode == DetailDatabase::kBillboardGrass)
                 ExpectChannel(*mesh, kChannelTangent, expected.tangents, "tangent", where);
-            EXPECT_EQ(0, memcmp(expected.indices.data(), mesh->GetIndexBuffer().data(), expected.indices.size() * 2))
-                << "indices of " << where;
+            // An empty patch's index arrays may have no storage at all: nothing to compare.
+            if (!expected.indices.empty())
+                EXPECT_EQ(0, memcmp(expected.indices.data(), mesh->GetIndexBuffer().data(), expected.indices.size() * 2))
+                    << "indices of " << where;
             const SubMesh& sub = mesh->GetSubMesh(0);
             EXPECT_EQ(0u, sub.firstByte) << where;
             EXPECT_EQ((int)kPrimitiveTriangles, sub.topology) << where;
