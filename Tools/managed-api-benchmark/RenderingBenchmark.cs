@@ -198,10 +198,11 @@ namespace CorvaTests.Benchmarks
             double managedNs = Figures.NanosecondsPer(managed, kCount), nativeNs = Figures.NanosecondsPer(native, kCount);
             double emptyNs = Figures.NanosecondsPer(empty, kCount);
             Figures.Report("physics ray cast, ns per call, best of " + Figures.kRounds + " rounds:");
-            Figures.Report("  Physics.Raycast from C# " + Figures.Format(managedNs) + ", PhysicsManager::Raycast from C++ " +
-                           Figures.Format(nativeNs) + ", empty internal call " + Figures.Format(emptyNs) + ": " +
-                           Figures.Format(managedNs / (nativeNs + kRayGoal * emptyNs)) + " of the goal");
-            Figures.Goal(managedNs <= nativeNs + kRayGoal * emptyNs, "Physics.Raycast within the C++ query plus " + kRayGoal + "x an empty internal call");
+            double goalNs = nativeNs + kRayGoal * emptyNs;
+            Figures.Report("  Physics.Raycast from C# " + Figures.Format(managedNs) + ", the C++ query and one and a half empty internal calls " +
+                           Figures.Format(goalNs) + " (PhysicsManager::Raycast " + Figures.Format(nativeNs) + " and an empty call " +
+                           Figures.Format(emptyNs) + "): " + Figures.Format(managedNs / goalNs) + "x");
+            Figures.Goal(managedNs <= goalNs, "Physics.Raycast within the C++ query plus " + kRayGoal + "x an empty internal call");
             CorvaEngine.Object.DestroyImmediate(box);
             Figures.FailOnMissedGoals();
         }
